@@ -1,0 +1,27 @@
+# demo.tcl -- the Zu demonstration: one page per area of the toolkit.
+#
+# Usage: drev demo/demo.tcl ?-screenshot file.png?
+# With -screenshot the demo waits until its window is drawn, writes the
+# screen to the PNG file and exits (used when there is no display).
+
+namespace eval ::demo {
+    variable dir [file dirname [file normalize [info script]]]
+    variable shot ""
+}
+if {[set i [lsearch -exact $argv -screenshot]] >= 0} {
+    set ::demo::shot [lindex $argv [expr {$i + 1}]]
+    set argv [lreplace $argv $i [expr {$i + 1}]]
+}
+
+# Each page file adds itself when the commands it shows exist.
+foreach ::demo::page [lsort [glob -nocomplain -directory $::demo::dir pages/*.tcl]] {
+    source $::demo::page
+}
+
+if {$::demo::shot ne ""} {
+    after 500 {
+        update
+        exec import -window root $::demo::shot
+        destroy .
+    }
+}

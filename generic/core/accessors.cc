@@ -1,0 +1,47 @@
+// accessors.cc -- read access to window records through the opaque handle,
+// for extensions and modules that use the public interface only.
+
+#include "zuInt.h"
+
+#define ZU_ACCESSOR(type, name, expr) \
+    extern "C" type name(Zu_Window zuwin) { const ZuWindow *w = ZuWin(zuwin); return (expr); }
+
+ZU_ACCESSOR(Display *, Zu_Display, w->display)
+ZU_ACCESSOR(int, Zu_ScreenNumber, w->screenNum)
+ZU_ACCESSOR(Screen *, Zu_Screen, ScreenOfDisplay(w->display, w->screenNum))
+ZU_ACCESSOR(Window, Zu_WindowId, w->window)
+ZU_ACCESSOR(const char *, Zu_PathName, w->pathName)
+ZU_ACCESSOR(Zu_Uid, Zu_Name, w->nameUid)
+ZU_ACCESSOR(Zu_Uid, Zu_Class, w->classUid)
+ZU_ACCESSOR(int, Zu_X, w->changes.x)
+ZU_ACCESSOR(int, Zu_Y, w->changes.y)
+ZU_ACCESSOR(int, Zu_Width, w->changes.width)
+ZU_ACCESSOR(int, Zu_Height, w->changes.height)
+ZU_ACCESSOR(int, Zu_BorderWidth, w->changes.border_width)
+ZU_ACCESSOR(XWindowChanges *, Zu_Changes, const_cast<XWindowChanges *>(&w->changes))
+ZU_ACCESSOR(XSetWindowAttributes *, Zu_Attributes, const_cast<XSetWindowAttributes *>(&w->atts))
+ZU_ACCESSOR(int, Zu_ReqWidth, w->reqWidth)
+ZU_ACCESSOR(int, Zu_ReqHeight, w->reqHeight)
+ZU_ACCESSOR(int, Zu_MinReqWidth, w->minReqWidth)
+ZU_ACCESSOR(int, Zu_MinReqHeight, w->minReqHeight)
+ZU_ACCESSOR(int, Zu_InternalBorderLeft, w->internalBorderLeft)
+ZU_ACCESSOR(int, Zu_InternalBorderRight, w->internalBorderRight)
+ZU_ACCESSOR(int, Zu_InternalBorderTop, w->internalBorderTop)
+ZU_ACCESSOR(int, Zu_InternalBorderBottom, w->internalBorderBottom)
+ZU_ACCESSOR(int, Zu_Depth, w->depth)
+ZU_ACCESSOR(Visual *, Zu_Visual, w->visual)
+ZU_ACCESSOR(Colormap, Zu_Colormap, w->atts.colormap)
+ZU_ACCESSOR(Zu_Window, Zu_Parent, ZuHandle(w->parentPtr))
+ZU_ACCESSOR(int, Zu_IsMapped, (w->flags & ZU_WF_MAPPED) != 0)
+ZU_ACCESSOR(int, Zu_IsTopLevel, (w->flags & ZU_WF_TOPLEVEL) != 0)
+ZU_ACCESSOR(int, Zu_IsEmbedded, (w->flags & ZU_WF_EMBEDDED) != 0)
+ZU_ACCESSOR(int, Zu_IsContainer, (w->flags & ZU_WF_CONTAINER) != 0)
+ZU_ACCESSOR(unsigned int, Zu_WindowFlags, w->flags)
+ZU_ACCESSOR(Tcl_Interp *, Zu_Interp, w->mainPtr ? w->mainPtr->interp : nullptr)
+ZU_ACCESSOR(const char *, Zu_DisplayName, w->dispPtr->name)
+ZU_ACCESSOR(int, Zu_StrictMotif, w->mainPtr ? w->mainPtr->strictMotif : 0)
+
+int ZupAlwaysShowSelection(Zu_Window zuwin) {
+    const ZuWindow *w = ZuWin(zuwin);
+    return w->mainPtr ? w->mainPtr->alwaysShowSelection : 0;
+}

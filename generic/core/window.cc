@@ -1,0 +1,699 @@
+// window.cc -- window records: creation (named, anonymous, top-level, main),
+// naming, lazy creation of the X window, mapping, restacking, class, lookup
+// and destruction in the order that keeps every other module's tables
+// consistent.
+//
+// Geometry and attribute setters live in windowAttrs.cc, visuals and
+// colormaps in visual.cc, display records in display.cc.
+
+#include "zuInt.h"
+
+namespace {
+
+Tcl_ThreadDataKey dataKey;
+
+// UnlinkWindow --
+//   Removes a window from its parent's child list; a window missing from
+//   the list means the tree is corrupt.
+void UnlinkWindow(ZuWindow *winPtr) {
+    ZuWindow *parentPtr = winPtr->parentPtr;
+    if (parentPtr == nullptr) return;
+    ZuWindow *prevPtr = parentPtr->childList;
+    if (prevPtr == winPtr) {
+        parentPtr->childList = winPtr->nextPtr;
+        if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = nullptr;
+    } else {
+        while (prevPtr && prevPtr->nextPtr != winPtr) prevPtr = prevPtr->nextPtr;
+        if (prevPtr == nullptr) Tcl_Panic("UnlinkWindow couldn't find child in parent");
+        prevPtr->nextPtr = winPtr->nextPtr;
+        if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = prevPtr;
+    }
+    winPtr->nextPtr = nullptr;
+}
+
+// NameWindow --
+//   Appends the window as the highest child of its parent, joins it to the
+//   parent's application and enters its path name. The window is linked
+//   even when naming fails, so that the caller's destroy can unlink it.
+int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const char *name) {
+    winPtr->parentPtr = parentPtr;
+    if (parentPtr->lastChildPtr == nullptr) {
+        parentPtr->childList = winPtr;
+    } else {
+        parentPtr->lastChildPtr->nextPtr = winPtr;
+    }
+    parentPtr->lastChildPtr = winPtr;
+    winPtr->mainPtr = parentPtr->mainPtr;
+    winPtr->mainPtr->refCount++;
+
+    if (winPtr->flags & ZU_WF_ANONYMOUS) return TCL_OK;
+
+    if (name[0] >= 'A' && name[0] <= 'Z') {
+        return ZuError(interp, {"ZU", "VALUE", "WINDOW", "NOTCLASS"},
+                       "window name starts with an upper-case letter: \"%s\"", name);
+    }
+    std::string path;
+    if (parentPtr->pathName[0] == '.' && parentPtr->pathName[1] == '\0') {
+        path = std::string(".") + name;
+    } else {
+        path = std::string(parentPtr->pathName) + "." + name;
+    }
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&parentPtr->mainPtr->nameTable, path.c_str(), &isNew);
+    if (!isNew) {
+        return ZuError(interp, {"ZU", "VALUE", "WINDOW", "EXISTS"},
+                       "window name \"%s\" already exists in parent", name);
+    }
+    Tcl_SetHashValue(hPtr, winPtr);
+    winPtr->pathName = static_cast<char *>(Tcl_GetHashKey(&parentPtr->mainPtr->nameTable, hPtr));
+    winPtr->nameUid = Zu_GetUid(name);
+    return TCL_OK;
+}
+
+// GetScreen --
+//   Finds or opens the display named by screenName (the default display
+//   when empty) and returns its record with the screen number; NULL with a
+//   message on failure.
+ZuDisplay *GetScreen(Tcl_Interp *interp, const char *screenName, int *screenPtr) {
+    ZuThreadData *tsdPtr = ZuGetThreadData();
+    if (screenName == nullptr || screenName[0] == '\0') {
+        screenName = Tcl_GetVar2(interp, "env", "DISPLAY", TCL_GLOBAL_ONLY);
+        if (screenName == nullptr || screenName[0] == '\0') {
+            ZuError(interp, {"ZU", "NO_DISPLAY"},
+                    "no display name and no $DISPLAY environment variable");
+            return nullptr;
+        }
+    }
+    std::string name(screenName);
+    int screenId = 0;
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+        // Only a dot after the colon is a screen number; "host.domain:0" keeps its dots.
+        size_t colon = name.rfind(':');
+        if (colon == std::string::npos || colon < dot) {
+            screenId = static_cast<int>(strtol(name.c_str() + dot + 1, nullptr, 10));
+            name.resize(dot);
+        }
+    }
+    ZuDisplay *dispPtr = tsdPtr->displayList;
+    for (; dispPtr; dispPtr = dispPtr->nextPtr) {
+        if (dispPtr->name && name == dispPtr->name) break;
+    }
+    if (dispPtr == nullptr) {
+        dispPtr = ZupOpenDisplay(name.c_str());
+        if (dispPtr == nullptr) {
+            ZuError(interp, {"ZU", "DISPLAY", "CONNECT"}, "couldn't connect to display \"%s\"",
+                    screenName);
+            return nullptr;
+        }
+        dispPtr->nextPtr = tsdPtr->displayList;
+        tsdPtr->displayList = dispPtr;
+        dispPtr->lastEventTime = CurrentTime;
+        dispPtr->bindInfoStale = 1;
+        dispPtr->cursorFont = None;
+        dispPtr->warpWindow = nullptr;
+        dispPtr->multipleAtom = None;
+        dispPtr->flags |= ZU_DISPLAY_COLLAPSE_MOTION_EVENTS;
+        Tcl_InitHashTable(&dispPtr->winTable, TCL_ONE_WORD_KEYS);
+        dispPtr->name = static_cast<char *>(Tcl_Alloc(name.size() + 1));
+        memcpy(dispPtr->name, name.c_str(), name.size() + 1);
+    }
+    if (screenId >= ScreenCount(dispPtr->display)) {
+        ZuError(interp, {"ZU", "DISPLAY", "SCREEN_NUMBER"}, "bad screen number \"%d\"", screenId);
+        return nullptr;
+    }
+    *screenPtr = screenId;
+    return dispPtr;
+}
+
+// CreateTopLevelWindow --
+//   A new top-level window, named under parent when there is one; NULL with
+//   a message on failure.
+ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const char *name,
+                               const char *screenName, unsigned int flags) {
+    ZuThreadData *tsdPtr = ZuGetThreadData();
+    if (!tsdPtr->initialized) {
+        tsdPtr->initialized = 1;
+        if (ZuRegisterImageTypes) ZuRegisterImageTypes();
+    }
+    ZuDisplay *dispPtr;
+    int screenId;
+    if (parentPtr && screenName && screenName[0] == '\0') {
+        dispPtr = parentPtr->dispPtr;
+        screenId = parentPtr->screenNum;
+    } else {
+        dispPtr = GetScreen(interp, screenName, &screenId);
+        if (dispPtr == nullptr) return nullptr;
+    }
+    ZuWindow *winPtr = ZuAllocWindow(dispPtr, screenId, parentPtr);
+    winPtr->flags |= flags;
+    winPtr->dirtyAtts |= CWBorderPixel;
+    winPtr->flags |= ZU_WF_TOPLEVEL | ZU_WF_HAS_WRAPPER | ZU_WF_WM_MANAGED | ZU_WF_TOP_HIERARCHY;
+    if (parentPtr) {
+        if (NameWindow(interp, winPtr, parentPtr, name) != TCL_OK) {
+            Zu_DestroyWindow(ZuHandle(winPtr));
+            return nullptr;
+        }
+    }
+    if (ZuWmNewWindow) ZuWmNewWindow(winPtr);
+    return winPtr;
+}
+
+// CheckParent --
+//   A parent that is dying or is a container cannot take new children.
+int CheckParent(Tcl_Interp *interp, ZuWindow *parentPtr) {
+    if (parentPtr->flags & ZU_WF_DEAD) {
+        return ZuError(interp, {"ZU", "CREATE", "DEAD_PARENT"},
+                       "can't create window: parent has been destroyed");
+    }
+    if (parentPtr->flags & ZU_WF_CONTAINER) {
+        return ZuError(interp, {"ZU", "CREATE", "CONTAINER"},
+                       "can't create window: its parent has -container = yes");
+    }
+    return TCL_OK;
+}
+
+// CreateChild --
+//   The common body of the three creation calls.
+ZuWindow *CreateChild(Tcl_Interp *interp, ZuWindow *parentPtr, const char *name,
+                      const char *screenName, unsigned int flags) {
+    if (parentPtr && CheckParent(interp, parentPtr) != TCL_OK) return nullptr;
+    if (parentPtr && screenName == nullptr) {
+        ZuWindow *winPtr = ZuAllocWindow(parentPtr->dispPtr, parentPtr->screenNum, parentPtr);
+        winPtr->flags |= flags;
+        if (NameWindow(interp, winPtr, parentPtr, name) != TCL_OK) {
+            Zu_DestroyWindow(ZuHandle(winPtr));
+            return nullptr;
+        }
+        return winPtr;
+    }
+    return CreateTopLevelWindow(interp, parentPtr, name, screenName, flags);
+}
+
+// FirstStackableSibling --
+//   The first sibling after winPtr that has an X window in the parent's X
+//   window (not a top of hierarchy, not reparented away).
+ZuWindow *FirstStackableSibling(ZuWindow *winPtr) {
+    for (ZuWindow *w = winPtr->nextPtr; w; w = w->nextPtr) {
+        if (w->window != None && !(w->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED))) return w;
+    }
+    return nullptr;
+}
+
+// RestackBelowNextSibling --
+//   Puts the X window directly below the next stackable sibling, or on top
+//   of its siblings when there is none, so X order equals child-list order.
+void RestackBelowNextSibling(ZuWindow *winPtr, bool topIfNone) {
+    ZuWindow *sib = FirstStackableSibling(winPtr);
+    XWindowChanges changes;
+    unsigned int mask = CWStackMode;
+    if (sib) {
+        changes.sibling = sib->window;
+        changes.stack_mode = Below;
+        mask |= CWSibling;
+    } else if (topIfNone) {
+        changes.stack_mode = Above;
+    } else {
+        return;
+    }
+    XConfigureWindow(winPtr->display, winPtr->window, mask, &changes);
+}
+
+// FindHalfdead --
+//   The half-dead record of a window being destroyed: the head of the list
+//   when the exit cleanup is completing it, otherwise a new one.
+ZuHalfdeadWindow *FindHalfdead(ZuThreadData *tsdPtr, ZuWindow *winPtr) {
+    ZuHalfdeadWindow *hd = tsdPtr->halfdeadWindowList;
+    if (hd && (hd->flags & ZU_HD_CLEANUP) && hd->winPtr == winPtr) return hd;
+    hd = ZuAlloc<ZuHalfdeadWindow>();
+    hd->flags = 0;
+    hd->winPtr = winPtr;
+    hd->nextPtr = tsdPtr->halfdeadWindowList;
+    tsdPtr->halfdeadWindowList = hd;
+    return hd;
+}
+
+void RemoveHalfdead(ZuThreadData *tsdPtr, ZuHalfdeadWindow *hd) {
+    ZuHalfdeadWindow **pp = &tsdPtr->halfdeadWindowList;
+    while (*pp && *pp != hd) pp = &(*pp)->nextPtr;
+    if (*pp == nullptr) Tcl_Panic("window not found on half dead list");
+    *pp = hd->nextPtr;
+    ZuFree(hd);
+}
+
+// FreeMainInfo --
+//   The last window of an application is gone: retire its commands and
+//   free every module's per-application data.
+void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
+    Tcl_Interp *interp = mainPtr->interp;
+    if (interp && !Tcl_InterpDeleted(interp)) {
+        ZuReplaceBuiltinCommands(interp);
+        Tcl_UnlinkVar(interp, "zu_strictMotif");
+        Tcl_UnlinkVar(interp, "::zu::AlwaysShowSelection");
+    }
+    if (ZuBusyDeleteTable) ZuBusyDeleteTable(mainPtr);
+    Tcl_DeleteHashTable(&mainPtr->busyTable);
+    Tcl_DeleteHashTable(&mainPtr->nameTable);
+    if (ZuBindFree) ZuBindFree(mainPtr);
+    if (ZuDeleteAllImages) ZuDeleteAllImages(mainPtr);
+    Tcl_DeleteHashTable(&mainPtr->imageTable);
+    if (ZuFontPkgFree) ZuFontPkgFree(mainPtr);
+    if (ZuFocusFree) ZuFocusFree(mainPtr);
+    if (ZuStylePkgFree) ZuStylePkgFree(mainPtr);
+    if (winPtr->flags & ZU_WF_EMBEDDED) XSync(winPtr->display, False);
+    ZuFree(mainPtr);
+}
+
+}  // namespace
+
+ZuThreadData *ZuGetThreadData() {
+    return static_cast<ZuThreadData *>(Tcl_GetThreadData(&dataKey, sizeof(ZuThreadData)));
+}
+
+ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr) {
+    auto *winPtr = ZuAlloc<ZuWindow>();
+    memset(winPtr, 0, sizeof(ZuWindow));
+    winPtr->display = dispPtr->display;
+    winPtr->dispPtr = dispPtr;
+    winPtr->screenNum = screenNum;
+    if (parentPtr && parentPtr->display == winPtr->display && parentPtr->screenNum == screenNum) {
+        winPtr->visual = parentPtr->visual;
+        winPtr->depth = parentPtr->depth;
+        winPtr->atts.colormap = parentPtr->atts.colormap;
+    } else {
+        winPtr->visual = DefaultVisual(dispPtr->display, screenNum);
+        winPtr->depth = DefaultDepth(dispPtr->display, screenNum);
+        winPtr->atts.colormap = DefaultColormap(dispPtr->display, screenNum);
+    }
+    winPtr->window = None;
+    winPtr->changes.x = winPtr->changes.y = 0;
+    winPtr->changes.width = winPtr->changes.height = 1;
+    winPtr->changes.border_width = 0;
+    winPtr->changes.sibling = None;
+    winPtr->changes.stack_mode = Above;
+    winPtr->dirtyChanges = CWX | CWY | CWWidth | CWHeight | CWBorderWidth;
+    winPtr->atts.background_pixmap = None;
+    winPtr->atts.background_pixel = 0;
+    winPtr->atts.border_pixmap = CopyFromParent;
+    winPtr->atts.border_pixel = 0;
+    winPtr->atts.bit_gravity = NorthWestGravity;
+    winPtr->atts.win_gravity = NorthWestGravity;
+    winPtr->atts.backing_store = NotUseful;
+    winPtr->atts.backing_planes = 0xffffffffUL;
+    winPtr->atts.backing_pixel = 0;
+    winPtr->atts.save_under = False;
+    winPtr->atts.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                              ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
+                              PointerMotionMask | ExposureMask | VisibilityChangeMask |
+                              PropertyChangeMask | ColormapChangeMask;
+    winPtr->atts.do_not_propagate_mask = 0;
+    winPtr->atts.override_redirect = False;
+    winPtr->atts.cursor = None;
+    winPtr->dirtyAtts = CWEventMask | CWColormap | CWBitGravity;
+    winPtr->optionLevel = -1;
+    winPtr->reqWidth = winPtr->reqHeight = 1;
+    return winPtr;
+}
+
+extern "C" Zu_Window Zu_CreateWindow(Tcl_Interp *interp, Zu_Window parent, const char *name,
+                                     const char *screenName) {
+    return ZuHandle(CreateChild(interp, ZuWin(parent), name, screenName, 0));
+}
+
+extern "C" Zu_Window Zu_CreateAnonymousWindow(Tcl_Interp *interp, Zu_Window parent,
+                                              const char *screenName) {
+    return ZuHandle(CreateChild(interp, ZuWin(parent), nullptr, screenName, ZU_WF_ANONYMOUS));
+}
+
+extern "C" Zu_Window Zu_CreateWindowFromPath(Tcl_Interp *interp, Zu_Window zuwin,
+                                             const char *pathName, const char *screenName) {
+    const char *dot = strrchr(pathName, '.');
+    if (dot == nullptr) {
+        ZuError(interp, {"ZU", "VALUE", "WINDOW_PATH"}, "bad window path name \"%s\"", pathName);
+        return nullptr;
+    }
+    std::string parentName =
+        (dot == pathName) ? std::string(".") : std::string(pathName, static_cast<size_t>(dot - pathName));
+    Zu_Window parent = Zu_NameToWindow(interp, parentName.c_str(), zuwin);
+    if (parent == nullptr) return nullptr;
+    return Zu_CreateWindow(interp, parent, dot + 1, screenName);
+}
+
+Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const char *baseName) {
+    ZuWindow *winPtr = CreateTopLevelWindow(interp, nullptr, baseName, screenName, 0);
+    if (winPtr == nullptr) return nullptr;
+    ZuThreadData *tsdPtr = ZuGetThreadData();
+
+    auto *mainPtr = ZuAlloc<ZuMainInfo>();
+    memset(mainPtr, 0, sizeof(ZuMainInfo));
+    winPtr->mainPtr = mainPtr;
+    mainPtr->refCount = 1;
+    mainPtr->winPtr = winPtr;
+    mainPtr->interp = interp;
+    Tcl_InitHashTable(&mainPtr->nameTable, TCL_STRING_KEYS);
+    mainPtr->deletionEpoch = 0;
+    ZuEventInit();
+    if (ZuBindInit) ZuBindInit(mainPtr);
+    if (ZuFontPkgInit) ZuFontPkgInit(mainPtr);
+    if (ZuStylePkgInit) ZuStylePkgInit(mainPtr);
+    Tcl_InitHashTable(&mainPtr->imageTable, TCL_STRING_KEYS);
+
+    if (Tcl_LinkVar(interp, "zu_strictMotif", reinterpret_cast<char *>(&mainPtr->strictMotif),
+                    TCL_LINK_BOOLEAN) != TCL_OK) {
+        Tcl_ResetResult(interp);
+    }
+    if (Tcl_CreateNamespace(interp, "::zu", nullptr, nullptr) == nullptr) {
+        Tcl_ResetResult(interp);
+    }
+    if (Tcl_LinkVar(interp, "::zu::AlwaysShowSelection",
+                    reinterpret_cast<char *>(&mainPtr->alwaysShowSelection),
+                    TCL_LINK_BOOLEAN) != TCL_OK) {
+        Tcl_ResetResult(interp);
+    }
+
+    mainPtr->nextPtr = tsdPtr->mainWindowList;
+    tsdPtr->mainWindowList = mainPtr;
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&mainPtr->nameTable, ".", &isNew);
+    Tcl_SetHashValue(hPtr, winPtr);
+    winPtr->pathName = static_cast<char *>(Tcl_GetHashKey(&mainPtr->nameTable, hPtr));
+    Tcl_InitHashTable(&mainPtr->busyTable, TCL_ONE_WORD_KEYS);
+    winPtr->dispPtr->refCount++;
+
+    const char *appName = Zu_SetAppName ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
+    winPtr->nameUid = Zu_GetUid(appName);
+
+    ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
+
+    Tcl_SetVar2(interp, "zu_patchLevel", nullptr, ZU_PATCH_LEVEL, TCL_GLOBAL_ONLY);
+    Tcl_SetVar2(interp, "zu_version", nullptr, ZU_VERSION, TCL_GLOBAL_ONLY);
+    tsdPtr->numMainWindows++;
+    return ZuHandle(winPtr);
+}
+
+extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuThreadData *tsdPtr = ZuGetThreadData();
+    if (winPtr->flags & ZU_WF_DEAD) return;
+    winPtr->flags |= ZU_WF_DEAD;
+
+    ZuHalfdeadWindow *hd = FindHalfdead(tsdPtr, winPtr);
+
+    if (!(hd->flags & ZU_HD_FOCUS)) {
+        hd->flags |= ZU_HD_FOCUS;
+        if (ZuFocusDeadWindow) ZuFocusDeadWindow(winPtr);
+    }
+
+    if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
+        hd->flags |= ZU_HD_MAIN_WIN;
+        winPtr->dispPtr->refCount--;
+        ZuMainInfo **pp = &tsdPtr->mainWindowList;
+        while (*pp && *pp != winPtr->mainPtr) pp = &(*pp)->nextPtr;
+        if (*pp) *pp = winPtr->mainPtr->nextPtr;
+        tsdPtr->numMainWindows--;
+    }
+
+    if (!(hd->flags & ZU_HD_DEAD_COUNTED)) hd->flags |= ZU_HD_DEAD_COUNTED;
+
+    // Children first, lowest first; their X windows go with ours.
+    while (winPtr->childList != nullptr) {
+        ZuWindow *childPtr = winPtr->childList;
+        childPtr->flags |= ZU_WF_KEEP_X_WINDOW;
+        Zu_DestroyWindow(ZuHandle(childPtr));
+        if (winPtr->childList == childPtr) {
+            // The child's destruction did not complete (it is re-entrant or
+            // was already dying): unlink it here so the loop ends.
+            winPtr->childList = childPtr->nextPtr;
+            if (winPtr->childList == nullptr) winPtr->lastChildPtr = nullptr;
+            childPtr->nextPtr = nullptr;
+            childPtr->parentPtr = nullptr;
+        }
+    }
+    if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
+            (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
+        ZuGetOtherWindow) {
+        ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
+        if (otherPtr) {
+            otherPtr->flags |= ZU_WF_KEEP_X_WINDOW;
+            Zu_DestroyWindow(ZuHandle(otherPtr));
+        }
+    }
+
+    if (!(hd->flags & ZU_HD_DESTROY_EVENT) && winPtr->pathName != nullptr &&
+        !(winPtr->flags & ZU_WF_ANONYMOUS)) {
+        hd->flags |= ZU_HD_DESTROY_EVENT;
+        if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
+        XEvent event;
+        memset(&event, 0, sizeof event);
+        event.type = DestroyNotify;
+        event.xdestroywindow.serial = LastKnownRequestProcessed(winPtr->display);
+        event.xdestroywindow.send_event = False;
+        event.xdestroywindow.display = winPtr->display;
+        event.xdestroywindow.event = winPtr->window;
+        event.xdestroywindow.window = winPtr->window;
+        Zu_HandleEvent(&event);
+    }
+
+    RemoveHalfdead(tsdPtr, hd);
+
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
+        if (ZuWmDeadWindow) ZuWmDeadWindow(winPtr);
+    } else if (winPtr->flags & ZU_WF_IN_COLORMAP_LIST) {
+        if (ZuWmRemoveFromColormapWindows) ZuWmRemoveFromColormapWindows(winPtr);
+    }
+
+    if (winPtr->window != None) {
+        if (!(winPtr->flags & ZU_WF_KEEP_X_WINDOW) || (winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
+            XDestroyWindow(winPtr->display, winPtr->window);
+        }
+        Tcl_HashEntry *hPtr =
+            Tcl_FindHashEntry(&winPtr->dispPtr->winTable, reinterpret_cast<char *>(winPtr->window));
+        if (hPtr) Tcl_DeleteHashEntry(hPtr);
+        winPtr->window = None;
+    }
+
+    UnlinkWindow(winPtr);
+    winPtr->parentPtr = nullptr;
+
+    ZuEventDeadWindow(winPtr);
+    if (winPtr->inputContext != nullptr) {
+        XDestroyIC(winPtr->inputContext);
+        winPtr->inputContext = nullptr;
+    }
+    if (winPtr->tagPtr != nullptr && ZuFreeBindingTags) ZuFreeBindingTags(winPtr);
+    if (ZuOptionDeadWindow) ZuOptionDeadWindow(winPtr);
+    if (ZuSelDeadWindow) ZuSelDeadWindow(winPtr);
+    if (ZuGrabDeadWindow) ZuGrabDeadWindow(winPtr);
+    if (winPtr->geometryMaster) {
+        Tcl_Free(winPtr->geometryMaster);
+        winPtr->geometryMaster = nullptr;
+    }
+
+    ZuMainInfo *mainPtr = winPtr->mainPtr;
+    if (mainPtr != nullptr) {
+        if (winPtr->pathName != nullptr) {
+            if (mainPtr->bindingTable && Zu_DeleteAllBindings) {
+                Zu_DeleteAllBindings(mainPtr->bindingTable,
+                                     const_cast<char *>(Zu_GetUid(winPtr->pathName)));
+            }
+            Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&mainPtr->nameTable, winPtr->pathName);
+            winPtr->pathName = nullptr;
+            if (hPtr) Tcl_DeleteHashEntry(hPtr);
+            mainPtr->deletionEpoch++;
+        }
+        winPtr->mainPtr = nullptr;
+        if (--mainPtr->refCount == 0) FreeMainInfo(mainPtr, winPtr);
+    }
+    Tcl_EventuallyFree(winPtr, TCL_DYNAMIC);
+}
+
+extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr->window != None) return;
+
+    Window parent;
+    if (winPtr->parentPtr == nullptr || (winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
+        parent = RootWindow(winPtr->display, winPtr->screenNum);
+    } else {
+        if (winPtr->parentPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr->parentPtr));
+        parent = winPtr->parentPtr->window;
+    }
+
+    Zu_ClassCreateProc *createProc = ZU_CLASS_PROC(winPtr, createProc);
+    if (createProc && parent != None) {
+        winPtr->window = createProc(zuwin, parent, winPtr->instanceData);
+    } else {
+        winPtr->window = ZupMakeWindow(winPtr, parent);
+    }
+
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
+                                              reinterpret_cast<char *>(winPtr->window), &isNew);
+    Tcl_SetHashValue(hPtr, winPtr);
+    winPtr->dirtyAtts = 0;
+    winPtr->dirtyChanges = 0;
+
+    if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
+        RestackBelowNextSibling(winPtr, false);
+        if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
+            ZuWmAddToColormapWindows) {
+            ZuWmAddToColormapWindows(winPtr);
+            winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
+        }
+    }
+
+    if ((winPtr->flags & ZU_WF_NEED_CONFIG_NOTIFY) && !(winPtr->flags & ZU_WF_DEAD)) {
+        winPtr->flags &= ~ZU_WF_NEED_CONFIG_NOTIFY;
+        ZuDoConfigureNotify(winPtr);
+    }
+}
+
+extern "C" void Zu_MapWindow(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr->flags & ZU_WF_MAPPED) return;
+    if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
+    if (winPtr->flags & ZU_WF_DEAD) return;
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmMapWindow) {
+        ZuWmMapWindow(winPtr);
+        return;
+    }
+    winPtr->flags |= ZU_WF_MAPPED;
+    XMapWindow(winPtr->display, winPtr->window);
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.type = MapNotify;
+    event.xmap.serial = LastKnownRequestProcessed(winPtr->display);
+    event.xmap.send_event = False;
+    event.xmap.display = winPtr->display;
+    event.xmap.event = winPtr->window;
+    event.xmap.window = winPtr->window;
+    event.xmap.override_redirect = winPtr->atts.override_redirect;
+    Zu_HandleEvent(&event);
+}
+
+extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (!(winPtr->flags & ZU_WF_MAPPED) || (winPtr->flags & ZU_WF_DEAD)) return;
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmUnmapWindow) {
+        ZuWmUnmapWindow(winPtr);
+        return;
+    }
+    winPtr->flags &= ~ZU_WF_MAPPED;
+    XUnmapWindow(winPtr->display, winPtr->window);
+    if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
+        XEvent event;
+        memset(&event, 0, sizeof event);
+        event.type = UnmapNotify;
+        event.xunmap.serial = LastKnownRequestProcessed(winPtr->display);
+        event.xunmap.send_event = False;
+        event.xunmap.display = winPtr->display;
+        event.xunmap.event = winPtr->window;
+        event.xunmap.window = winPtr->window;
+        event.xunmap.from_configure = False;
+        Zu_HandleEvent(&event);
+    }
+}
+
+extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWindow *otherPtr = ZuWin(other);
+
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmRestackToplevel) {
+        while (otherPtr && !(otherPtr->flags & ZU_WF_TOP_HIERARCHY)) otherPtr = otherPtr->parentPtr;
+        ZuWmRestackToplevel(winPtr, aboveBelow, otherPtr);
+        return TCL_OK;
+    }
+    if (winPtr->parentPtr == nullptr) return TCL_OK;
+
+    if (otherPtr) {
+        while (otherPtr->parentPtr != winPtr->parentPtr) {
+            if ((otherPtr->flags & ZU_WF_TOP_HIERARCHY) || otherPtr->parentPtr == nullptr) {
+                return TCL_ERROR;
+            }
+            otherPtr = otherPtr->parentPtr;
+        }
+    }
+    if (otherPtr == winPtr) return TCL_OK;
+
+    ZuWindow *parentPtr = winPtr->parentPtr;
+    UnlinkWindow(winPtr);
+    // The sibling the window goes after; nullptr puts it lowest.
+    ZuWindow *prevPtr;
+    if (otherPtr == nullptr) {
+        prevPtr = (aboveBelow == Above) ? parentPtr->lastChildPtr : nullptr;
+    } else if (aboveBelow == Above) {
+        prevPtr = otherPtr;
+    } else {
+        prevPtr = nullptr;
+        for (ZuWindow *w = parentPtr->childList; w != otherPtr; w = w->nextPtr) prevPtr = w;
+    }
+    if (prevPtr == nullptr) {
+        winPtr->nextPtr = parentPtr->childList;
+        parentPtr->childList = winPtr;
+    } else {
+        winPtr->nextPtr = prevPtr->nextPtr;
+        prevPtr->nextPtr = winPtr;
+    }
+    if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = winPtr;
+    if (winPtr->window != None) RestackBelowNextSibling(winPtr, true);
+    return TCL_OK;
+}
+
+extern "C" void Zu_SetClass(Zu_Window zuwin, const char *className) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    winPtr->classUid = Zu_GetUid(className);
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmSetClass) ZuWmSetClass(winPtr);
+    if (ZuOptionClassChanged) ZuOptionClassChanged(winPtr);
+}
+
+extern "C" void Zu_SetClassProcs(Zu_Window zuwin, const Zu_ClassProcs *procs,
+                                 ClientData instanceData) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    winPtr->classProcsPtr = procs;
+    winPtr->instanceData = instanceData;
+}
+
+extern "C" Zu_Window Zu_NameToWindow(Tcl_Interp *interp, const char *pathName, Zu_Window zuwin) {
+    if (zuwin == nullptr) {
+        ZuError(interp, {"ZU", "NO_MAIN_WINDOW"}, "NULL main window");
+        return nullptr;
+    }
+    ZuWindow *winPtr = ZuWin(zuwin);
+    Tcl_HashEntry *hPtr =
+        winPtr->mainPtr ? Tcl_FindHashEntry(&winPtr->mainPtr->nameTable, pathName) : nullptr;
+    if (hPtr == nullptr) {
+        ZuError(interp, {"ZU", "LOOKUP", "WINDOW", pathName}, "bad window path name \"%s\"",
+                pathName);
+        return nullptr;
+    }
+    return static_cast<Zu_Window>(Tcl_GetHashValue(hPtr));
+}
+
+extern "C" Zu_Window Zu_IdToWindow(Display *display, Window window) {
+    ZuDisplay *dispPtr = ZuGetDisplay(display);
+    if (dispPtr == nullptr || window == None) return nullptr;
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->winTable, reinterpret_cast<char *>(window));
+    return hPtr ? static_cast<Zu_Window>(Tcl_GetHashValue(hPtr)) : nullptr;
+}
+
+extern "C" Zu_Window Zu_MainWindow(Tcl_Interp *interp) {
+    if (interp == nullptr || tclStubsPtr == nullptr) return nullptr;
+    for (ZuMainInfo *m = ZuGetThreadData()->mainWindowList; m; m = m->nextPtr) {
+        if (m->interp == interp) return ZuHandle(m->winPtr);
+    }
+    ZuError(interp, {"ZU", "NO_MAIN_WINDOW"}, "this isn't a Zu application");
+    return nullptr;
+}
+
+extern "C" int Zu_GetNumMainWindows(void) {
+    if (tclStubsPtr == nullptr) return 0;
+    return ZuGetThreadData()->numMainWindows;
+}
+
+ZuMainInfo *ZuGetMainInfoList() { return ZuGetThreadData()->mainWindowList; }
+
+ZuWindow *ZuGetTopHierarchy(ZuWindow *winPtr) {
+    while (winPtr && !(winPtr->flags & ZU_WF_TOP_HIERARCHY)) winPtr = winPtr->parentPtr;
+    return winPtr;
+}

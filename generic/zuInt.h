@@ -1,0 +1,595 @@
+// zuInt.h -- declarations shared by the toolkit's modules.
+//
+// The records every module works on (windows, displays, applications), the
+// per-thread lists, the error helper, small RAII guards, and the calls that
+// cross from one module into another. A module's private types stay in its
+// own file.
+//
+// Modules that are built later than the core are reached through weak
+// references (ZU_LATER): the core calls such a function only when the module
+// that defines it is linked in, so the toolkit grows module by module
+// without stand-ins.
+
+#ifndef ZU_INT_H
+#define ZU_INT_H
+
+#include "zu.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <X11/keysym.h>
+
+#include <cstdarg>
+#include <cstddef>
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#define ZU_LATER __attribute__((weak))
+
+// ------------------------------------------------------------------
+// Forward declarations of records owned by later modules.
+// ------------------------------------------------------------------
+
+struct ZuDisplay;
+struct ZuMainInfo;
+struct ZuEventHandler;
+struct ZuErrorHandler;
+struct ZuSelHandler;
+struct ZuSelectionInfo;
+struct ZuClipboardTarget;
+struct ZuWmInfo;
+struct ZuColormap;
+struct ZuStressedCmap;
+struct ZuBindInfo_;
+struct ZuFontInfo;
+struct ZuToplevelFocusInfo;
+struct ZuDisplayFocusInfo;
+struct ZuOptionElArray;
+struct ZuGrabEvent;
+struct ZuStyleInfo;
+typedef struct Zu_GeomMgr Zu_GeomMgr;
+
+// ------------------------------------------------------------------
+// The window record.
+// ------------------------------------------------------------------
+
+// Window flags.
+enum : unsigned {
+    ZU_WF_MAPPED = 0x1,
+    ZU_WF_TOPLEVEL = 0x2,
+    ZU_WF_DEAD = 0x4,
+    ZU_WF_NEED_CONFIG_NOTIFY = 0x8,
+    ZU_WF_ANCESTOR_MARK = 0x10,
+    ZU_WF_IC_TRIED = 0x20,
+    ZU_WF_KEEP_X_WINDOW = 0x40,
+    ZU_WF_IN_COLORMAP_LIST = 0x80,
+    ZU_WF_EMBEDDED = 0x100,
+    ZU_WF_CONTAINER = 0x200,
+    ZU_WF_BOTH_HALVES = 0x400,
+    ZU_WF_WRAPPER = 0x1000,
+    ZU_WF_REPARENTED = 0x2000,
+    ZU_WF_ANONYMOUS = 0x4000,
+    ZU_WF_HAS_WRAPPER = 0x8000,
+    ZU_WF_WM_MANAGED = 0x10000,
+    ZU_WF_TOP_HIERARCHY = 0x20000,
+    ZU_WF_PARENT_PROPERTY = 0x40000,
+    ZU_WF_MANAGEABLE = 0x80000,
+};
+
+struct ZuWindow {
+    Display *display;
+    ZuDisplay *dispPtr;
+    int screenNum;
+    Visual *visual;
+    int depth;
+    Window window;
+    ZuWindow *childList;
+    ZuWindow *lastChildPtr;
+    ZuWindow *parentPtr;
+    ZuWindow *nextPtr;
+    ZuMainInfo *mainPtr;
+    char *pathName;
+    Zu_Uid nameUid;
+    Zu_Uid classUid;
+    XWindowChanges changes;
+    unsigned int dirtyChanges;
+    XSetWindowAttributes atts;
+    unsigned long dirtyAtts;
+    unsigned int flags;
+    ZuEventHandler *handlerList;
+    XIC inputContext;
+    ClientData *tagPtr;
+    int numTags;
+    int optionLevel;
+    ZuSelHandler *selHandlerList;
+    const Zu_GeomMgr *geomMgrPtr;
+    ClientData geomData;
+    int reqWidth, reqHeight;
+    int internalBorderLeft;
+    ZuWmInfo *wmInfoPtr;
+    const Zu_ClassProcs *classProcsPtr;
+    ClientData instanceData;
+    void *privatePtr;
+    int internalBorderRight;
+    int internalBorderTop;
+    int internalBorderBottom;
+    int minReqWidth;
+    int minReqHeight;
+    char *geometryMaster;
+};
+
+inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
+inline Zu_Window ZuHandle(ZuWindow *w) { return reinterpret_cast<Zu_Window>(w); }
+
+// Class procedures count only when the caller's record reaches them.
+#define ZU_CLASS_PROC(winPtr, field)                                                   \
+    ((winPtr)->classProcsPtr &&                                                        \
+             (winPtr)->classProcsPtr->size > offsetof(Zu_ClassProcs, field)            \
+         ? (winPtr)->classProcsPtr->field                                              \
+         : nullptr)
+
+// ------------------------------------------------------------------
+// The application record.
+// ------------------------------------------------------------------
+
+struct ZuMainInfo {
+    int refCount;
+    ZuWindow *winPtr;
+    Tcl_Interp *interp;
+    Tcl_HashTable nameTable;
+    long deletionEpoch;
+    Zu_BindingTable bindingTable;
+    ZuBindInfo_ *bindInfo;
+    ZuFontInfo *fontInfoPtr;
+    ZuToplevelFocusInfo *tlFocusPtr;
+    ZuDisplayFocusInfo *displayFocusPtr;
+    ZuOptionElArray *optionRootPtr;
+    Tcl_HashTable imageTable;
+    int strictMotif;
+    int alwaysShowSelection;
+    ZuMainInfo *nextPtr;
+    Tcl_HashTable busyTable;
+    // Per-application data of modules beyond the table above.
+    ZuStyleInfo *styleInfoPtr;  // element styles
+    void *themeInfoPtr;         // themed layer
+    void *sendInfoPtr;          // inter-application send
+};
+
+// ------------------------------------------------------------------
+// The display record.
+// ------------------------------------------------------------------
+
+struct ZuCaret {
+    ZuWindow *winPtr;
+    int x, y, height;
+};
+
+// Display flags.
+enum : unsigned {
+    ZU_DISPLAY_COLLAPSE_MOTION_EVENTS = 0x1,
+    ZU_DISPLAY_USE_IM = 0x2,
+    ZU_DISPLAY_WM_TRACING = 0x8,
+    ZU_DISPLAY_IN_WARP = 0x10,
+};
+
+struct ZuDisplay {
+    Display *display;
+    ZuDisplay *nextPtr;
+    char *name;
+    Time lastEventTime;
+
+    // 3-D borders.
+    int borderInit;
+    Tcl_HashTable borderTable;
+
+    // Atoms.
+    int atomInit;
+    Tcl_HashTable nameTable;
+    Tcl_HashTable atomTable;
+
+    // Modifier mapping (bindings).
+    int bindInfoStale;
+    unsigned int modeModMask;
+    unsigned int metaModMask;
+    unsigned int altModMask;
+    int lockUsage;
+    int numModKeyCodes;
+    KeyCode *modKeyCodes;
+
+    // Bitmaps.
+    int bitmapInit;
+    int bitmapAutoNumber;
+    Tcl_HashTable bitmapNameTable;
+    Tcl_HashTable bitmapIdTable;
+    Tcl_HashTable bitmapDataTable;
+
+    int numIdSearches;
+    int numSlowSearches;
+
+    // Colours.
+    int colorInit;
+    ZuStressedCmap *stressPtr;
+    Tcl_HashTable colorNameTable;
+    Tcl_HashTable colorValueTable;
+
+    // Cursors.
+    int cursorInit;
+    Tcl_HashTable cursorNameTable;
+    Tcl_HashTable cursorDataTable;
+    Tcl_HashTable cursorIdTable;
+    char *cursorString;
+    Font cursorFont;
+
+    // X error handlers.
+    ZuErrorHandler *errorPtr;
+    int deleteCount;
+
+    // Motion held back for collapsing.
+    ZuEvent *delayedMotionPtr;
+
+    // Focus.
+    int focusDebug;
+    ZuWindow *implicitWinPtr;
+    ZuWindow *focusPtr;
+
+    // Graphics contexts.
+    Tcl_HashTable gcValueTable;
+    Tcl_HashTable gcIdTable;
+    int gcInit;
+
+    // Geometry: maintained slaves.
+    Tcl_HashTable maintainHashTable;
+    int geomInit;
+
+    // Unique strings.
+    Tcl_HashTable uidTable;
+    int uidInit;
+
+    // Grabs.
+    ZuWindow *grabWinPtr;
+    ZuWindow *eventualGrabWinPtr;
+    ZuWindow *buttonWinPtr;
+    ZuWindow *serverWinPtr;
+    ZuGrabEvent *firstGrabEventPtr;
+    ZuGrabEvent *lastGrabEventPtr;
+    int grabFlags;
+
+    // Grid.
+    int gridInit;
+    Tcl_HashTable gridHashTable;
+
+    // Images.
+    int imageId;
+
+    // Menus.
+    int postCommandGeneration;
+
+    // Packer.
+    int packInit;
+    Tcl_HashTable packerHashTable;
+
+    // Placer.
+    int placeInit;
+    Tcl_HashTable masterTable;
+    Tcl_HashTable slaveTable;
+
+    // Selection.
+    ZuSelectionInfo *selectionInfoPtr;
+    Atom multipleAtom;
+    Atom incrAtom;
+    Atom targetsAtom;
+    Atom timestampAtom;
+    Atom textAtom;
+    Atom compoundTextAtom;
+    Atom applicationAtom;
+    Atom windowAtom;
+    Atom clipboardAtom;
+    Atom utf8Atom;
+
+    // Clipboard.
+    Zu_Window clipWindow;
+    int clipboardActive;
+    ZuMainInfo *clipboardAppPtr;
+    ZuClipboardTarget *clipTargetPtr;
+
+    // Send.
+    Zu_Window commZuwin;
+    Atom commProperty;
+    Atom registryProperty;
+    Atom appNameProperty;
+
+    // Window manager.
+    ZuWmInfo *firstWmPtr;
+    ZuWmInfo *foregroundWmPtr;
+
+    // Colormaps created for visuals.
+    ZuColormap *cmapPtr;
+
+    // Input method.
+    XIM inputMethod;
+    XIMStyle inputStyle;
+    XFontSet inputXfs;
+
+    // X window id -> ZuWindow*.
+    Tcl_HashTable winTable;
+    int refCount;
+
+    // Button state for synthesised events.
+    int mouseButtonState;
+    Window mouseButtonWindow;
+
+    // Pending pointer warp.
+    Zu_Window warpWindow;
+    Zu_Window warpMainwin;
+    int warpX;
+    int warpY;
+
+    unsigned int flags;
+
+    ZuCaret caret;
+
+    // Default icon photo data.
+    int iconDataSize;
+    unsigned char *iconDataPtr;
+};
+
+struct ZuColormap {
+    Colormap colormap;
+    Visual *visual;
+    int refCount;
+    int shareable;
+    ZuColormap *nextPtr;
+};
+
+// Steps of a destruction already done (ZuHalfdeadWindow.flags).
+enum : int {
+    ZU_HD_CLEANUP = 0x1,
+    ZU_HD_FOCUS = 0x2,
+    ZU_HD_MAIN_WIN = 0x4,
+    ZU_HD_DEAD_COUNTED = 0x8,
+    ZU_HD_DESTROY_EVENT = 0x10,
+};
+
+struct ZuHalfdeadWindow {
+    int flags;
+    ZuWindow *winPtr;
+    ZuHalfdeadWindow *nextPtr;
+};
+
+// Per-thread data of the window module.
+struct ZuThreadData {
+    int numMainWindows;
+    ZuMainInfo *mainWindowList;
+    ZuHalfdeadWindow *halfdeadWindowList;
+    ZuDisplay *displayList;
+    int initialized;
+};
+
+ZuThreadData *ZuGetThreadData();
+
+// ------------------------------------------------------------------
+// Memory: Tcl's allocator, typed.
+// ------------------------------------------------------------------
+
+template <class T>
+T *ZuAlloc(size_t n = 1) {
+    return reinterpret_cast<T *>(Tcl_Alloc(static_cast<unsigned>(sizeof(T) * n)));
+}
+inline void ZuFree(void *p) { Tcl_Free(static_cast<char *>(p)); }
+
+// ------------------------------------------------------------------
+// Errors and small guards.
+// ------------------------------------------------------------------
+
+// ZuError --
+//   Sets the interpreter result to the formatted message and the error code
+//   to the given words together, and returns TCL_ERROR. A NULL interp only
+//   returns.
+int ZuError(Tcl_Interp *interp, std::initializer_list<const char *> code, const char *fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// ZuFormat --
+//   printf into a std::string.
+std::string ZuFormat(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Keeps a record alive across callbacks that may destroy it.
+class ZuPreserved {
+  public:
+    explicit ZuPreserved(void *p) : p_(p) {
+        if (p_) Tcl_Preserve(p_);
+    }
+    ~ZuPreserved() {
+        if (p_) Tcl_Release(p_);
+    }
+    ZuPreserved(const ZuPreserved &) = delete;
+    ZuPreserved &operator=(const ZuPreserved &) = delete;
+
+  private:
+    void *p_;
+};
+
+// Installs an X error handler that swallows every error for its lifetime.
+class ZuErrorTrap {
+  public:
+    explicit ZuErrorTrap(Display *display)
+        : handler_(Zu_CreateErrorHandler(display, -1, -1, -1, nullptr, nullptr)) {}
+    ~ZuErrorTrap() { Zu_DeleteErrorHandler(handler_); }
+    ZuErrorTrap(const ZuErrorTrap &) = delete;
+    ZuErrorTrap &operator=(const ZuErrorTrap &) = delete;
+
+  private:
+    Zu_ErrorHandler handler_;
+};
+
+// ------------------------------------------------------------------
+// Core: windows (window.cc, visual.cc, display.cc).
+// ------------------------------------------------------------------
+
+ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr);
+Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const char *baseName);
+ZuDisplay *ZuGetDisplay(Display *display);
+ZuDisplay *ZuGetDisplayList();
+ZuMainInfo *ZuGetMainInfoList();
+void ZuCloseDisplay(ZuDisplay *dispPtr);
+void ZuDoConfigureNotify(ZuWindow *winPtr);
+ZuWindow *ZuGetTopHierarchy(ZuWindow *winPtr);
+int ZupAlwaysShowSelection(Zu_Window zuwin);
+int ZupScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);
+void ZuMakeDeadCommands(ZuMainInfo *mainPtr);
+
+// Built-in commands (builtins.cc).
+void ZuCreateBuiltinCommands(Tcl_Interp *interp, ZuWindow *mainWinPtr, int isSafe);
+void ZuReplaceBuiltinCommands(Tcl_Interp *interp);
+int ZuDeadAppCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+
+// ------------------------------------------------------------------
+// Core: start-up (init.cc, main.cc) and the platform (unix/).
+// ------------------------------------------------------------------
+
+int ZupInit(Tcl_Interp *interp);
+void ZupGetAppName(Tcl_Interp *interp, Tcl_DString *namePtr);
+void ZupDisplayWarning(const char *msg, const char *title);
+const char *ZuDefaultLibraryDir();
+
+// ------------------------------------------------------------------
+// Core: events (event.cc, xerror.cc, atom.cc, exit.cc) and the X event
+// source (unix/xevent.cc).
+// ------------------------------------------------------------------
+
+struct ZuEventHandler {
+    unsigned long mask;
+    Zu_EventProc *proc;
+    ClientData clientData;
+    ZuEventHandler *nextPtr;
+};
+
+struct ZuErrorHandler {
+    ZuDisplay *dispPtr;
+    unsigned long firstRequest;
+    unsigned long lastRequest;
+    int error;
+    int request;
+    int minorCode;
+    Zu_ErrorProc *errorProc;
+    ClientData clientData;
+    ZuErrorHandler *nextPtr;
+};
+
+void ZuEventInit();
+void ZuEventDeadWindow(ZuWindow *winPtr);
+void ZuQueueEventForAllChildren(ZuWindow *winPtr, XEvent *eventPtr);
+Time ZuCurrentTime(ZuDisplay *dispPtr);
+void ZuCreateExitHandler(Zu_ExitProc *proc, ClientData clientData);
+void ZuDeleteExitHandler(Zu_ExitProc *proc, ClientData clientData);
+void ZuCreateThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
+void ZuDeleteThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
+void ZuFreeErrorHandlers(ZuDisplay *dispPtr);
+void ZuDeleteAtomTables(ZuDisplay *dispPtr);
+unsigned long ZuEventMask(const XEvent *eventPtr);
+
+void ZuCreateXEventSource();
+ZuDisplay *ZupOpenDisplay(const char *displayName);
+void ZupCloseDisplay(ZuDisplay *dispPtr);
+void ZupSync(Display *display);
+int ZuUnixDoOneXEvent(Tcl_Time *timePtr);
+void ZupWarpPointer(ZuDisplay *dispPtr);
+Window ZupMakeWindow(ZuWindow *winPtr, Window parent);
+void ZupTransferEvents(Display *display);
+
+// ------------------------------------------------------------------
+// Calls into modules that arrive later (weak: absent until linked in).
+// ------------------------------------------------------------------
+
+// Core commands.
+ZU_LATER void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+ZU_LATER void ZuFreeBindingTags(ZuWindow *winPtr);
+
+// Values.
+ZU_LATER void ZuRegisterObjTypes();
+
+// Bindings.
+ZU_LATER Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
+ZU_LATER void Zu_DeleteBindingTable(Zu_BindingTable table);
+ZU_LATER void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
+ZU_LATER void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin,
+                           int numObjects, ClientData *objects);
+ZU_LATER void ZuBindInit(ZuMainInfo *mainPtr);
+ZU_LATER void ZuBindFree(ZuMainInfo *mainPtr);
+ZU_LATER void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
+
+// Focus and grabs.
+ZU_LATER int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr);
+ZU_LATER ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
+ZU_LATER void ZuFocusDeadWindow(ZuWindow *winPtr);
+ZU_LATER void ZuFocusFree(ZuMainInfo *mainPtr);
+ZU_LATER ZuWindow *ZuGetFocusWin(ZuDisplay *dispPtr);
+ZU_LATER int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr);
+ZU_LATER void ZuGrabDeadWindow(ZuWindow *winPtr);
+
+// Option database.
+ZU_LATER void ZuOptionClassChanged(ZuWindow *winPtr);
+ZU_LATER void ZuOptionDeadWindow(ZuWindow *winPtr);
+
+// Fonts.
+ZU_LATER void ZuFontPkgInit(ZuMainInfo *mainPtr);
+ZU_LATER void ZuFontPkgFree(ZuMainInfo *mainPtr);
+
+// Element styles.
+ZU_LATER void ZuStylePkgInit(ZuMainInfo *mainPtr);
+ZU_LATER void ZuStylePkgFree(ZuMainInfo *mainPtr);
+
+// Images.
+ZU_LATER void ZuRegisterImageTypes();
+ZU_LATER void ZuDeleteAllImages(ZuMainInfo *mainPtr);
+
+// Graphics contexts.
+ZU_LATER void ZuGCCleanup(ZuDisplay *dispPtr);
+
+// Frames (the main window is created through the frame module).
+ZU_LATER int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc,
+                           const char *const *argv, int toplevel, const char *appName);
+
+// Themed layer.
+ZU_LATER int Szu_Init(Tcl_Interp *interp);
+
+// Window manager.
+ZU_LATER void ZuWmNewWindow(ZuWindow *winPtr);
+ZU_LATER void ZuWmMapWindow(ZuWindow *winPtr);
+ZU_LATER void ZuWmUnmapWindow(ZuWindow *winPtr);
+ZU_LATER void ZuWmDeadWindow(ZuWindow *winPtr);
+ZU_LATER void ZuWmSetClass(ZuWindow *winPtr);
+ZU_LATER void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr);
+ZU_LATER void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+ZU_LATER void ZuWmAddToColormapWindows(ZuWindow *winPtr);
+ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
+ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
+ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+ZU_LATER void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+ZU_LATER void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *widthPtr,
+                                  int *heightPtr);
+ZU_LATER Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
+
+// Selection and clipboard.
+ZU_LATER void ZuSelDeadWindow(ZuWindow *winPtr);
+ZU_LATER void ZuSelEventProc(Zu_Window zuwin, XEvent *eventPtr);
+ZU_LATER void ZuSelPropProc(XEvent *eventPtr);
+ZU_LATER void ZuClipCleanup(ZuDisplay *dispPtr);
+
+// Send.
+ZU_LATER const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
+ZU_LATER void ZuSendCleanup(ZuDisplay *dispPtr);
+ZU_LATER int ZuGetInterpNames(Tcl_Interp *interp, Zu_Window zuwin);
+
+// Embedding.
+ZU_LATER ZuWindow *ZuGetOtherWindow(ZuWindow *winPtr);
+ZU_LATER Window ZupGetContainerWindow(ZuWindow *winPtr);
+ZU_LATER void ZuFreeWindowContainerInfo(ZuWindow *winPtr);
+
+// Busy windows and consoles.
+ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
+
+#endif  // ZU_INT_H

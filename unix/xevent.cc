@@ -1,0 +1,233 @@
+// xevent.cc -- the X event source: every display connection of the thread
+// is a Tcl event source and file handler; events read from the server pass
+// the input method and join Tcl's queue as window events. Also opening and
+// closing connections, creating X windows and waiting with a deadline.
+
+#include "zuUnixInt.h"
+
+#include <csignal>
+#include <clocale>
+#include <sys/select.h>
+
+namespace {
+
+struct SourceThreadData {
+    int initialized;
+};
+Tcl_ThreadDataKey sourceDataKey;
+
+// SetupProc --
+//   Before Tcl blocks: flush every display, and do not block when Xlib
+//   already holds events.
+void SetupProc(ClientData, int flags) {
+    if (!(flags & TCL_WINDOW_EVENTS)) return;
+    static Tcl_Time dontBlock = {0, 0};
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        XFlush(d->display);
+        if (QLength(d->display) > 0) Tcl_SetMaxBlockTime(&dontBlock);
+    }
+}
+
+// CheckProc --
+//   After Tcl wakes: move what Xlib has queued into Tcl's queue.
+void CheckProc(ClientData, int flags) {
+    if (!(flags & TCL_WINDOW_EVENTS)) return;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        XFlush(d->display);
+        ZupTransferEvents(d->display);
+    }
+}
+
+void ExitSource(ClientData) {
+    Tcl_DeleteEventSource(SetupProc, CheckProc, nullptr);
+}
+
+// DisplayFileProc --
+//   The connection is readable. When Xlib finds nothing to read, a no-op
+//   request with SIGPIPE ignored lets a dead server surface through Xlib's
+//   I/O error handling rather than a signal.
+void DisplayFileProc(ClientData clientData, int mask) {
+    auto *dispPtr = static_cast<ZuDisplay *>(clientData);
+    Display *display = dispPtr->display;
+    XFlush(display);
+    if (XEventsQueued(display, QueuedAfterReading) == 0) {
+        void (*oldHandler)(int) = signal(SIGPIPE, SIG_IGN);
+        XNoOp(display);
+        XFlush(display);
+        signal(SIGPIPE, oldHandler);
+    }
+    ZupTransferEvents(display);
+}
+
+void OpenIM(ZuDisplay *dispPtr) {
+    XSetLocaleModifiers("");
+    dispPtr->inputMethod = XOpenIM(dispPtr->display, nullptr, nullptr, nullptr);
+    if (dispPtr->inputMethod == nullptr) return;
+    XIMStyles *styles = nullptr;
+    if (XGetIMValues(dispPtr->inputMethod, XNQueryInputStyle, &styles, nullptr) != nullptr ||
+        styles == nullptr) {
+        XCloseIM(dispPtr->inputMethod);
+        dispPtr->inputMethod = nullptr;
+        return;
+    }
+    dispPtr->inputStyle = 0;
+    for (int i = 0; i < styles->count_styles; i++) {
+        XIMStyle s = styles->supported_styles[i];
+        if (s == (XIMPreeditPosition | XIMStatusNothing)) {
+            dispPtr->inputStyle = s;
+            break;
+        }
+        if (s == (XIMPreeditNothing | XIMStatusNothing)) dispPtr->inputStyle = s;
+    }
+    XFree(styles);
+    if (dispPtr->inputStyle == 0) {
+        XCloseIM(dispPtr->inputMethod);
+        dispPtr->inputMethod = nullptr;
+        return;
+    }
+    if (dispPtr->inputStyle & XIMPreeditPosition) {
+        char **missing = nullptr;
+        int numMissing = 0;
+        char *defString = nullptr;
+        dispPtr->inputXfs = XCreateFontSet(dispPtr->display, "-*-*-*-R-Normal--14-130-75-75-*-*",
+                                           &missing, &numMissing, &defString);
+        if (missing) XFreeStringList(missing);
+    }
+}
+
+}  // namespace
+
+void ZuCreateXEventSource() {
+    auto *tsdPtr =
+        static_cast<SourceThreadData *>(Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    if (tsdPtr->initialized) return;
+    tsdPtr->initialized = 1;
+    Tcl_CreateEventSource(SetupProc, CheckProc, nullptr);
+    ZuCreateExitHandler(ExitSource, nullptr);
+}
+
+void ZupTransferEvents(Display *display) {
+    ZuDisplay *dispPtr = ZuGetDisplay(display);
+    while (QLength(display) > 0) {
+        ZuEvent event;
+        memset(&event, 0, sizeof event);
+        XNextEvent(display, &event.general);
+        if (event.general.type == GenericEvent) {
+            // Another library on this connection selected these; not ours.
+            continue;
+        }
+        Window w = None;
+        if (event.general.type == KeyPress || event.general.type == KeyRelease) {
+            ZuWindow *focusPtr = (dispPtr && ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
+            if (focusPtr) w = focusPtr->window;
+        }
+        if (XFilterEvent(&event.general, w)) continue;
+        if (event.general.type == KeyPress || event.general.type == KeyRelease) {
+            event.key.charValuePtr = nullptr;
+            event.key.charValueLen = 0;
+            event.key.keysym = NoSymbol;
+            if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM) &&
+                ZupGetString) {
+                ZuWindow *focusPtr = ZuGetFocusWin ? ZuGetFocusWin(dispPtr) : nullptr;
+                if (focusPtr && focusPtr->inputContext) {
+                    Tcl_DString ds;
+                    Tcl_DStringInit(&ds);
+                    ZupGetString(focusPtr, &event.general, &ds);
+                    Tcl_DStringFree(&ds);
+                }
+            }
+        }
+        Zu_QueueWindowEvent(&event.general, TCL_QUEUE_TAIL);
+    }
+}
+
+ZuDisplay *ZupOpenDisplay(const char *displayName) {
+    Display *display = XOpenDisplay(displayName);
+    if (display == nullptr) return nullptr;
+    auto *dispPtr = ZuAlloc<ZuDisplay>();
+    memset(dispPtr, 0, sizeof(ZuDisplay));
+    dispPtr->display = display;
+    OpenIM(dispPtr);
+    Tcl_CreateFileHandler(ConnectionNumber(display), TCL_READABLE, DisplayFileProc, dispPtr);
+    return dispPtr;
+}
+
+void ZupCloseDisplay(ZuDisplay *dispPtr) {
+    if (ZuSendCleanup) ZuSendCleanup(dispPtr);
+    if (ZuWmCleanup) ZuWmCleanup(dispPtr);
+    if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
+    if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);
+    Tcl_DeleteFileHandler(ConnectionNumber(dispPtr->display));
+    XSync(dispPtr->display, False);
+    XCloseDisplay(dispPtr->display);
+}
+
+void ZupSync(Display *display) {
+    XSync(display, False);
+    ZupTransferEvents(display);
+}
+
+int ZuUnixDoOneXEvent(Tcl_Time *timePtr) {
+    if (Tcl_ServiceEvent(TCL_WINDOW_EVENTS)) return 1;
+    for (;;) {
+        fd_set readFds;
+        FD_ZERO(&readFds);
+        int maxFd = -1;
+        bool queued = false;
+        for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+            XFlush(d->display);
+            if (QLength(d->display) > 0) queued = true;
+            int fd = ConnectionNumber(d->display);
+            FD_SET(fd, &readFds);
+            if (fd > maxFd) maxFd = fd;
+        }
+        struct timeval tv, *tvPtr = nullptr;
+        if (queued) {
+            tv = {0, 0};
+            tvPtr = &tv;
+        } else if (timePtr) {
+            Tcl_Time now;
+            Tcl_GetTime(&now);
+            long sec = timePtr->sec - now.sec, usec = timePtr->usec - now.usec;
+            if (usec < 0) { usec += 1000000; sec--; }
+            if (sec < 0) { sec = 0; usec = 0; }
+            tv = {sec, usec};
+            tvPtr = &tv;
+        }
+        int n = (maxFd >= 0) ? select(maxFd + 1, &readFds, nullptr, nullptr, tvPtr) : 0;
+        for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+            if (queued || (n > 0 && FD_ISSET(ConnectionNumber(d->display), &readFds))) {
+                DisplayFileProc(d, TCL_READABLE);
+            }
+        }
+        if (Tcl_ServiceEvent(TCL_WINDOW_EVENTS)) return 1;
+        if (timePtr) {
+            Tcl_Time now;
+            Tcl_GetTime(&now);
+            if (now.sec > timePtr->sec || (now.sec == timePtr->sec && now.usec >= timePtr->usec)) {
+                return 0;
+            }
+        }
+    }
+}
+
+void ZupWarpPointer(ZuDisplay *dispPtr) {
+    Window w;
+    if (dispPtr->warpWindow) {
+        w = Zu_WindowId(dispPtr->warpWindow);
+    } else {
+        w = RootWindowOfScreen(Zu_Screen(dispPtr->warpMainwin));
+    }
+    XWarpPointer(dispPtr->display, None, w, 0, 0, 0, 0, dispPtr->warpX, dispPtr->warpY);
+}
+
+Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZupGetContainerWindow) {
+        parent = ZupGetContainerWindow(winPtr);
+    }
+    return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
+                         static_cast<unsigned>(winPtr->changes.width),
+                         static_cast<unsigned>(winPtr->changes.height),
+                         static_cast<unsigned>(winPtr->changes.border_width), winPtr->depth,
+                         InputOutput, winPtr->visual, winPtr->dirtyAtts, &winPtr->atts);
+}
