@@ -592,4 +592,48 @@ ZU_LATER void ZuFreeWindowContainerInfo(ZuWindow *winPtr);
 // Busy windows and consoles.
 ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 
+// ------------------------------------------------------------------
+// Each subsystem's own cross-module declarations.
+// ------------------------------------------------------------------
+
+#if __has_include("core/zuCmdInt.h")
+#include "core/zuCmdInt.h"
+#endif
+#if __has_include("config/zuValueInt.h")
+#include "config/zuValueInt.h"
+#endif
+#if __has_include("config/zuColorInt.h")
+#include "config/zuColorInt.h"
+#endif
+#if __has_include("config/zuBitmapInt.h")
+#include "config/zuBitmapInt.h"
+#endif
+#if __has_include("config/zuOptionInt.h")
+#include "config/zuOptionInt.h"
+#endif
+#if __has_include("config/zuStyleInt.h")
+#include "config/zuStyleInt.h"
+#endif
+#if __has_include("input/zuBindInt.h")
+#include "input/zuBindInt.h"
+#endif
+#if __has_include("input/zuOptionDbInt.h")
+#include "input/zuOptionDbInt.h"
+#endif
+#if __has_include("input/zuFocusInt.h")
+#include "input/zuFocusInt.h"
+#endif
+#if __has_include("geometry/zuGeomInt.h")
+#include "geometry/zuGeomInt.h"
+#endif
+#if __has_include("font/zuFontInt.h")
+#include "font/zuFontInt.h"
+#endif
+#if __has_include("widgets/zuWidgetInt.h")
+#include "widgets/zuWidgetInt.h"
+#endif
+#if __has_include("zuWmInt.h")
+#include "zuWmInt.h"
+#endif
+
 #endif  // ZU_INT_H

@@ -1,15 +1,14 @@
 # zu.tcl -- the toolkit's script library, loaded at start-up by zuInit.
 #
-# Sets up the ::zu namespace and sources the library's other files: class
-# bindings of the widgets, keyboard traversal, dialogs and the console, as
-# each arrives.
+# Sets up the ::zu namespace and sources every other .tcl file of the
+# library folder in sorted order: class bindings of the widgets, keyboard
+# traversal, dialogs and the console. Each file only defines procedures,
+# variables and bindings, so the order among them does not matter.
 
 package require Tcl 8.6
 
 namespace eval ::zu {
     variable library $::zu_library
-    # Files of the library, sourced in this order when present.
-    variable files {}
 }
 
 if {[lsearch -exact $::auto_path $::zu_library] < 0} {
@@ -17,7 +16,8 @@ if {[lsearch -exact $::auto_path $::zu_library] < 0} {
 }
 
 apply {{} {
-    foreach file $::zu::files {
-        uplevel #0 [list source -encoding utf-8 [file join $::zu_library $file]]
+    foreach file [lsort [glob -nocomplain -directory $::zu_library *.tcl]] {
+        if {[file tail $file] in {zu.tcl pkgIndex.tcl}} continue
+        uplevel #0 [list source -encoding utf-8 $file]
     }
 }}
