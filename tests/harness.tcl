@@ -40,6 +40,7 @@ namespace eval ::zutest {
         } on error {} {}
         set o [read [set f [open $out]]][close $f]
         set e [read [set f [open $err]]][close $f]
+        file delete $out $err
         return [list $code $o $e]
     }
 }
