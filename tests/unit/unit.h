@@ -4,9 +4,10 @@
 #ifndef ZU_UNIT_H
 #define ZU_UNIT_H
 
-#include "zuInt.h"
-
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break it.
 #include <gtest/gtest.h>
+
+#include "zuInt.h"
 
 Tcl_Interp *ZuUnitInterp();
 
