@@ -3,6 +3,11 @@
 
 #include "unit.h"
 
+// The entry itself runs before the stubs table is bound: call libtcl
+// directly for the first two calls.
+#undef Tcl_FindExecutable
+#undef Tcl_CreateInterp
+
 namespace {
 
 Tcl_Interp *unitInterp = nullptr;
