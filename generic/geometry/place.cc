@@ -135,9 +135,17 @@ void FreeSlave(Slave *slavePtr) {
     ZuFree(slavePtr);
 }
 
+void ScheduleRecompute(Master *masterPtr) {
+    if (masterPtr == nullptr || masterPtr->zuwin == nullptr) return;
+    if (!(masterPtr->flags & PARENT_RECONFIG_PENDING)) {
+        masterPtr->flags |= PARENT_RECONFIG_PENDING;
+        Tcl_DoWhenIdle(RecomputePlacement, masterPtr);
+    }
+}
+
 // UnlinkSlave --
 //   Takes a slave out of its master's list; a running placement of that
-//   master stops, since its list changed.
+//   master stops, since its list changed under it.
 void UnlinkSlave(Slave *slavePtr) {
     Master *masterPtr = slavePtr->masterPtr;
     if (masterPtr == nullptr) return;
@@ -149,7 +157,12 @@ void UnlinkSlave(Slave *slavePtr) {
     *linkPtr = slavePtr->nextPtr;
     slavePtr->nextPtr = nullptr;
     slavePtr->masterPtr = nullptr;
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
+    if (masterPtr->abortPtr) {
+        // The running placement stops; the slaves it did not reach yet are
+        // placed by a new one.
+        *masterPtr->abortPtr = 1;
+        ScheduleRecompute(masterPtr);
+    }
 }
 
 // CreateMaster --
@@ -175,14 +188,6 @@ Master *FindMaster(Zu_Window zuwin) {
     Tcl_HashEntry *hPtr =
         Tcl_FindHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(zuwin));
     return hPtr ? static_cast<Master *>(Tcl_GetHashValue(hPtr)) : nullptr;
-}
-
-void ScheduleRecompute(Master *masterPtr) {
-    if (masterPtr == nullptr || masterPtr->zuwin == nullptr) return;
-    if (!(masterPtr->flags & PARENT_RECONFIG_PENDING)) {
-        masterPtr->flags |= PARENT_RECONFIG_PENDING;
-        Tcl_DoWhenIdle(RecomputePlacement, masterPtr);
-    }
 }
 
 // ReleaseSlave --
@@ -371,6 +376,7 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
             next = s->nextPtr;
             s->masterPtr = nullptr;
             s->nextPtr = nullptr;
+            s->inZuwin = nullptr;  // the window is going away
         }
         masterPtr->slavePtr = nullptr;
         ZuDisplay *dispPtr = DispOf(masterPtr->zuwin);
