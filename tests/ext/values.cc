@@ -1,0 +1,373 @@
+// values.cc -- test commands for distances, colours, 3-D borders and GCs:
+// parse values through the public calls, and draw borders into a pixmap
+// whose pixels come back as a picture of letters.
+
+#include "zutest.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+Zu_Window MainWin(Tcl_Interp *interp) { return Zu_MainWindow(interp); }
+
+// zutest::pixels value -- Zu_GetPixelsFromObj for ".".
+int PixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    int i;
+    if (Zu_GetPixelsFromObj(interp, MainWin(interp), objv[1], &i) != TCL_OK) return TCL_ERROR;
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(i));
+    return TCL_OK;
+}
+
+// zutest::doublepixels value
+int DoublePixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value");
+        return TCL_ERROR;
+    }
+    double d;
+    if (Zu_GetDoublePixelsFromObj(interp, MainWin(interp), objv[1], &d) != TCL_OK) return TCL_ERROR;
+    Tcl_SetObjResult(interp, Tcl_NewDoubleObj(d));
+    return TCL_OK;
+}
+
+// zutest::getpixels string -- the string form.
+int GetPixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "string");
+        return TCL_ERROR;
+    }
+    int i;
+    if (Zu_GetPixels(interp, MainWin(interp), Tcl_GetString(objv[1]), &i) != TCL_OK) return TCL_ERROR;
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(i));
+    return TCL_OK;
+}
+
+// zutest::mm value ?string? -- Zu_GetMMFromObj, or Zu_GetScreenMM.
+int MMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2 && objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "value ?string?");
+        return TCL_ERROR;
+    }
+    double d;
+    int code = objc == 2 ? Zu_GetMMFromObj(interp, MainWin(interp), objv[1], &d)
+                         : Zu_GetScreenMM(interp, MainWin(interp), Tcl_GetString(objv[1]), &d);
+    if (code != TCL_OK) return TCL_ERROR;
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.3f", d);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(buf, -1));
+    return TCL_OK;
+}
+
+// zutest::screensize ?widthMM? -- the main screen's width in pixels and
+// millimetres; with an argument, first rewrites the millimetres (as a
+// scaling change does).
+int ScreenSizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Screen *screen = Zu_Screen(MainWin(interp));
+    if (objc == 2) {
+        int mm;
+        if (Tcl_GetIntFromObj(interp, objv[1], &mm) != TCL_OK) return TCL_ERROR;
+        screen->mwidth = mm;
+    }
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(screen->width));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(screen->mwidth));
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+Tcl_Obj *RGB(const XColor &c) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%d %d %d", c.red, c.green, c.blue);
+    return Tcl_NewStringObj(buf, -1);
+}
+
+// zutest::color name -- allocates the colour through a value, returns
+// {red green blue} {name} and frees it again.
+int ColorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "name");
+        return TCL_ERROR;
+    }
+    Zu_Window w = MainWin(interp);
+    Tcl_Obj *value = Tcl_DuplicateObj(objv[1]);
+    Tcl_IncrRefCount(value);
+    XColor *c = Zu_AllocColorFromObj(interp, w, value);
+    if (c == nullptr) {
+        Tcl_DecrRefCount(value);
+        return TCL_ERROR;
+    }
+    XColor *again = Zu_GetColor(interp, w, Tcl_GetString(value));
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, RGB(*c));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_NameOfColor(c), -1));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewBooleanObj(again == c));
+    if (again) Zu_FreeColor(again);
+    Zu_FreeColorFromObj(w, value);
+    Tcl_DecrRefCount(value);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+// zutest::colorbyvalue red green blue -- the name of a colour by value.
+int ColorByValueCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "red green blue");
+        return TCL_ERROR;
+    }
+    int v[3];
+    for (int i = 0; i < 3; i++) {
+        if (Tcl_GetIntFromObj(interp, objv[i + 1], &v[i]) != TCL_OK) return TCL_ERROR;
+    }
+    XColor want;
+    want.red = static_cast<unsigned short>(v[0]);
+    want.green = static_cast<unsigned short>(v[1]);
+    want.blue = static_cast<unsigned short>(v[2]);
+    XColor *c = Zu_GetColorByValue(MainWin(interp), &want);
+    if (c == nullptr) return TCL_ERROR;
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_NameOfColor(c), -1));
+    Zu_FreeColor(c);
+    return TCL_OK;
+}
+
+XColor ForegroundOf(Display *display, Colormap cmap, GC gc) {
+    XGCValues v;
+    XGetGCValues(display, gc, GCForeground, &v);
+    XColor c;
+    c.pixel = v.foreground;
+    XQueryColor(display, cmap, &c);
+    return c;
+}
+
+// zutest::border color -- {bg light dark} as RGB triples, through a value.
+int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "color");
+        return TCL_ERROR;
+    }
+    Zu_Window w = MainWin(interp);
+    Tcl_Obj *value = Tcl_DuplicateObj(objv[1]);
+    Tcl_IncrRefCount(value);
+    Zu_3DBorder b = Zu_Alloc3DBorderFromObj(interp, w, value);
+    if (b == nullptr) {
+        Tcl_DecrRefCount(value);
+        return TCL_ERROR;
+    }
+    Display *d = Zu_Display(w);
+    Colormap cm = Zu_Colormap(w);
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, RGB(*Zu_3DBorderColor(b)));
+    Tcl_ListObjAppendElement(nullptr, r, RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_LIGHT_GC))));
+    Tcl_ListObjAppendElement(nullptr, r, RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_DARK_GC))));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_NameOf3DBorder(b), -1));
+    Zu_Free3DBorderFromObj(w, value);
+    Tcl_DecrRefCount(value);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+// zutest::draw3d color width height script-words... -- fills a pixmap with
+// white, runs one drawing request given as words:
+//   rect x y w h bw relief fill(0|1)
+//   poly bw relief fill(0|1) x1 y1 x2 y2 ...
+//   focus thickness padding
+// and returns the pixmap as rows of letters: B background, L light, D
+// dark, K black, W white, ? anything else.
+int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc < 5) {
+        Tcl_WrongNumArgs(interp, 1, objv, "color width height kind ?arg ...?");
+        return TCL_ERROR;
+    }
+    Zu_Window w = MainWin(interp);
+    int width, height;
+    if (Tcl_GetIntFromObj(interp, objv[2], &width) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &height) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (width < 1 || height < 1 || width > 200 || height > 200) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("size out of range", -1));
+        return TCL_ERROR;
+    }
+    std::vector<int> nums;
+    const char *kind = Tcl_GetString(objv[4]);
+    int relief = ZU_RELIEF_FLAT;
+    for (int i = 5; i < objc; i++) {
+        int v;
+        if (Tcl_GetIntFromObj(nullptr, objv[i], &v) == TCL_OK) {
+            nums.push_back(v);
+        } else if (Zu_GetRelief(interp, Tcl_GetString(objv[i]), &v) == TCL_OK) {
+            relief = v;
+            nums.push_back(v);
+        } else {
+            return TCL_ERROR;
+        }
+    }
+    Zu_3DBorder b = Zu_Get3DBorder(interp, w, Tcl_GetString(objv[1]));
+    if (b == nullptr) return TCL_ERROR;
+    Display *d = Zu_Display(w);
+    Screen *s = Zu_Screen(w);
+    Pixmap pm = Zu_GetPixmap(d, RootWindowOfScreen(s), width, height, Zu_Depth(w));
+    XGCValues v;
+    v.foreground = WhitePixelOfScreen(s);
+    GC white = Zu_GetGC(w, GCForeground, &v);
+    XFillRectangle(d, pm, white, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    int code = TCL_OK;
+    auto need = [&](size_t n) {
+        if (nums.size() >= n) return true;
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("too few arguments", -1));
+        code = TCL_ERROR;
+        return false;
+    };
+    if (strcmp(kind, "rect") == 0) {
+        if (need(6)) {
+            (nums[5] ? Zu_Fill3DRectangle : Zu_Draw3DRectangle)(w, pm, b, nums[0], nums[1], nums[2],
+                                                                nums[3], nums[4], relief);
+        }
+    } else if (strcmp(kind, "poly") == 0) {
+        if (need(3)) {
+            std::vector<XPoint> pts;
+            for (size_t i = 3; i + 1 < nums.size(); i += 2) {
+                pts.push_back({static_cast<short>(nums[i]), static_cast<short>(nums[i + 1])});
+            }
+            (nums[2] ? Zu_Fill3DPolygon : Zu_Draw3DPolygon)(w, pm, b, pts.data(),
+                                                            static_cast<int>(pts.size()), nums[0], relief);
+        }
+    } else if (strcmp(kind, "focus") == 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("focus needs a window", -1));
+        code = TCL_ERROR;
+    } else {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown kind", -1));
+        code = TCL_ERROR;
+    }
+    if (code == TCL_OK) {
+        unsigned long bg = Zu_3DBorderColor(b)->pixel;
+        unsigned long light = 0, dark = 0;
+        XGCValues gv;
+        XGetGCValues(d, Zu_3DBorderGC(w, b, ZU_3D_LIGHT_GC), GCForeground, &gv);
+        light = gv.foreground;
+        XGetGCValues(d, Zu_3DBorderGC(w, b, ZU_3D_DARK_GC), GCForeground, &gv);
+        dark = gv.foreground;
+        XImage *img = XGetImage(d, pm, 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        std::string out;
+        for (int y = 0; y < height; y++) {
+            if (y) out += '\n';
+            for (int x = 0; x < width; x++) {
+                unsigned long p = XGetPixel(img, x, y);
+                out += p == bg ? 'B' : p == light ? 'L' : p == dark ? 'D'
+                     : p == BlackPixelOfScreen(s) ? 'K' : p == WhitePixelOfScreen(s) ? 'W' : '?';
+            }
+        }
+        XDestroyImage(img);
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(out.c_str(), -1));
+    }
+    Zu_FreeGC(d, white);
+    Zu_FreePixmap(d, pm);
+    Zu_Free3DBorder(b);
+    return code;
+}
+
+// zutest::gcshare -- GCs asked with equal values are one GC, different
+// values give different GCs; returns {same different}.
+int GCShareCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Zu_Window w = MainWin(interp);
+    XGCValues v;
+    v.foreground = 3;
+    v.line_width = 2;
+    GC a = Zu_GetGC(w, GCForeground | GCLineWidth, &v);
+    GC b = Zu_GetGC(w, GCForeground | GCLineWidth, &v);
+    v.line_width = 0;
+    GC c = Zu_GetGC(w, GCForeground | GCLineWidth, &v);  // 0 is the default line width
+    GC e = Zu_GetGC(w, GCForeground, &v);
+    v.foreground = 4;
+    GC f = Zu_GetGC(w, GCForeground, &v);
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewBooleanObj(a == b));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewBooleanObj(c == e));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewBooleanObj(a != c && e != f));
+    Display *d = Zu_Display(w);
+    for (GC g : {a, b, c, e, f}) Zu_FreeGC(d, g);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+// zutest::scrollinfo word... -- {result number}.
+int ScrollInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    double d = 0;
+    int i = 0;
+    int code = Zu_GetScrollInfoObj(interp, objc - 1, objv + 1, &d, &i);
+    if (code == ZU_SCROLL_ERROR) return TCL_ERROR;
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(code));
+    Tcl_ListObjAppendElement(nullptr, r, code == ZU_SCROLL_MOVETO ? Tcl_NewDoubleObj(d) : Tcl_NewIntObj(i));
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+// zutest::enum kind string -- parses with the string form and returns the
+// name of the result.
+int EnumCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "kind string");
+        return TCL_ERROR;
+    }
+    const char *kind = Tcl_GetString(objv[1]);
+    const char *s = Tcl_GetString(objv[2]);
+    const char *name = nullptr;
+    int v;
+    if (strcmp(kind, "anchor") == 0) {
+        Zu_Anchor a;
+        if (Zu_GetAnchor(interp, s, &a) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfAnchor(a);
+    } else if (strcmp(kind, "anchorobj") == 0) {
+        Zu_Anchor a;
+        if (Zu_GetAnchorFromObj(interp, objv[2], &a) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfAnchor(a);
+    } else if (strcmp(kind, "relief") == 0) {
+        if (Zu_GetRelief(interp, s, &v) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfRelief(v);
+    } else if (strcmp(kind, "reliefobj") == 0) {
+        if (Zu_GetReliefFromObj(interp, objv[2], &v) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfRelief(v);
+    } else if (strcmp(kind, "justify") == 0) {
+        Zu_Justify j;
+        if (Zu_GetJustify(interp, s, &j) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfJustify(j);
+    } else if (strcmp(kind, "cap") == 0) {
+        if (Zu_GetCapStyle(interp, s, &v) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfCapStyle(v);
+    } else if (strcmp(kind, "join") == 0) {
+        if (Zu_GetJoinStyle(interp, s, &v) != TCL_OK) return TCL_ERROR;
+        name = Zu_NameOfJoinStyle(v);
+    } else {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown kind", -1));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(name, -1));
+    return TCL_OK;
+}
+
+int Init(Tcl_Interp *interp) {
+    struct {
+        const char *name;
+        Tcl_ObjCmdProc *proc;
+    } cmds[] = {
+        {"::zutest::pixels", PixelsCmd},       {"::zutest::doublepixels", DoublePixelsCmd},
+        {"::zutest::getpixels", GetPixelsCmd}, {"::zutest::mm", MMCmd},
+        {"::zutest::screensize", ScreenSizeCmd}, {"::zutest::color", ColorCmd},
+        {"::zutest::colorbyvalue", ColorByValueCmd}, {"::zutest::border", BorderCmd},
+        {"::zutest::draw3d", Draw3DCmd},       {"::zutest::gcshare", GCShareCmd},
+        {"::zutest::scrollinfo", ScrollInfoCmd}, {"::zutest::enum", EnumCmd},
+    };
+    for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
+    return TCL_OK;
+}
+
+const ZutestRegistration registration(Init);
+
+}  // namespace
