@@ -202,7 +202,6 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
             nums.push_back(v);
         } else if (Zu_GetRelief(interp, Tcl_GetString(objv[i]), &v) == TCL_OK) {
             relief = v;
-            nums.push_back(v);
         } else {
             return TCL_ERROR;
         }
@@ -229,12 +228,12 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
                                                                 nums[3], nums[4], relief);
         }
     } else if (strcmp(kind, "poly") == 0) {
-        if (need(3)) {
+        if (need(2)) {
             std::vector<XPoint> pts;
-            for (size_t i = 3; i + 1 < nums.size(); i += 2) {
+            for (size_t i = 2; i + 1 < nums.size(); i += 2) {
                 pts.push_back({static_cast<short>(nums[i]), static_cast<short>(nums[i + 1])});
             }
-            (nums[2] ? Zu_Fill3DPolygon : Zu_Draw3DPolygon)(w, pm, b, pts.data(),
+            (nums[1] ? Zu_Fill3DPolygon : Zu_Draw3DPolygon)(w, pm, b, pts.data(),
                                                             static_cast<int>(pts.size()), nums[0], relief);
         }
     } else if (strcmp(kind, "focus") == 0) {
