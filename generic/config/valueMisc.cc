@@ -16,11 +16,14 @@ bool IsPrefix(const char *value, const char *word) {
 int ScrollInfo(Tcl_Interp *interp, int n, const char *const *words, Tcl_Obj *const *objv,
                double *dblPtr, int *intPtr) {
     auto wrongArgs = [&](const char *msg) {
+        int prefix = n < 2 ? n : 2;  // the widget and its subcommand, when present
         if (objv) {
-            Tcl_WrongNumArgs(interp, 2, objv, msg);
+            Tcl_WrongNumArgs(interp, prefix, objv, msg);
         } else {
-            ZuError(interp, {"TCL", "WRONGARGS"}, "wrong # args: should be \"%s %s %s\"", words[0],
-                    words[1], msg);
+            std::string cmd;
+            for (int i = 0; i < prefix; i++) cmd += std::string(words[i]) + " ";
+            ZuError(interp, {"TCL", "WRONGARGS"}, "wrong # args: should be \"%s%s\"", cmd.c_str(),
+                    msg);
         }
         return ZU_SCROLL_ERROR;
     };

@@ -477,6 +477,9 @@ TEST(Scroll, StringWords) {
     EXPECT_EQ(Result(interp), "unknown option \"\": must be moveto or scroll");
     EXPECT_EQ(ErrorCode(interp), "TCL LOOKUP INDEX option {}");
     EXPECT_EQ(Zu_GetScrollInfo(interp, 2, empty, &d, &n), ZU_SCROLL_ERROR);
+    EXPECT_EQ(Result(interp), "wrong # args: should be \".l xview moveto|scroll ?arg ...?\"");
+    EXPECT_EQ(Zu_GetScrollInfo(interp, 0, empty, &d, &n), ZU_SCROLL_ERROR);
+    EXPECT_EQ(Zu_GetScrollInfoObj(interp, 0, nullptr, &d, &n), ZU_SCROLL_ERROR);
 }
 
 TEST(Placement, ComputeAnchor) {
