@@ -175,7 +175,8 @@ int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 // white, runs one drawing request given as words:
 //   rect x y w h bw relief fill(0|1)
 //   poly bw relief fill(0|1) x1 y1 x2 y2 ...
-//   focus thickness padding
+//   focus thickness
+//   colorgc
 // and returns the pixmap as rows of letters: B background, L light, D
 // dark, K black, W white, ? anything else.
 int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -237,8 +238,27 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
                                                             static_cast<int>(pts.size()), nums[0], relief);
         }
     } else if (strcmp(kind, "focus") == 0) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("focus needs a window", -1));
-        code = TCL_ERROR;
+        // A ring of the given thickness around a window of the pixmap's size.
+        if (need(1)) {
+            Zu_Window ring = Zu_CreateAnonymousWindow(interp, w, nullptr);
+            if (ring == nullptr) {
+                code = TCL_ERROR;
+            } else {
+                Zu_ResizeWindow(ring, width, height);
+                Zu_DrawFocusHighlight(ring, Zu_3DBorderGC(w, b, ZU_3D_FLAT_GC), nums[0], pm);
+                Zu_DestroyWindow(ring);
+            }
+        }
+    } else if (strcmp(kind, "colorgc") == 0) {
+        // Fills the pixmap with the GC of the border's colour.
+        XColor *c = Zu_3DBorderColor(b);
+        GC gc = Zu_GCForColor(c, pm);
+        if (gc != Zu_GCForColor(c, pm)) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("Zu_GCForColor made a second GC", -1));
+            code = TCL_ERROR;
+        } else {
+            XFillRectangle(d, pm, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        }
     } else {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown kind", -1));
         code = TCL_ERROR;
