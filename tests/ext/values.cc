@@ -12,7 +12,7 @@ namespace {
 
 Zu_Window MainWin(Tcl_Interp *interp) { return Zu_MainWindow(interp); }
 
-// zutest::pixels value -- Zu_GetPixelsFromObj for ".".
+// zutest::valuePixels value -- Zu_GetPixelsFromObj for ".".
 int PixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "value");
@@ -24,7 +24,7 @@ int PixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::doublepixels value
+// zutest::valueDoublePixels value
 int DoublePixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "value");
@@ -36,7 +36,7 @@ int DoublePixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     return TCL_OK;
 }
 
-// zutest::getpixels string -- the string form.
+// zutest::valueGetPixels string -- the string form.
 int GetPixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "string");
@@ -48,7 +48,7 @@ int GetPixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
     return TCL_OK;
 }
 
-// zutest::mm value ?string? -- Zu_GetMMFromObj, or Zu_GetScreenMM.
+// zutest::valueMM value ?string? -- Zu_GetMMFromObj, or Zu_GetScreenMM.
 int MMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2 && objc != 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "value ?string?");
@@ -64,7 +64,7 @@ int MMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::screensize ?widthMM? -- the main screen's width in pixels and
+// zutest::valueScreenSize ?widthMM? -- the main screen's width in pixels and
 // millimetres; with an argument, first rewrites the millimetres (as a
 // scaling change does).
 int ScreenSizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -87,7 +87,7 @@ Tcl_Obj *RGB(const XColor &c) {
     return Tcl_NewStringObj(buf, -1);
 }
 
-// zutest::color name -- allocates the colour through a value, returns
+// zutest::valueColor name -- allocates the colour through a value, returns
 // {red green blue} {name} and frees it again.
 int ColorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
@@ -114,7 +114,7 @@ int ColorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::colorbyvalue red green blue -- the name of a colour by value.
+// zutest::valueColorByValue red green blue -- the name of a colour by value.
 int ColorByValueCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 4) {
         Tcl_WrongNumArgs(interp, 1, objv, "red green blue");
@@ -144,7 +144,7 @@ XColor ForegroundOf(Display *display, Colormap cmap, GC gc) {
     return c;
 }
 
-// zutest::border color -- {bg light dark} as RGB triples, through a value.
+// zutest::valueBorder color -- {bg light dark} as RGB triples, through a value.
 int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "color");
@@ -171,7 +171,7 @@ int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::draw3d color width height script-words... -- fills a pixmap with
+// zutest::valueDraw3D color width height script-words... -- fills a pixmap with
 // white, runs one drawing request given as words:
 //   rect x y w h bw relief fill(0|1)
 //   poly bw relief fill(0|1) x1 y1 x2 y2 ...
@@ -291,7 +291,7 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return code;
 }
 
-// zutest::gcshare -- GCs asked with equal values are one GC, different
+// zutest::valueGCShare -- GCs asked with equal values are one GC, different
 // values give different GCs; returns {same different}.
 int GCShareCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Zu_Window w = MainWin(interp);
@@ -315,7 +315,7 @@ int GCShareCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     return TCL_OK;
 }
 
-// zutest::scrollinfo word... -- {result number}.
+// zutest::valueScrollInfo word... -- {result number}.
 int ScrollInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     double d = 0;
     int i = 0;
@@ -328,7 +328,7 @@ int ScrollInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
-// zutest::enum kind string -- parses with the string form and returns the
+// zutest::valueEnum kind string -- parses with the string form and returns the
 // name of the result.
 int EnumCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 3) {
@@ -376,12 +376,12 @@ int Init(Tcl_Interp *interp) {
         const char *name;
         Tcl_ObjCmdProc *proc;
     } cmds[] = {
-        {"::zutest::pixels", PixelsCmd},       {"::zutest::doublepixels", DoublePixelsCmd},
-        {"::zutest::getpixels", GetPixelsCmd}, {"::zutest::mm", MMCmd},
-        {"::zutest::screensize", ScreenSizeCmd}, {"::zutest::color", ColorCmd},
-        {"::zutest::colorbyvalue", ColorByValueCmd}, {"::zutest::border", BorderCmd},
-        {"::zutest::draw3d", Draw3DCmd},       {"::zutest::gcshare", GCShareCmd},
-        {"::zutest::scrollinfo", ScrollInfoCmd}, {"::zutest::enum", EnumCmd},
+        {"::zutest::valuePixels", PixelsCmd},       {"::zutest::valueDoublePixels", DoublePixelsCmd},
+        {"::zutest::valueGetPixels", GetPixelsCmd}, {"::zutest::valueMM", MMCmd},
+        {"::zutest::valueScreenSize", ScreenSizeCmd}, {"::zutest::valueColor", ColorCmd},
+        {"::zutest::valueColorByValue", ColorByValueCmd}, {"::zutest::valueBorder", BorderCmd},
+        {"::zutest::valueDraw3D", Draw3DCmd},       {"::zutest::valueGCShare", GCShareCmd},
+        {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;
