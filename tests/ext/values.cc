@@ -371,6 +371,59 @@ int EnumCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// zutest::valueLoop kind count -- runs one kind of lookup count times for
+// the benchmarks; returns nanoseconds per lookup.
+//   int: Tcl_GetIntFromObj on an integer value (the baseline)
+//   cached: Zu_GetPixelsFromObj on a value that already holds "1c"
+//   fresh: Zu_GetPixelsFromObj on a new "1c" value each time
+//   color, border, gc: a shared colour, border or GC asked again while
+//   held, then released
+int LoopCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int count;
+    if (objc != 3 || Tcl_GetIntFromObj(interp, objv[2], &count) != TCL_OK) {
+        Tcl_WrongNumArgs(interp, 1, objv, "kind count");
+        return TCL_ERROR;
+    }
+    const char *kind = Tcl_GetString(objv[1]);
+    Zu_Window w = MainWin(interp);
+    Display *d = Zu_Display(w);
+    Tcl_Obj *held = Tcl_NewStringObj(strcmp(kind, "int") == 0 ? "12" : "1c", -1);
+    Tcl_IncrRefCount(held);
+    int v;
+    XColor *color = Zu_GetColor(interp, w, "SteelBlue");
+    Zu_3DBorder border = Zu_Get3DBorder(interp, w, "SteelBlue");
+    XGCValues gcv;
+    gcv.foreground = 5;
+    GC gc = Zu_GetGC(w, GCForeground, &gcv);
+    Tcl_Time t0, t1;
+    Tcl_GetTime(&t0);
+    for (int i = 0; i < count; i++) {
+        if (strcmp(kind, "int") == 0) {
+            Tcl_GetIntFromObj(nullptr, held, &v);
+        } else if (strcmp(kind, "cached") == 0) {
+            Zu_GetPixelsFromObj(nullptr, w, held, &v);
+        } else if (strcmp(kind, "fresh") == 0) {
+            Tcl_Obj *o = Tcl_NewStringObj("1c", 2);
+            Zu_GetPixelsFromObj(nullptr, w, o, &v);
+            Tcl_DecrRefCount(o);
+        } else if (strcmp(kind, "color") == 0) {
+            Zu_FreeColor(Zu_GetColor(nullptr, w, "SteelBlue"));
+        } else if (strcmp(kind, "border") == 0) {
+            Zu_Free3DBorder(Zu_Get3DBorder(nullptr, w, "SteelBlue"));
+        } else if (strcmp(kind, "gc") == 0) {
+            Zu_FreeGC(d, Zu_GetGC(w, GCForeground, &gcv));
+        }
+    }
+    Tcl_GetTime(&t1);
+    Zu_FreeGC(d, gc);
+    if (border) Zu_Free3DBorder(border);
+    if (color) Zu_FreeColor(color);
+    Tcl_DecrRefCount(held);
+    double ns = ((t1.sec - t0.sec) * 1e9 + (t1.usec - t0.usec) * 1e3) / (count > 0 ? count : 1);
+    Tcl_SetObjResult(interp, Tcl_NewDoubleObj(ns));
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -382,6 +435,7 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::valueColorByValue", ColorByValueCmd}, {"::zutest::valueBorder", BorderCmd},
         {"::zutest::valueDraw3D", Draw3DCmd},       {"::zutest::valueGCShare", GCShareCmd},
         {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
+        {"::zutest::valueLoop", LoopCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;
