@@ -143,9 +143,8 @@ void ZuSendVirtualEvent(Zu_Window target, const char *eventName) {
 //   of modules not linked in excepted.
 void ZuRegisterObjTypes() {
     const Tcl_ObjType *types[] = {
-        &zuBorderObjType,   &zuBitmapObjType, &zuColorObjType,  &zuCursorObjType,
-        &zuFontObjType,     &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType,
-        &zuWindowObjType,   &zuTextIndexObjType,
+        &zuBorderObjType, &zuBitmapObjType, &zuColorObjType,    &zuCursorObjType,
+        &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType, &zuWindowObjType,
     };
     for (const Tcl_ObjType *t : types) {
         if (t != nullptr) Tcl_RegisterObjType(t);
