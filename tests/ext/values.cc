@@ -171,6 +171,15 @@ int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+std::string drawTarget = "pixmap";
+
+// zutest::valueDrawTarget pixmap|window -- where valueDraw3D draws.
+int DrawTargetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc == 2) drawTarget = Tcl_GetString(objv[1]);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(drawTarget.c_str(), -1));
+    return TCL_OK;
+}
+
 // zutest::valueDraw3D color width height script-words... -- fills a pixmap with
 // white, runs one drawing request given as words:
 //   rect x y w h bw relief fill(0|1)
@@ -211,7 +220,22 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (b == nullptr) return TCL_ERROR;
     Display *d = Zu_Display(w);
     Screen *s = Zu_Screen(w);
-    Pixmap pm = Zu_GetPixmap(d, RootWindowOfScreen(s), width, height, Zu_Depth(w));
+    // The drawing target: a pixmap, or with drawTarget "window" a mapped
+    // window of the root (without a window manager it is viewable at once).
+    Drawable pm;
+    bool inWindow = drawTarget == "window";
+    if (inWindow) {
+        XSetWindowAttributes atts;
+        atts.override_redirect = True;
+        atts.background_pixel = WhitePixelOfScreen(s);
+        pm = XCreateWindow(d, RootWindowOfScreen(s), 10, 10, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 0, Zu_Depth(w), InputOutput,
+                           Zu_Visual(w), CWOverrideRedirect | CWBackPixel, &atts);
+        XMapRaised(d, pm);
+        XSync(d, False);
+    } else {
+        pm = Zu_GetPixmap(d, RootWindowOfScreen(s), width, height, Zu_Depth(w));
+    }
     XGCValues v;
     v.foreground = WhitePixelOfScreen(s);
     GC white = Zu_GetGC(w, GCForeground, &v);
@@ -271,6 +295,7 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         light = gv.foreground;
         XGetGCValues(d, Zu_3DBorderGC(w, b, ZU_3D_DARK_GC), GCForeground, &gv);
         dark = gv.foreground;
+        XSync(d, False);
         XImage *img = XGetImage(d, pm, 0, 0, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), AllPlanes, ZPixmap);
         std::string out;
@@ -286,7 +311,11 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj(out.c_str(), -1));
     }
     Zu_FreeGC(d, white);
-    Zu_FreePixmap(d, pm);
+    if (inWindow) {
+        XDestroyWindow(d, pm);
+    } else {
+        Zu_FreePixmap(d, pm);
+    }
     Zu_Free3DBorder(b);
     return code;
 }
@@ -435,7 +464,7 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::valueColorByValue", ColorByValueCmd}, {"::zutest::valueBorder", BorderCmd},
         {"::zutest::valueDraw3D", Draw3DCmd},       {"::zutest::valueGCShare", GCShareCmd},
         {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
-        {"::zutest::valueLoop", LoopCmd},
+        {"::zutest::valueLoop", LoopCmd},     {"::zutest::valueDrawTarget", DrawTargetCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;
