@@ -171,6 +171,49 @@ int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// zutest::valueRevalidate color -- a colour and a border value keep
+// their resource while held, and find a new one after every holder let go.
+// Returns {sameWhileHeld colourAfterRelease borderAfterRelease}.
+int RevalidateCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "color");
+        return TCL_ERROR;
+    }
+    Zu_Window w = MainWin(interp);
+    Tcl_Obj *value = Tcl_DuplicateObj(objv[1]);
+    Tcl_IncrRefCount(value);
+    XColor *a = Zu_AllocColorFromObj(interp, w, value);
+    if (a == nullptr) {
+        Tcl_DecrRefCount(value);
+        return TCL_ERROR;
+    }
+    XColor *b = Zu_AllocColorFromObj(interp, w, value);
+    Tcl_Obj *copy = Tcl_DuplicateObj(value);  // shares the cached colour
+    Tcl_IncrRefCount(copy);
+    bool same = a == b && Zu_GetColorFromObj(w, copy) == a;
+    Zu_FreeColor(a);
+    Zu_FreeColor(b);  // released while both values still point at it
+    XColor *c = Zu_AllocColorFromObj(interp, w, copy);
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewBooleanObj(same));
+    Tcl_ListObjAppendElement(nullptr, r, c ? RGB(*c) : Tcl_NewStringObj("none", -1));
+    if (c) Zu_FreeColorFromObj(w, copy);
+    Tcl_DecrRefCount(copy);
+    Tcl_DecrRefCount(value);
+
+    value = Tcl_DuplicateObj(objv[1]);
+    Tcl_IncrRefCount(value);
+    Zu_3DBorder b1 = Zu_Alloc3DBorderFromObj(interp, w, value);
+    Zu_3DBorderGC(w, b1, ZU_3D_DARK_GC);
+    Zu_Free3DBorder(b1);
+    Zu_3DBorder b2 = Zu_Alloc3DBorderFromObj(interp, w, value);
+    Tcl_ListObjAppendElement(nullptr, r, b2 ? RGB(*Zu_3DBorderColor(b2)) : Tcl_NewStringObj("none", -1));
+    if (b2) Zu_Free3DBorderFromObj(w, value);
+    Tcl_DecrRefCount(value);
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
 std::string drawTarget = "pixmap";
 
 // zutest::valueDrawTarget pixmap|window -- where valueDraw3D draws.
@@ -465,6 +508,7 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::valueDraw3D", Draw3DCmd},       {"::zutest::valueGCShare", GCShareCmd},
         {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
         {"::zutest::valueLoop", LoopCmd},     {"::zutest::valueDrawTarget", DrawTargetCmd},
+        {"::zutest::valueRevalidate", RevalidateCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;
