@@ -214,6 +214,52 @@ int RevalidateCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
+// zutest::valueFillColormap count -- holds count distinct colours by value
+// at once (more than a small colormap has cells), then a border; returns
+// {colours-obtained exact-matches border-fill-style} and releases all.
+// The fill style is "stippled" when the border had to use stipples.
+int FillColormapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int count;
+    if (objc != 2 || Tcl_GetIntFromObj(interp, objv[1], &count) != TCL_OK || count < 0 ||
+        count > 4096) {
+        Tcl_WrongNumArgs(interp, 1, objv, "count");
+        return TCL_ERROR;
+    }
+    Zu_Window w = MainWin(interp);
+    std::vector<XColor *> held;
+    int exact = 0;
+    for (int i = 0; i < count; i++) {
+        XColor want;
+        want.red = static_cast<unsigned short>((i % 8) * 9362);
+        want.green = static_cast<unsigned short>(((i / 8) % 8) * 9362);
+        want.blue = static_cast<unsigned short>(((i / 64) % 8) * 9362);
+        XColor *c = Zu_GetColorByValue(w, &want);
+        if (c == nullptr) continue;
+        held.push_back(c);
+        XColor actual;
+        actual.pixel = c->pixel;
+        XQueryColor(Zu_Display(w), Zu_Colormap(w), &actual);
+        if (actual.red >> 8 == want.red >> 8 && actual.green >> 8 == want.green >> 8 &&
+            actual.blue >> 8 == want.blue >> 8) {
+            exact++;
+        }
+    }
+    const char *fill = "none";
+    if (Zu_3DBorder b = Zu_Get3DBorder(interp, w, "#8080a0")) {
+        XGCValues v;
+        XGetGCValues(Zu_Display(w), Zu_3DBorderGC(w, b, ZU_3D_DARK_GC), GCFillStyle, &v);
+        fill = v.fill_style == FillSolid ? "solid" : "stippled";
+        Zu_Free3DBorder(b);
+    }
+    for (XColor *c : held) Zu_FreeColor(c);
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(static_cast<int>(held.size())));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(exact));
+    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(fill, -1));
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
 std::string drawTarget = "pixmap";
 
 // zutest::valueDrawTarget pixmap|window -- where valueDraw3D draws.
@@ -509,6 +555,7 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
         {"::zutest::valueLoop", LoopCmd},     {"::zutest::valueDrawTarget", DrawTargetCmd},
         {"::zutest::valueRevalidate", RevalidateCmd},
+        {"::zutest::valueFillColormap", FillColormapCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;
