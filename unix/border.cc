@@ -20,10 +20,16 @@ GC SolidGC(Zu_Window zuwin, ZuBorder *b) {
     return b->solidGC;
 }
 
+// Fills a rectangle clipped to the 16-bit coordinate space of the X
+// protocol, so that huge sizes neither wrap nor draw in the wrong place.
 void FillRect(Zu_Window zuwin, Drawable d, GC gc, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
-    XFillRectangle(Zu_Display(zuwin), d, gc, x, y, static_cast<unsigned>(w),
-                   static_cast<unsigned>(h));
+    long long x1 = std::max<long long>(x, -32768), y1 = std::max<long long>(y, -32768);
+    long long x2 = std::min<long long>(static_cast<long long>(x) + w, 32767);
+    long long y2 = std::min<long long>(static_cast<long long>(y) + h, 32767);
+    if (x1 >= x2 || y1 >= y2) return;
+    XFillRectangle(Zu_Display(zuwin), d, gc, static_cast<int>(x1), static_cast<int>(y1),
+                   static_cast<unsigned>(x2 - x1), static_cast<unsigned>(y2 - y1));
 }
 
 }  // namespace
@@ -160,16 +166,20 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
                            : static_cast<long long>(x) + width - height;
     long long halfway = static_cast<long long>(y) + height / 2;
     if (!topBevel && (height & 1)) halfway++;
+    // Only rows inside the 16-bit coordinate space can be drawn.
+    long long first = std::max<long long>(y, -32768);
+    long long last = std::min<long long>(static_cast<long long>(y) + height, 32768);
     std::vector<XRectangle> top, bottom;
-    for (long long row = y; row < static_cast<long long>(y) + height; row++) {
-        long long a = std::max<long long>(x1, -32767), e = std::min<long long>(x2, 32767);
-        if (a < e && row >= -32768 && row <= 32767) {
+    for (long long row = first; row < last; row++) {
+        long long step = row - y;
+        long long a = x1 + (leftIn ? step : -step), e = x2 + (rightIn ? -step : step);
+        a = std::max<long long>(a, -32767);
+        e = std::min<long long>(e, 32767);
+        if (a < e) {
             XRectangle r = {static_cast<short>(a), static_cast<short>(row),
-                            static_cast<unsigned short>(std::min<long long>(e - a, 65535)), 1};
+                            static_cast<unsigned short>(e - a), 1};
             (row < halfway ? top : bottom).push_back(r);
         }
-        x1 += leftIn ? 1 : -1;
-        x2 += rightIn ? -1 : 1;
     }
     Display *display = Zu_Display(zuwin);
     if (!top.empty()) XFillRectangles(display, drawable, topGC, top.data(), static_cast<int>(top.size()));
