@@ -8,6 +8,12 @@
 
 namespace {
 
+// Keeps computed coordinates in int range; anything this far out is off
+// every drawable anyway.
+int Far(long long v) {
+    return static_cast<int>(std::max<long long>(-(1LL << 30), std::min<long long>(v, 1LL << 30)));
+}
+
 // A 50% checkerboard for stippled shadows.
 const unsigned char gray50Bits[] = {0x01, 0x02};
 
@@ -128,11 +134,13 @@ extern "C" void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBord
         break;
     case ZU_RELIEF_GROOVE:
         FillRect(zuwin, drawable, dark, x, y, half, height);
-        FillRect(zuwin, drawable, light, x + half, y, width - half, height);
+        FillRect(zuwin, drawable, light, Far(static_cast<long long>(x) + half), y, width - half,
+                 height);
         break;
     case ZU_RELIEF_RIDGE:
         FillRect(zuwin, drawable, light, x, y, half, height);
-        FillRect(zuwin, drawable, dark, x + half, y, width - half, height);
+        FillRect(zuwin, drawable, dark, Far(static_cast<long long>(x) + half), y, width - half,
+                 height);
         break;
     default:
         FillRect(zuwin, drawable, b->bgGC, x, y, width, height);
@@ -188,17 +196,29 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
     }
 }
 
+namespace {
+
+// The border width reduced to fit the rectangle.
+int FitBorder(int width, int height, int borderWidth) {
+    long long bw = borderWidth;
+    if (width < 2 * bw) bw = width / 2;
+    if (height < 2 * bw) bw = height / 2;
+    return static_cast<int>(bw);
+}
+
+}  // namespace
+
 extern "C" void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
                                    int y, int width, int height, int borderWidth, int relief) {
-    if (width < 2 * borderWidth) borderWidth = width / 2;
-    if (height < 2 * borderWidth) borderWidth = height / 2;
+    borderWidth = FitBorder(width, height, borderWidth);
     if (borderWidth <= 0) return;
+    long long right = static_cast<long long>(x) + width - borderWidth;
+    long long bottom = static_cast<long long>(y) + height - borderWidth;
     Zu_3DVerticalBevel(zuwin, drawable, border, x, y, borderWidth, height, 1, relief);
-    Zu_3DVerticalBevel(zuwin, drawable, border, x + width - borderWidth, y, borderWidth, height, 0,
-                       relief);
+    Zu_3DVerticalBevel(zuwin, drawable, border, Far(right), y, borderWidth, height, 0, relief);
     Zu_3DHorizontalBevel(zuwin, drawable, border, x, y, width, borderWidth, 1, 1, 1, relief);
-    Zu_3DHorizontalBevel(zuwin, drawable, border, x, y + height - borderWidth, width, borderWidth,
-                         0, 0, 0, relief);
+    Zu_3DHorizontalBevel(zuwin, drawable, border, x, Far(bottom), width, borderWidth, 0, 0, 0,
+                         relief);
 }
 
 extern "C" void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
@@ -209,9 +229,9 @@ extern "C" void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBord
         return;
     }
     if (borderWidth < 0) borderWidth = 0;
-    if (width < 2 * borderWidth) borderWidth = width / 2;
-    if (height < 2 * borderWidth) borderWidth = height / 2;
-    FillRect(zuwin, drawable, b->bgGC, x + borderWidth, y + borderWidth, width - 2 * borderWidth,
+    borderWidth = FitBorder(width, height, borderWidth);
+    FillRect(zuwin, drawable, b->bgGC, Far(static_cast<long long>(x) + borderWidth),
+             Far(static_cast<long long>(y) + borderWidth), width - 2 * borderWidth,
              height - 2 * borderWidth);
     if (borderWidth != 0) {
         Zu_Draw3DRectangle(zuwin, drawable, border, x, y, width, height, borderWidth, relief);
