@@ -4,6 +4,8 @@
 
 #include "zuInt.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsPrefix(const char *value, const char *word) {
@@ -68,40 +70,47 @@ extern "C" int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const 
 
 void ZuComputeAnchor(Zu_Anchor anchor, Zu_Window zuwin, int padX, int padY, int innerWidth,
                      int innerHeight, int *xPtr, int *yPtr) {
+    // Wide arithmetic: sizes and paddings come from scripts.
     ZuWindow *w = ZuWin(zuwin);
-    int left = w->internalBorderLeft, right = w->internalBorderRight;
-    int top = w->internalBorderTop, bottom = w->internalBorderBottom;
-    int width = w->changes.width, height = w->changes.height;
+    long long left = w->internalBorderLeft, right = w->internalBorderRight;
+    long long top = w->internalBorderTop, bottom = w->internalBorderBottom;
+    long long width = w->changes.width, height = w->changes.height;
+    long long x, y;
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_W:
     case ZU_ANCHOR_SW:
-        *xPtr = left + padX;
+        x = left + padX;
         break;
     case ZU_ANCHOR_N:
     case ZU_ANCHOR_CENTER:
     case ZU_ANCHOR_S:
-        *xPtr = left + (width - innerWidth - left - right) / 2;
+        x = left + (width - innerWidth - left - right) / 2;
         break;
     default:
-        *xPtr = width - innerWidth - right - padX;
+        x = width - innerWidth - right - padX;
         break;
     }
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_N:
     case ZU_ANCHOR_NE:
-        *yPtr = top + padY;
+        y = top + padY;
         break;
     case ZU_ANCHOR_W:
     case ZU_ANCHOR_CENTER:
     case ZU_ANCHOR_E:
-        *yPtr = top + (height - innerHeight - top - bottom) / 2;
+        y = top + (height - innerHeight - top - bottom) / 2;
         break;
     default:
-        *yPtr = height - innerHeight - bottom - padY;
+        y = height - innerHeight - bottom - padY;
         break;
     }
+    auto clamp = [](long long v) {
+        return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(v, INT_MAX)));
+    };
+    *xPtr = clamp(x);
+    *yPtr = clamp(y);
 }
 
 // ZuBackgroundEvalObjv --
