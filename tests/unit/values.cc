@@ -656,3 +656,20 @@ TEST(BackgroundEval, ErrorsGoToTheBackgroundHandler) {
     EXPECT_EQ(Result(interp), "kept");
     Tcl_Eval(interp, "rename bgerror {}; unset ::x ::bgerrors");
 }
+
+TEST(ObjTypes, RegisteredByName) {
+    ZuRegisterObjTypes();
+    EXPECT_EQ(Tcl_GetObjType("pixel"), &zuPixelObjType);
+    EXPECT_EQ(Tcl_GetObjType("mm"), &zuMMObjType);
+    EXPECT_EQ(Tcl_GetObjType("window"), &zuWindowObjType);
+    EXPECT_EQ(Tcl_GetObjType("statekey"), &zuStateKeyObjType);
+    EXPECT_EQ(Tcl_GetObjType("color"), &zuColorObjType);
+    EXPECT_EQ(Tcl_GetObjType("border"), &zuBorderObjType);
+    // Tcl converts by name through the registered types.
+    Tcl_Obj *o = Tcl_NewStringObj("3c", -1);
+    Tcl_IncrRefCount(o);
+    EXPECT_EQ(Tcl_ConvertToType(nullptr, o, &zuPixelObjType), TCL_OK);
+    Tcl_SetStringObj(o, "3q", -1);
+    EXPECT_EQ(Tcl_ConvertToType(nullptr, o, &zuPixelObjType), TCL_ERROR);
+    Tcl_DecrRefCount(o);
+}
