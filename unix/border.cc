@@ -4,6 +4,7 @@
 
 #include "zuUnixInt.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "zuInt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
