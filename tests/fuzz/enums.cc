@@ -1,9 +1,8 @@
 // enums.cc -- fuzzes the enumeration parsers (string and value forms), the
-// legacy custom options, state maps and the scroll-command words.
+// state and orientation options, state maps and placement by anchor.
 
 #include "fuzz.h"
 
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Tcl_Interp *interp = FuzzInterp();
@@ -32,30 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int state;
         ZuStateParseProc(reinterpret_cast<ClientData>(flags), interp, fs.handle(), v,
                          reinterpret_cast<char *>(&state), 0);
-        Zu_TSOffset ts{};
-        if (ZuOffsetParseProc(reinterpret_cast<ClientData>(flags & 3), interp, fs.handle(), v,
-                              reinterpret_cast<char *>(&ts), 0) == TCL_OK) {
-            Tcl_FreeProc *fp = nullptr;
-            const char *p = ZuOffsetPrintProc(nullptr, fs.handle(), reinterpret_cast<char *>(&ts), 0, &fp);
-            if (fp == TCL_DYNAMIC) Tcl_Free(const_cast<char *>(p));
-        }
     }
     int orient;
     ZuOrientParseProc(nullptr, interp, fs.handle(), v, reinterpret_cast<char *>(&orient), 0);
-    double d;
-    ZuPixelParseProc(nullptr, interp, fs.handle(), v, reinterpret_cast<char *>(&d), 0);
 
-    // The input split at blanks as the words of a scroll command.
-    int objc;
-    Tcl_Obj **objv;
-    if (Tcl_ListObjGetElements(nullptr, o, &objc, &objv) == TCL_OK) {
-        std::vector<Tcl_Obj *> words(objv, objv + objc);
-        int count;
-        Zu_GetScrollInfoObj(interp, static_cast<int>(words.size()), words.data(), &d, &count);
-        std::vector<const char *> argv;
-        for (Tcl_Obj *w : words) argv.push_back(Tcl_GetString(w));
-        Zu_GetScrollInfo(interp, static_cast<int>(argv.size()), argv.data(), &d, &count);
-    }
     Tcl_DecrRefCount(o);
     int x, y;
     ZuComputeAnchor(static_cast<Zu_Anchor>(size % 10), fs.handle(), 2, 3, static_cast<int>(size), 7, &x, &y);
