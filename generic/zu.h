@@ -286,6 +286,30 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 /* Bitmaps and cursors.                                                */
 /* ------------------------------------------------------------------ */
 
+/* Bitmaps: built-in or defined names and "@file" names, shared per
+ * display and screen. Cursors: specifications of the X cursor font, the
+ * toolkit's own cursors and XBM files, shared per display. */
+ZUAPI Pixmap Zu_AllocBitmapFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Pixmap Zu_GetBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_FreeBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI int Zu_DefineBitmap(Tcl_Interp *interp, const char *name, const void *source, int width,
+                          int height);
+ZUAPI Pixmap Zu_GetBitmapFromData(Tcl_Interp *interp, Zu_Window zuwin, const void *source,
+                                  int width, int height);
+ZUAPI const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
+ZUAPI Cursor Zu_AllocCursorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Cursor Zu_GetCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeCursor(Display *display, Cursor cursor);
+ZUAPI void Zu_FreeCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, const char *source,
+                                  const char *mask, int width, int height, int xHot, int yHot,
+                                  const char *fg, const char *bg);
+ZUAPI const char *Zu_NameOfCursor(Display *display, Cursor cursor);
+
 /* (end of bitmaps) */
 
 /* ------------------------------------------------------------------ */
