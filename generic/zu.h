@@ -316,6 +316,108 @@ ZUAPI const char *Zu_NameOfCursor(Display *display, Cursor cursor);
 /* Option tables and legacy configuration specs.                       */
 /* ------------------------------------------------------------------ */
 
+/* Option tables: a widget describes its options in a static template of
+ * Zu_OptionSpec entries ended by ZU_OPTION_END; Zu_CreateOptionTable
+ * compiles it once per interpreter. Each option may keep, at the given
+ * offsets of the widget record, the Tcl value as passed and an internal
+ * form. */
+typedef enum {
+    ZU_OPTION_BOOLEAN = 0,
+    ZU_OPTION_INT = 1,
+    ZU_OPTION_DOUBLE = 2,
+    ZU_OPTION_STRING = 3,
+    ZU_OPTION_STRING_TABLE = 4,
+    ZU_OPTION_COLOR = 5,
+    ZU_OPTION_FONT = 6,
+    ZU_OPTION_BITMAP = 7,
+    ZU_OPTION_BORDER = 8,
+    ZU_OPTION_RELIEF = 9,
+    ZU_OPTION_CURSOR = 10,
+    ZU_OPTION_JUSTIFY = 11,
+    ZU_OPTION_ANCHOR = 12,
+    ZU_OPTION_SYNONYM = 13,
+    ZU_OPTION_PIXELS = 14,
+    ZU_OPTION_WINDOW = 15,
+    ZU_OPTION_END = 16,
+    ZU_OPTION_CUSTOM = 17,
+    ZU_OPTION_STYLE = 18
+} Zu_OptionType;
+
+/* Zu_OptionSpec.flags. */
+#define ZU_OPT_NULL_OK          0x1
+#define ZU_OPT_NO_INIT_DEFAULT  0x8
+
+/* Internal value of a null-ok relief option set to the empty string. */
+#define ZU_RELIEF_NULL (-1)
+
+/* A custom option type (the clientData of a ZU_OPTION_CUSTOM entry). Every
+ * procedure but setProc may be NULL. */
+typedef int (Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                     Tcl_Obj **valuePtrPtr, char *recordPtr, int internalOffset,
+                                     char *saveInternalPtr, int flags);
+typedef Tcl_Obj *(Zu_CustomOptionGetProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *recordPtr, int internalOffset);
+typedef void (Zu_CustomOptionRestoreProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *internalPtr, char *saveInternalPtr);
+typedef void (Zu_CustomOptionFreeProc)(ClientData clientData, Zu_Window zuwin,
+                                       char *internalPtr);
+typedef struct Zu_ObjCustomOption {
+    const char *name;
+    Zu_CustomOptionSetProc *setProc;
+    Zu_CustomOptionGetProc *getProc;
+    Zu_CustomOptionRestoreProc *restoreProc;
+    Zu_CustomOptionFreeProc *freeProc;
+    ClientData clientData;
+} Zu_ObjCustomOption;
+
+typedef struct Zu_OptionSpec {
+    Zu_OptionType type;
+    const char *optionName;     /* with its leading "-" */
+    const char *dbName;         /* option database name, or NULL */
+    const char *dbClass;        /* option database class, or NULL */
+    const char *defValue;       /* default, or NULL for none */
+    int objOffset;              /* Tcl_Obj* slot in the record, or -1 */
+    int internalOffset;         /* internal form in the record, or -1 */
+    int flags;                  /* ZU_OPT_* */
+    const void *clientData;     /* type-dependent (string table, mono default,
+                                 * synonym target, custom type, next template) */
+    int typeMask;               /* OR-ed into Zu_SetOptions' mask when set */
+} Zu_OptionSpec;
+
+typedef struct Zu_OptionTable_ *Zu_OptionTable;
+
+/* The values an option had before a Zu_SetOptions call, to put back on
+ * failure. A block lives on the caller's stack and ends with exactly one
+ * of Zu_RestoreSavedOptions or Zu_FreeSavedOptions. */
+#define ZU_NUM_SAVED_OPTIONS 20
+typedef struct Zu_SavedOption {
+    struct ZuOption *optionPtr;
+    Tcl_Obj *valuePtr;
+    double internalForm;        /* any internal form fits in a double's room */
+} Zu_SavedOption;
+typedef struct Zu_SavedOptions {
+    char *recordPtr;
+    Zu_Window zuwin;
+    int numItems;
+    Zu_SavedOption items[ZU_NUM_SAVED_OPTIONS];
+    struct Zu_SavedOptions *nextPtr;
+} Zu_SavedOptions;
+
+ZUAPI Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp, const Zu_OptionSpec *templatePtr);
+ZUAPI void Zu_DeleteOptionTable(Zu_OptionTable optionTable);
+ZUAPI int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                         Zu_Window zuwin);
+ZUAPI int Zu_SetOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                        int objc, Tcl_Obj *const objv[], Zu_Window zuwin,
+                        Zu_SavedOptions *savePtr, int *maskPtr);
+ZUAPI void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionInfo(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                                Tcl_Obj *namePtr, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
+                                 Zu_OptionTable optionTable, Tcl_Obj *namePtr, Zu_Window zuwin);
+
 /* (end of options) */
 
 /* ------------------------------------------------------------------ */
