@@ -479,9 +479,6 @@ typedef enum {
 #define ZU_OPT_NULL_OK          0x1
 #define ZU_OPT_NO_INIT_DEFAULT  0x8
 
-/* Internal value of a null-ok relief option set to the empty string. */
-#define ZU_RELIEF_NULL (-1)
-
 /* A custom option type (the clientData of a ZU_OPTION_CUSTOM entry). Every
  * procedure but setProc may be NULL. */
 typedef int (Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
