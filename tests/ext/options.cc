@@ -169,8 +169,49 @@ const Zu_OptionSpec recordSpecs[] = {
     {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, -1, -1, 0, commonSpecs, 0},
 };
 
-// A template with a synonym whose target is missing is a fatal error, so
-// it is only compiled on request (not in the tests).
+// A template whose default does not parse, for the error information of
+// Zu_InitOptions; its first option initialises before the failure.
+struct BadRecord {
+    int width;
+    int relief;
+};
+const Zu_OptionSpec badDefaultSpecs[] = {
+    {ZU_OPTION_INT, "-width", "width", "Width", "10", -1,
+     static_cast<int>(offsetof(BadRecord, width)), 0, nullptr, 0},
+    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "bogus", -1,
+     static_cast<int>(offsetof(BadRecord, relief)), 0, nullptr, 0},
+    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, -1, -1, 0, nullptr, 0},
+};
+
+// zutest::optbaddefault ?window?: initialises a BadRecord (for the window
+// when given); returns the error information, or the width set before
+// the failure when asked with "width".
+int OptBadDefaultCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Zu_Window zuwin = nullptr;
+    if (objc > 1) {
+        zuwin = Zu_NameToWindow(interp, Tcl_GetString(objv[1]), Zu_MainWindow(interp));
+        if (zuwin == nullptr) return TCL_ERROR;
+    }
+    BadRecord rec = {0, 0};
+    Zu_OptionTable table = Zu_CreateOptionTable(interp, badDefaultSpecs);
+    int code = Zu_InitOptions(interp, &rec, table, zuwin);
+    Zu_FreeConfigOptions(&rec, table, zuwin);
+    Zu_DeleteOptionTable(table);
+    if (code == TCL_OK) return TCL_OK;
+    Tcl_Obj *opts = Tcl_GetReturnOptions(interp, code);
+    Tcl_Obj *key = Tcl_NewStringObj("-errorinfo", -1), *info = nullptr;
+    Tcl_IncrRefCount(opts);
+    Tcl_IncrRefCount(key);
+    Tcl_DictObjGet(nullptr, opts, key, &info);
+    Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewIntObj(rec.width));
+    Tcl_ListObjAppendElement(nullptr, result, info ? info : Tcl_NewObj());
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(opts);
+    Tcl_ResetResult(interp);
+    Tcl_SetObjResult(interp, result);
+    return TCL_OK;
+}
 
 void FreeRecord(char *p) { ckfree(p); }
 
@@ -536,6 +577,7 @@ int CursorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 int OptionsInit(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::optrecord", OptRecordCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::bitmap", BitmapCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::optbaddefault", OptBadDefaultCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::cursor", CursorCmd, nullptr, nullptr);
     return TCL_OK;
 }
