@@ -452,8 +452,8 @@ int WithInterp(Tcl_Interp *interp, bool safe, F f) {
 }
 
 int BitmapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const subs[] = {"get", "bits", "define", "fromdata", nullptr};
-    enum { GET, BITS, DEFINE, FROMDATA };
+    static const char *const subs[] = {"get", "bits", "define", "fromdata", "screens", nullptr};
+    enum { GET, BITS, DEFINE, FROMDATA, SCREENS };
     int index;
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "option arg ?arg ...?");
@@ -499,6 +499,42 @@ int BitmapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         HexBytes(Tcl_GetString(objv[5]), &DefinedBits().back());
         DefinedBits().back().resize(DefinedBits().back().size() + 8192);
         return Zu_DefineBitmap(interp, Tcl_GetString(objv[2]), DefinedBits().back().data(), w, h);
+    }
+    case SCREENS: {
+        // screens screenName: compares bitmaps and cursors of the main
+        // window's screen and of a toplevel on another screen; returns
+        // {same-bitmap-pixmap? names-after-freeing-one value-reresolved?
+        //  same-cursor?}.
+        Zu_Window other = Zu_CreateWindowFromPath(interp, mainWin, ".zutestScreen",
+                                                  Tcl_GetString(objv[2]));
+        if (other == nullptr) return TCL_ERROR;
+        Pixmap a = Zu_GetBitmap(interp, mainWin, "gray50");
+        Pixmap b = Zu_GetBitmap(interp, other, "gray50");
+        Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
+        Tcl_ListObjAppendElement(nullptr, result, Tcl_NewBooleanObj(a == b));
+        Zu_FreeBitmap(display, a);
+        Tcl_ListObjAppendElement(nullptr, result,
+                                 Tcl_NewStringObj(Zu_NameOfBitmap(display, b), -1));
+        Zu_FreeBitmap(display, b);
+        // One value, first used on one screen and then on the other.
+        Tcl_Obj *value = Tcl_NewStringObj("gray25", -1);
+        Tcl_IncrRefCount(value);
+        Pixmap c = Zu_AllocBitmapFromObj(interp, mainWin, value);
+        Pixmap d = Zu_AllocBitmapFromObj(interp, other, value);
+        int ok = c != None && d != None && c != d && Zu_GetBitmapFromObj(mainWin, value) == c &&
+                 Zu_GetBitmapFromObj(other, value) == d;
+        Zu_FreeBitmapFromObj(mainWin, value);
+        Zu_FreeBitmapFromObj(other, value);
+        Tcl_DecrRefCount(value);
+        Tcl_ListObjAppendElement(nullptr, result, Tcl_NewBooleanObj(ok));
+        Cursor e = Zu_GetCursor(interp, mainWin, "watch");
+        Cursor f = Zu_GetCursor(interp, other, "watch");
+        Tcl_ListObjAppendElement(nullptr, result, Tcl_NewBooleanObj(e == f && e != None));
+        Zu_FreeCursor(display, e);
+        Zu_FreeCursor(display, f);
+        Zu_DestroyWindow(other);
+        Tcl_SetObjResult(interp, result);
+        return TCL_OK;
     }
     case FROMDATA: {
         // fromdata hexbits width height: {name pixmap-id} (kept allocated).
