@@ -152,8 +152,15 @@ ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
         }
     }
     Pixmap mask = pixmaps.mask != None ? pixmaps.mask : pixmaps.source;
+    // The server may refuse a cursor of a very large bitmap.
+    ZuXErrorCatcher catcher(display);
     Cursor cursor = XCreatePixmapCursor(display, pixmaps.source, mask, &fg, &bg,
                                         static_cast<unsigned>(xHot), static_cast<unsigned>(yHot));
+    if (catcher.Failed()) {
+        ZuError(interp, {"ZU", "CURSOR", "CREATE"}, "couldn't create cursor \"%s\"",
+                w[0].c_str());
+        return nullptr;
+    }
     return NewCursorRecord(display, cursor);
 }
 

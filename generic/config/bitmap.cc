@@ -113,7 +113,10 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
         }
         Tcl_DString buffer;
         const char *fileName = Tcl_TranslateFileName(interp, string + 1, &buffer);
-        if (fileName == nullptr) goto error;
+        if (fileName == nullptr) {
+            Tcl_DStringFree(&buffer);
+            goto error;
+        }
         int dummy2;
         if (ZuReadBitmapFile(winPtr->display, root, fileName, &width, &height, &bitmap, &dummy2,
                              &dummy2) != 0) {
@@ -243,10 +246,17 @@ int ZuReadBitmapFile(Display *display, Drawable d, const char *fileName, unsigne
                      unsigned int *heightPtr, Pixmap *bitmapPtr, int *xHotPtr, int *yHotPtr) {
     ZuXbmData data;
     if (!ZuReadXbmFile(fileName, &data)) return BitmapFileInvalid;
+    // A file may ask for a bitmap larger than the server will make.
+    ZuXErrorCatcher catcher(display);
     *bitmapPtr = XCreateBitmapFromData(display, d, reinterpret_cast<const char *>(data.bits.data()),
                                        static_cast<unsigned>(data.width),
                                        static_cast<unsigned>(data.height));
     if (*bitmapPtr == None) return BitmapFileInvalid;
+    if (catcher.Failed()) {
+        XFreePixmap(display, *bitmapPtr);
+        *bitmapPtr = None;
+        return BitmapFileInvalid;
+    }
     *widthPtr = static_cast<unsigned>(data.width);
     *heightPtr = static_cast<unsigned>(data.height);
     if (xHotPtr) *xHotPtr = data.xHot;

@@ -83,6 +83,33 @@ extern const ZuBuiltinCursor zuBuiltinCursors[];
 // message and error code in interp (when not NULL).
 int ZuParseCursorSpec(Tcl_Interp *interp, const char *string, int isSafe, ZuCursorSpec *specPtr);
 
+// Notes X errors of the requests made during its lifetime, so that a
+// request the server refuses (a pixmap too large to allocate) is reported
+// as a failure instead of reaching Xlib's fatal default handler. Failed()
+// waits for the server to answer everything sent so far.
+class ZuXErrorCatcher {
+  public:
+    explicit ZuXErrorCatcher(Display *display)
+        : display_(display),
+          handler_(Zu_CreateErrorHandler(display, -1, -1, -1, Note, &failed_)) {}
+    ~ZuXErrorCatcher() { Zu_DeleteErrorHandler(handler_); }
+    ZuXErrorCatcher(const ZuXErrorCatcher &) = delete;
+    ZuXErrorCatcher &operator=(const ZuXErrorCatcher &) = delete;
+    bool Failed() {
+        XSync(display_, False);
+        return failed_ != 0;
+    }
+
+  private:
+    static int Note(ClientData clientData, XErrorEvent *) {
+        *static_cast<int *>(clientData) = 1;
+        return 0;
+    }
+    Display *display_;
+    int failed_ = 0;
+    Zu_ErrorHandler handler_;
+};
+
 // Bitmaps (bitmap.cc).
 int ZuReadBitmapFile(Display *display, Drawable d, const char *fileName, unsigned int *widthPtr,
                      unsigned int *heightPtr, Pixmap *bitmapPtr, int *xHotPtr, int *yHotPtr);
