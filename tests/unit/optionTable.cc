@@ -210,3 +210,44 @@ TEST_F(OptionTableTest, MissingValueAndErrorInfo) {
     Tcl_DecrRefCount(key);
     Tcl_DecrRefCount(opts);
 }
+
+namespace {
+
+struct MonoRec {
+    Tcl_Obj *bgObj;
+    Tcl_Obj *fgObj;
+};
+
+const Zu_OptionSpec monoSpecs[] = {
+    {ZU_OPTION_BORDER, "-background", "background", "Background", "#d9d9d9",
+     static_cast<int>(offsetof(MonoRec, bgObj)), -1, 0, "white", 0},
+    {ZU_OPTION_COLOR, "-foreground", "foreground", "Foreground", "black",
+     static_cast<int>(offsetof(MonoRec, fgObj)), -1, 0, nullptr, 0},
+    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, -1, -1, 0, nullptr, 0},
+};
+
+}  // namespace
+
+TEST(OptionTableMono, DepthOneWindowsReportTheMonochromeDefault) {
+    Tcl_Interp *interp = ZuUnitInterp();
+    Zu_OptionTable table = Zu_CreateOptionTable(interp, monoSpecs);
+    MonoRec rec = {nullptr, nullptr};
+    ZuWindow mono;
+    memset(&mono, 0, sizeof mono);
+    mono.depth = 1;
+    ZuWindow color = mono;
+    color.depth = 24;
+    auto info = [&](ZuWindow *w) {
+        Tcl_Obj *v = Zu_GetOptionInfo(interp, &rec, table, nullptr, w ? ZuHandle(w) : nullptr);
+        Tcl_IncrRefCount(v);
+        std::string s = Tcl_GetString(v);
+        Tcl_DecrRefCount(v);
+        return s;
+    };
+    EXPECT_EQ(info(&mono), "{-background background Background white {}} "
+                           "{-foreground foreground Foreground black {}}");
+    EXPECT_EQ(info(&color), "{-background background Background #d9d9d9 {}} "
+                            "{-foreground foreground Foreground black {}}");
+    EXPECT_EQ(info(nullptr), info(&color));
+    Zu_DeleteOptionTable(table);
+}
