@@ -5,9 +5,6 @@
 #include "zuInt.h"
 #include "zuUnixInt.h"
 
-// Colour names as the colour module reads them, when it is linked in.
-ZU_LATER int ZuParseColor(Display *display, Colormap map, const char *name, XColor *color);
-
 namespace {
 
 // The X record adds the display that made the X cursor, for freeing it.
@@ -181,9 +178,8 @@ Font CursorFont(Display *display, ZuDisplay *dispPtr) {
 }  // namespace
 
 bool ZuCursorParseColor(Display *display, Colormap map, const char *name, XColor *colorPtr) {
-    if (ZuParseColor) return ZuParseColor(display, map, name, colorPtr) != 0;
-    if (name == nullptr || name[0] == '\0' || strlen(name) > 99) return false;
-    return XParseColor(display, map, name, colorPtr) != 0;
+    if (name == nullptr || name[0] == '\0') return false;
+    return ZuParseColor(display, map, name, colorPtr) != 0;
 }
 
 ZuCursor *ZuGetCursorByName(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
