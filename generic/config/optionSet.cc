@@ -236,14 +236,13 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
             valuePtr = nullptr;
             value.i = 0;
         } else {
-            int code = ZuOptGetPixels(interp, zuwin, valuePtr, &value.i);
-            if (code < 0) {
-                // Without the distance module only whole pixels are known.
+            if (zuwin == nullptr) {
+                // Without a screen only whole pixels have a meaning.
                 if (Tcl_GetIntFromObj(nullptr, valuePtr, &value.i) != TCL_OK) {
                     return ZuError(interp, {"ZU", "VALUE", "PIXELS"},
                                    "bad screen distance \"%.50s\"", Tcl_GetString(valuePtr));
                 }
-            } else if (code != TCL_OK) {
+            } else if (Zu_GetPixelsFromObj(interp, zuwin, valuePtr, &value.i) != TCL_OK) {
                 return TCL_ERROR;
             }
         }
@@ -382,7 +381,7 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
         Tcl_Obj *valuePtr = nullptr;
         if (zuwin && optionPtr->dbNameUID) {
             const char *value =
-                ZuOptGetDatabaseOption(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
+                Zu_GetOption(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
             if (value) {
                 valuePtr = Tcl_NewStringObj(value, -1);
                 source = "database entry";

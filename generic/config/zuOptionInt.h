@@ -44,6 +44,14 @@ const Zu_OptionSpec *ZuGetOptionSpec(const char *name, Zu_OptionTable optionTabl
 ZuOption *ZuOptGetOption(const char *name, OptionTable *tablePtr);
 ZuOption *ZuOptGetOptionFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, OptionTable *tablePtr);
 
+// The resource option types through one set of calls (optionResource.cc).
+enum ZuOptResource { ZU_OPT_RES_COLOR, ZU_OPT_RES_BORDER, ZU_OPT_RES_FONT, ZU_OPT_RES_STYLE };
+bool ZuOptResourceLinked(int kind);
+void *ZuOptAllocResource(int kind, Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+void ZuOptFreeResource(int kind, void *resource);
+void ZuOptFreeResourceFromObj(int kind, Zu_Window zuwin, Tcl_Obj *objPtr);
+const char *ZuOptNameOfResource(int kind, void *resource);
+
 // Releases the resources of one internal form or value (optionSet.cc).
 void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
                         Zu_Window zuwin);
