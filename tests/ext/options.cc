@@ -513,16 +513,18 @@ int BitmapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
         Tcl_ListObjAppendElement(nullptr, result, Tcl_NewBooleanObj(a == b));
         Zu_FreeBitmap(display, a);
+        Display *otherDisplay = Zu_Display(other);
         Tcl_ListObjAppendElement(nullptr, result,
-                                 Tcl_NewStringObj(Zu_NameOfBitmap(display, b), -1));
-        Zu_FreeBitmap(display, b);
+                                 Tcl_NewStringObj(Zu_NameOfBitmap(otherDisplay, b), -1));
+        Zu_FreeBitmap(otherDisplay, b);
         // One value, first used on one screen and then on the other.
         Tcl_Obj *value = Tcl_NewStringObj("gray25", -1);
         Tcl_IncrRefCount(value);
         Pixmap c = Zu_AllocBitmapFromObj(interp, mainWin, value);
         Pixmap d = Zu_AllocBitmapFromObj(interp, other, value);
-        int ok = c != None && d != None && c != d && Zu_GetBitmapFromObj(mainWin, value) == c &&
-                 Zu_GetBitmapFromObj(other, value) == d;
+        int ok = c != None && d != None && Zu_GetBitmapFromObj(mainWin, value) == c &&
+                 Zu_GetBitmapFromObj(other, value) == d &&
+                 strcmp(Zu_NameOfBitmap(Zu_Display(other), d), "gray25") == 0;
         Zu_FreeBitmapFromObj(mainWin, value);
         Zu_FreeBitmapFromObj(other, value);
         Tcl_DecrRefCount(value);
@@ -531,7 +533,7 @@ int BitmapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         Cursor f = Zu_GetCursor(interp, other, "watch");
         Tcl_ListObjAppendElement(nullptr, result, Tcl_NewBooleanObj(e == f && e != None));
         Zu_FreeCursor(display, e);
-        Zu_FreeCursor(display, f);
+        Zu_FreeCursor(otherDisplay, f);
         Zu_DestroyWindow(other);
         Tcl_SetObjResult(interp, result);
         return TCL_OK;
