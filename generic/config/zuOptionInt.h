@@ -63,7 +63,20 @@ extern const char *const zuOptAnchorNames[];
 
 // Holds a saved-options block for one configure: restores the record on
 // destruction unless Commit() was called. Use get() as the savePtr of
-// Zu_SetOptions.
+// Zu_SetOptions. The usual widget configure:
+//
+//     ZuSavedOptionsGuard saved;
+//     int mask = 0;
+//     if (Zu_SetOptions(interp, w, w->optionTable, objc, objv, w->zuwin,
+//                       saved.get(), &mask) != TCL_OK) {
+//         return TCL_ERROR;               // already rolled back
+//     }
+//     if (ApplyConfiguration(w, mask) != TCL_OK) {
+//         saved.Restore();                // the old values are back ...
+//         ApplyConfiguration(w, ~0);      // ... and applied again
+//         return TCL_ERROR;
+//     }
+//     saved.Commit();
 class ZuSavedOptionsGuard {
   public:
     ZuSavedOptionsGuard() {
