@@ -188,7 +188,16 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
                                TypeWord(specPtr->type), specPtr->optionName);
             }
             value.p = ZuOptAllocResource(kind, interp, zuwin, valuePtr);
-            if (value.p == nullptr) return TCL_ERROR;
+            if (value.p == nullptr) {
+                // Style values convert without complaint and are merely
+                // null for unknown names: say so instead of failing silently.
+                if (specPtr->type == ZU_OPTION_STYLE) {
+                    const char *name = Tcl_GetString(valuePtr);
+                    ZuError(interp, {"ZU", "LOOKUP", "STYLE", name}, "style \"%s\" doesn't exist",
+                            name);
+                }
+                return TCL_ERROR;
+            }
         }
         break;
     case ZU_OPTION_BITMAP:
