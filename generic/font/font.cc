@@ -215,6 +215,7 @@ extern "C" Zu_Font Zu_AllocFontFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_
     fontPtr->nextPtr = firstPtr;
     Tcl_SetHashValue(cacheHashPtr, fontPtr);
     SetDerivedMetrics(fontPtr, zuwin);
+    if (objPtr->typePtr != &zuFontObjType) SetFontFromAny(interp, objPtr);
     SetObjFont(objPtr, fontPtr);
     return ZuFontHandle(fontPtr);
 }

@@ -327,11 +327,13 @@ Tcl_Obj *ZuGetFontAttributesObj(Tcl_Interp *interp, const ZuFontAttributes *faPt
     return listPtr;
 }
 
-// ZuParseFontDescription --
+namespace {
+
+// ParseFontNameObj --
 //   Parses any font description that is not a named font: an option list,
 //   an XLFD, or "family ?size? ?style ...?".
-int ZuParseFontDescription(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
-                           ZuFontAttributes *faPtr) {
+int ParseFontNameObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                     ZuFontAttributes *faPtr) {
     *faPtr = ZuFontAttributes{};
     const char *string = Tcl_GetString(objPtr);
     int objc;
@@ -393,4 +395,19 @@ int ZuParseFontDescription(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
         }
     }
     return TCL_OK;
+}
+
+}  // namespace
+
+// ZuParseFontDescription --
+//   Parses a description that names no named font into attributes.
+int ZuParseFontDescription(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *descPtr,
+                           ZuFontAttributes *faPtr) {
+    // Parse a private copy: splitting the caller's value as a list would
+    // take away its font representation.
+    Tcl_Obj *objPtr = Tcl_NewStringObj(Tcl_GetString(descPtr), -1);
+    Tcl_IncrRefCount(objPtr);
+    int code = ParseFontNameObj(interp, zuwin, objPtr, faPtr);
+    Tcl_DecrRefCount(objPtr);
+    return code;
 }
