@@ -471,7 +471,9 @@ XFontStruct *CreateClosestFont(Zu_Window zuwin, const ZuFontAttributes *faPtr,
     want.xa.foundry = LowerUid(want.xa.foundry ? want.xa.foundry : "adobe");
     const char *family = want.fa.family ? want.fa.family : "fixed";
     want.fa.family = LowerUid(family);
-    want.fa.size = -ZuFontGetPixels(zuwin, faPtr->size);
+    // Size 0 asks for the default size: 12 pixels suits every X font set.
+    int pixels = ZuFontGetPixels(zuwin, faPtr->size);
+    want.fa.size = -(pixels > 0 ? pixels : 12);
     if (want.xa.charset == nullptr || *want.xa.charset == '\0') want.xa.charset = Zu_GetUid("iso8859-1");
 
     FontNames names = ListFontOrAlias(display, family);
