@@ -5,6 +5,7 @@
 //   zutest::fontInfo id             -> {name ascent descent linespace hasFid}
 //   zutest::fontPsName id           -> {psname size}
 //   zutest::measureChars id text max flags -> {bytes width}
+//   zutest::measureBytes id hex     -> {bytes width widthWithLimit}
 //   zutest::layout id text ?wrap? ?justify? ?flags? -> {layoutId width height}
 //   zutest::layoutPoint lid x y, zutest::layoutBbox lid index,
 //   zutest::layoutDistance lid x y, zutest::layoutIntersect lid x y w h ?angle?,
@@ -148,6 +149,24 @@ int MeasureCharsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     int width = -1;
     int bytes = Zu_MeasureChars(font, s, length, v[0], v[1], &width);
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d", bytes, width));
+    return TCL_OK;
+}
+
+// Measures raw bytes given in hex, so tests can pass UTF-8 forms that Tcl
+// strings cannot carry (characters beyond U+FFFF, broken sequences).
+int MeasureBytesCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Zu_Font font;
+    if (objc != 3) return Error(interp, "usage: measureBytes id hex");
+    if (!GetFont(interp, objv[1], &font)) return TCL_ERROR;
+    std::string hex = Tcl_GetString(objv[2]), bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+    }
+    int width = -1;
+    int n = Zu_MeasureChars(font, bytes.data(), static_cast<int>(bytes.size()), -1, 0, &width);
+    int limited = -1;
+    Zu_MeasureChars(font, bytes.data(), static_cast<int>(bytes.size()), 1000, 0, &limited);
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d %d", n, width, limited));
     return TCL_OK;
 }
 
@@ -387,7 +406,7 @@ int Init(Tcl_Interp *interp) {
     } cmds[] = {
         {"fontAlloc", FontAllocCmd},         {"fontFree", FontFreeCmd},
         {"fontInfo", FontInfoCmd},           {"fontPsName", FontPsNameCmd},
-        {"measureChars", MeasureCharsCmd},   {"layout", LayoutCmd},
+        {"measureChars", MeasureCharsCmd}, {"measureBytes", MeasureBytesCmd},   {"layout", LayoutCmd},
         {"layoutPoint", LayoutPointCmd},     {"layoutBbox", LayoutBboxCmd},
         {"layoutDistance", LayoutDistanceCmd}, {"layoutIntersect", LayoutIntersectCmd},
         {"layoutPostscript", LayoutPostscriptCmd}, {"layoutFirst", LayoutFirstCmd},
