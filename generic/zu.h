@@ -513,9 +513,8 @@ ZUAPI void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc,
 ZUAPI void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
                              const char *source, int numBytes, double x, double y,
                              double angle);
-/* justify: 0 left, 1 right, 2 center (the values of Zu_Justify). */
 ZUAPI Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, int numChars,
-                                         int wrapLength, int justify, int flags,
+                                         int wrapLength, Zu_Justify justify, int flags,
                                          int *widthPtr, int *heightPtr);
 ZUAPI void Zu_FreeTextLayout(Zu_TextLayout layout);
 ZUAPI void Zu_DrawTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,

@@ -11,8 +11,6 @@
 
 namespace {
 
-enum { JUSTIFY_LEFT = 0, JUSTIFY_RIGHT = 1, JUSTIFY_CENTER = 2 };
-
 struct LayoutChunk {
     const char *start;
     int numBytes;
@@ -160,7 +158,7 @@ bool SidesIntersect(const double ax[4], const double ay[4], const double bx[4], 
 }  // namespace
 
 extern "C" Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, int numChars,
-                                              int wrapLength, int justify, int flags,
+                                              int wrapLength, Zu_Justify justify, int flags,
                                               int *widthPtr, int *heightPtr) {
     if (font == nullptr || string == nullptr) {
         if (widthPtr) *widthPtr = 0;
@@ -289,9 +287,9 @@ extern "C" Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, 
                 y = c->y;
             }
             int extra = maxWidth - (line < lineLengths.size() ? lineLengths[line] : maxWidth);
-            if (justify == JUSTIFY_CENTER) {
+            if (justify == ZU_JUSTIFY_CENTER) {
                 c->x += extra / 2;
-            } else if (justify == JUSTIFY_RIGHT) {
+            } else if (justify == ZU_JUSTIFY_RIGHT) {
                 c->x += extra;
             }
         }

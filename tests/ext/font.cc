@@ -186,7 +186,8 @@ int LayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto l = std::make_unique<Layout>();
     l->text = Tcl_GetString(objv[2]);
     int width, height;
-    l->layout = Zu_ComputeTextLayout(font, l->text.c_str(), -1, wrap, justify, flags, &width, &height);
+    l->layout = Zu_ComputeTextLayout(font, l->text.c_str(), -1, wrap, static_cast<Zu_Justify>(justify),
+                                     flags, &width, &height);
     int id = nextLayout++;
     layouts[id] = std::move(l);
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d %d", id, width, height));
