@@ -23,6 +23,7 @@ constexpr int FONTMAP_LIMIT = FONTMAP_PAGES * FONTMAP_BITSPERPAGE;  // character
 constexpr int SUBFONT_SPACE = 3;
 constexpr int BASE_CHARS = 256;
 constexpr int MAX_FONT_NAMES = 10000;
+constexpr int MAX_PIXELS = 1000;
 
 // The fields of an XLFD, by position.
 enum { XLFD_PIXEL_SIZE = 6, XLFD_CHARSET = 12 };
@@ -472,8 +473,12 @@ XFontStruct *CreateClosestFont(Zu_Window zuwin, const ZuFontAttributes *faPtr,
     const char *family = want.fa.family ? want.fa.family : "fixed";
     want.fa.family = LowerUid(family);
     // Size 0 asks for the default size: 12 pixels suits every X font set.
+    // No screen font is larger than MAX_PIXELS; asking for more would only
+    // make the server scale glyphs nobody can see whole.
     int pixels = ZuFontGetPixels(zuwin, faPtr->size);
-    want.fa.size = -(pixels > 0 ? pixels : 12);
+    if (pixels <= 0) pixels = 12;
+    if (pixels > MAX_PIXELS) pixels = MAX_PIXELS;
+    want.fa.size = -pixels;
     if (want.xa.charset == nullptr || *want.xa.charset == '\0') want.xa.charset = Zu_GetUid("iso8859-1");
 
     FontNames names = ListFontOrAlias(display, family);

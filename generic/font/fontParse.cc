@@ -137,12 +137,12 @@ const char *const *ZuFontGetSymbolClass() { return symbolClass; }
 //   A size in the signed convention (points > 0, pixels < 0) as pixels on
 //   the window's screen, from the screen's current physical width.
 int ZuFontGetPixels(Zu_Window zuwin, int size) {
-    if (size < 0) return -size;
+    if (size < 0) return size == INT_MIN ? INT_MAX : -size;
     Screen *screen = Zu_Screen(zuwin);
     double mm = WidthMMOfScreen(screen);
     if (mm <= 0) mm = WidthOfScreen(screen) * 25.4 / 72.0;
-    double d = size * 25.4 / 72.0 * WidthOfScreen(screen) / mm;
-    return static_cast<int>(d + 0.5);
+    double d = size * 25.4 / 72.0 * WidthOfScreen(screen) / mm + 0.5;
+    return d >= INT_MAX ? INT_MAX : static_cast<int>(d);
 }
 
 // ZuFontGetPoints --
@@ -152,8 +152,8 @@ int ZuFontGetPoints(Zu_Window zuwin, int size) {
     Screen *screen = Zu_Screen(zuwin);
     double mm = WidthMMOfScreen(screen);
     if (mm <= 0) mm = WidthOfScreen(screen) * 25.4 / 72.0;
-    double d = -size * 72.0 / 25.4 * mm / WidthOfScreen(screen);
-    return static_cast<int>(d + 0.5);
+    double d = -static_cast<double>(size) * 72.0 / 25.4 * mm / WidthOfScreen(screen) + 0.5;
+    return d >= INT_MAX ? INT_MAX : static_cast<int>(d);
 }
 
 // ZuFontParseXLFD --
@@ -190,7 +190,7 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
 
     // A pixel size where the add-style belongs: shift it into place.
     if (i > XLFD_ADD_STYLE && FieldSpecified(field[XLFD_ADD_STYLE]) &&
-        atoi(field[XLFD_ADD_STYLE]) != 0) {
+        strtol(field[XLFD_ADD_STYLE], nullptr, 10) != 0) {
         for (int j = XLFD_NUMFIELDS - 1; j >= XLFD_ADD_STYLE; j--) field[j + 1] = field[j];
         field[XLFD_ADD_STYLE] = nullptr;
         i++;
@@ -213,7 +213,7 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
     faPtr->size = 12;
     if (FieldSpecified(field[XLFD_POINT_SIZE])) {
         if (field[XLFD_POINT_SIZE][0] == '[') {
-            faPtr->size = atoi(field[XLFD_POINT_SIZE] + 1);
+            faPtr->size = static_cast<int>(strtol(field[XLFD_POINT_SIZE] + 1, nullptr, 10) % 10000000);
         } else if (Tcl_GetInt(nullptr, field[XLFD_POINT_SIZE], &faPtr->size) == TCL_OK) {
             faPtr->size /= 10;
         } else {
@@ -222,11 +222,14 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
     }
     if (FieldSpecified(field[XLFD_PIXEL_SIZE])) {
         if (field[XLFD_PIXEL_SIZE][0] == '[') {
-            faPtr->size = atoi(field[XLFD_PIXEL_SIZE] + 1);
+            faPtr->size = static_cast<int>(strtol(field[XLFD_PIXEL_SIZE] + 1, nullptr, 10) % 10000000);
         } else if (Tcl_GetInt(nullptr, field[XLFD_PIXEL_SIZE], &faPtr->size) != TCL_OK) {
             return TCL_ERROR;
         }
     }
+    // Sizes beyond any real font are cut so that negating stays defined.
+    if (faPtr->size > 1000000) faPtr->size = 1000000;
+    if (faPtr->size < -1000000) faPtr->size = -1000000;
     faPtr->size = -faPtr->size;
 
     xaPtr->charset = Zu_GetUid(FieldSpecified(field[XLFD_CHARSET]) ? field[XLFD_CHARSET]
