@@ -18,6 +18,7 @@
 //   zutest::ink sid                 -> {x0 y0 x1 y1} of the dark pixels, or {}
 //   zutest::worldWindow path        -> creates a window counting world changes
 //   zutest::worldCount path         -> how often it was told
+//   zutest::screenMM ?mm?           -> the screen's width in millimetres
 
 #include "zutest.h"
 
@@ -400,6 +401,20 @@ int WorldCountCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
+// Queries or sets the main screen's width in millimetres, as the scaling
+// command does, so point sizes can be checked against it.
+int ScreenMMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc > 2) return Error(interp, "usage: screenMM ?mm?");
+    Screen *screen = Zu_Screen(Zu_MainWindow(interp));
+    if (objc == 2) {
+        int mm;
+        if (Tcl_GetIntFromObj(interp, objv[1], &mm) != TCL_OK) return TCL_ERROR;
+        screen->mwidth = mm;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(screen->mwidth));
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -414,7 +429,7 @@ int Init(Tcl_Interp *interp) {
         {"layoutFree", LayoutFreeCmd},       {"surface", SurfaceCmd}, {"surfaceFree", SurfaceFreeCmd},
         {"drawText", DrawTextCmd},           {"drawLayout", DrawLayoutCmd},
         {"ink", InkCmd},                     {"worldWindow", WorldWindowCmd},
-        {"worldCount", WorldCountCmd},
+        {"worldCount", WorldCountCmd},       {"screenMM", ScreenMMCmd},
     };
     for (auto &c : cmds) {
         std::string name = std::string("::zutest::") + c.name;
