@@ -97,15 +97,30 @@ void SetDerivedMetrics(ZuFont *fontPtr, Zu_Window zuwin) {
     }
 }
 
+// CollectWindows --
+//   The window and all its descendants, depth first in child-list order.
+void CollectWindows(ZuWindow *winPtr, std::vector<ZuWindow *> &out) {
+    out.push_back(winPtr);
+    for (ZuWindow *childPtr = winPtr->childList; childPtr; childPtr = childPtr->nextPtr) {
+        CollectWindows(childPtr, out);
+    }
+}
+
 // RecomputeWidgets --
 //   Calls the world-changed procedure of the window and of all its
-//   descendants, depth first in child-list order.
+//   descendants, depth first in child-list order. The windows are held
+//   while the procedures run, so one that destroys windows cannot pull
+//   the walk's next step away; destroyed ones are skipped.
 void RecomputeWidgets(ZuWindow *winPtr) {
-    Zu_ClassWorldChangedProc *proc = ZU_CLASS_PROC(winPtr, worldChangedProc);
-    if (proc) proc(winPtr->instanceData);
-    for (ZuWindow *childPtr = winPtr->childList; childPtr; childPtr = childPtr->nextPtr) {
-        RecomputeWidgets(childPtr);
+    std::vector<ZuWindow *> windows;
+    CollectWindows(winPtr, windows);
+    for (ZuWindow *w : windows) Tcl_Preserve(w);
+    for (ZuWindow *w : windows) {
+        if (w->flags & ZU_WF_DEAD) continue;
+        Zu_ClassWorldChangedProc *proc = ZU_CLASS_PROC(w, worldChangedProc);
+        if (proc) proc(w->instanceData);
     }
+    for (ZuWindow *w : windows) Tcl_Release(w);
 }
 
 // TheWorldHasChanged --
