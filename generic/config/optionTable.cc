@@ -12,9 +12,6 @@ void FreeOptionObjProc(Tcl_Obj *objPtr);
 void DupOptionObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 int SetOptionFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
 
-// An option-name value: the table looked in and the option found.
-const Tcl_ObjType optionObjType = {"option", FreeOptionObjProc, DupOptionObjProc, nullptr,
-                                   SetOptionFromAny};
 
 void FreeTableMemory(OptionTable *tablePtr) {
     ZuFree(tablePtr->options);
@@ -58,6 +55,14 @@ void DestroyOptionHashTable(ClientData clientData, Tcl_Interp *) {
     Tcl_DeleteHashTable(hashTablePtr);
     ZuFree(hashTablePtr);
 }
+
+}  // namespace
+
+// An option-name value: the table looked in and the option found.
+const Tcl_ObjType zuOptionObjType = {"option", FreeOptionObjProc, DupOptionObjProc, nullptr,
+                                     SetOptionFromAny};
+
+namespace {
 
 bool IsColorType(Zu_OptionType type) {
     return type == ZU_OPTION_COLOR || type == ZU_OPTION_BORDER;
@@ -206,7 +211,7 @@ ZuOption *ZuOptGetOption(const char *name, OptionTable *tablePtr) {
 }
 
 ZuOption *ZuOptGetOptionFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, OptionTable *tablePtr) {
-    if (objPtr->typePtr == &optionObjType &&
+    if (objPtr->typePtr == &zuOptionObjType &&
         objPtr->internalRep.twoPtrValue.ptr1 == static_cast<void *>(tablePtr)) {
         return static_cast<ZuOption *>(objPtr->internalRep.twoPtrValue.ptr2);
     }
@@ -218,7 +223,7 @@ ZuOption *ZuOptGetOptionFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, OptionTable
     }
     const Tcl_ObjType *typePtr = objPtr->typePtr;
     if (typePtr && typePtr->freeIntRepProc) typePtr->freeIntRepProc(objPtr);
-    objPtr->typePtr = &optionObjType;
+    objPtr->typePtr = &zuOptionObjType;
     objPtr->internalRep.twoPtrValue.ptr1 = tablePtr;
     objPtr->internalRep.twoPtrValue.ptr2 = optionPtr;
     tablePtr->refCount2++;

@@ -43,6 +43,8 @@ const Zu_OptionSpec *ZuGetOptionSpec(const char *name, Zu_OptionTable optionTabl
 // Finds an option by name through the table and its chain (optionTable.cc).
 ZuOption *ZuOptGetOption(const char *name, OptionTable *tablePtr);
 ZuOption *ZuOptGetOptionFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, OptionTable *tablePtr);
+// The value type of option names looked up through a table.
+extern const Tcl_ObjType zuOptionObjType;
 
 // The resource option types through one set of calls (optionResource.cc).
 enum ZuOptResource { ZU_OPT_RES_COLOR, ZU_OPT_RES_BORDER, ZU_OPT_RES_FONT, ZU_OPT_RES_STYLE };

@@ -251,3 +251,29 @@ TEST(OptionTableMono, DepthOneWindowsReportTheMonochromeDefault) {
     EXPECT_EQ(info(nullptr), info(&color));
     Zu_DeleteOptionTable(table);
 }
+
+TEST_F(OptionTableTest, OptionNamesCacheTheirLookup) {
+    Tcl_Obj *name = Tcl_NewStringObj("-wid", -1);
+    Tcl_IncrRefCount(name);
+    Tcl_Obj *v = Zu_GetOptionValue(interp, &rec, table, name, nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(name->typePtr, &zuOptionObjType);
+    // A copy shares the lookup; the table outlives neither.
+    Tcl_Obj *copy = Tcl_DuplicateObj(name);
+    Tcl_IncrRefCount(copy);
+    EXPECT_EQ(copy->typePtr, &zuOptionObjType);
+    EXPECT_EQ(Zu_GetOptionValue(interp, &rec, table, copy, nullptr), v);
+    Tcl_DecrRefCount(copy);
+    Tcl_DecrRefCount(name);
+}
+
+TEST(OptionObjType, OnlyLookupsMakeOptionValues) {
+    Tcl_Interp *interp = ZuUnitInterp();
+    Tcl_Obj *obj = Tcl_NewStringObj("-width", -1);
+    Tcl_IncrRefCount(obj);
+    EXPECT_EQ(Tcl_ConvertToType(interp, obj, &zuOptionObjType), TCL_ERROR);
+    EXPECT_STREQ(Tcl_GetStringResult(interp),
+                 "can't convert value to option except via GetOptionFromObj API");
+    EXPECT_NE(obj->typePtr, &zuOptionObjType);
+    Tcl_DecrRefCount(obj);
+}
