@@ -825,18 +825,23 @@ SubFont *FindSubFontForChar(UnixFont *fontPtr, int ch, SubFont **fixSubFontPtrPt
 }
 
 // FreeThreadFonts --
-//   Thread exit: the control encoding and every family's map pages.
+//   Thread exit: the list gives up its reference to every family (those
+//   no font uses go now, the others with their last subfont), then the
+//   control encoding and map pages go.
 void FreeThreadFonts(ClientData) {
     ThreadData *tsdPtr = GetThreadData();
     FontFamily *f = tsdPtr->fontFamilyList;
+    tsdPtr->fontFamilyList = nullptr;
     while (f) {
         FontFamily *next = f->nextPtr;
-        if (f->encoding) Tcl_FreeEncoding(f->encoding);
-        FreeFontMap(f);
-        ZuFree(f);
+        f->nextPtr = nullptr;
+        if (--f->refCount <= 0) {
+            if (f->encoding) Tcl_FreeEncoding(f->encoding);
+            FreeFontMap(f);
+            ZuFree(f);
+        }
         f = next;
     }
-    tsdPtr->fontFamilyList = nullptr;
     if (tsdPtr->controlFamily.encoding) Tcl_FreeEncoding(tsdPtr->controlFamily.encoding);
     tsdPtr->controlFamily.encoding = nullptr;
     FreeFontMap(&tsdPtr->controlFamily);
