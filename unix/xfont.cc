@@ -1164,6 +1164,9 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
     int ascent = fontPtr->font.fm.ascent;
     int bufHeight = ascent + fontPtr->font.fm.descent;
     if (bufWidth <= 0 || bufHeight <= 0) return;  // nothing to show, no empty pixmap
+    // X coordinates end at 32767; drawing stops there anyway.
+    if (bufWidth > 32767) bufWidth = 32767;
+    if (bufHeight > 32767) bufHeight = 32767;
 
     // The text, upright, into a 1-bit buffer.
     Pixmap buf = Zu_GetPixmap(display, drawable, bufWidth, bufHeight, 1);
@@ -1196,8 +1199,8 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
         maxY = std::max(maxY, ry);
     }
     int originX = static_cast<int>(floor(minX)), originY = static_cast<int>(floor(minY));
-    int dstWidth = static_cast<int>(ceil(maxX)) - originX + 1;
-    int dstHeight = static_cast<int>(ceil(maxY)) - originY + 1;
+    int dstWidth = std::min(static_cast<int>(ceil(maxX)) - originX + 1, 32767);
+    int dstHeight = std::min(static_cast<int>(ceil(maxY)) - originY + 1, 32767);
 
     if (src) {
         int bytesPerLine = (dstWidth + 7) / 8;
