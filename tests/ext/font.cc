@@ -19,6 +19,8 @@
 //   zutest::worldWindow path        -> creates a window counting world changes
 //   zutest::worldCount path         -> how often it was told
 //   zutest::screenMM ?mm?           -> the screen's width in millimetres
+//   zutest::fontObjPaths desc       -> {agree name}: the value look-up paths
+//   zutest::underlineChars sid id x y text first last
 
 #include "zutest.h"
 
@@ -415,6 +417,52 @@ int ScreenMMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// Allocates a font through one value and looks it up through another
+// value of the same description (the cache path), then through the first
+// again (the cached pointer); frees it through a value. Returns whether
+// all three agree and the name.
+int FontObjPathsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) return Error(interp, "usage: fontObjPaths desc");
+    Zu_Window main = Zu_MainWindow(interp);
+    Tcl_Obj *a = Tcl_NewStringObj(Tcl_GetString(objv[1]), -1);
+    Tcl_Obj *b = Tcl_NewStringObj(Tcl_GetString(objv[1]), -1);
+    Tcl_IncrRefCount(a);
+    Tcl_IncrRefCount(b);
+    Zu_Font font = Zu_AllocFontFromObj(interp, main, a);
+    if (font == nullptr) {
+        Tcl_DecrRefCount(a);
+        Tcl_DecrRefCount(b);
+        return TCL_ERROR;
+    }
+    Zu_Font viaOther = Zu_GetFontFromObj(main, b);
+    Zu_Font viaSame = Zu_GetFontFromObj(main, a);
+    Tcl_Obj *dup = Tcl_DuplicateObj(a);
+    Tcl_IncrRefCount(dup);
+    Zu_Font viaDup = Zu_GetFontFromObj(main, dup);
+    Tcl_Obj *r[2] = {Tcl_NewBooleanObj(font == viaOther && font == viaSame && font == viaDup),
+                     Tcl_NewStringObj(Zu_NameOfFont(font), -1)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(2, r));
+    Zu_FreeFontFromObj(main, b);
+    Tcl_DecrRefCount(dup);
+    Tcl_DecrRefCount(a);
+    Tcl_DecrRefCount(b);
+    return TCL_OK;
+}
+
+// Draws only the underline of the bytes first..last of the text.
+int UnderlineCharsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 8) return Error(interp, "usage: underlineChars sid id x y text first last");
+    Surface *s = GetSurface(interp, objv[1]);
+    Zu_Font font;
+    int v[2], r[2];
+    if (s == nullptr || !GetFont(interp, objv[2], &font) || Ints(interp, objv + 3, 2, v) != TCL_OK ||
+        Ints(interp, objv + 6, 2, r) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Zu_UnderlineChars(s->display, s->pixmap, s->gc, font, Tcl_GetString(objv[5]), v[0], v[1], r[0], r[1]);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -430,6 +478,7 @@ int Init(Tcl_Interp *interp) {
         {"drawText", DrawTextCmd},           {"drawLayout", DrawLayoutCmd},
         {"ink", InkCmd},                     {"worldWindow", WorldWindowCmd},
         {"worldCount", WorldCountCmd},       {"screenMM", ScreenMMCmd},
+        {"fontObjPaths", FontObjPathsCmd},   {"underlineChars", UnderlineCharsCmd},
     };
     for (auto &c : cmds) {
         std::string name = std::string("::zutest::") + c.name;
