@@ -13,6 +13,7 @@
 //   zutest::layoutFree lid
 //   zutest::surface w h             -> surface id (a white pixmap)
 //   zutest::surfaceFree sid
+//   zutest::surfaceSave sid file    (binary PPM)
 //   zutest::drawText sid id x y text ?angle?
 //   zutest::drawLayout sid lid x y ?angle? ?underline?
 //   zutest::ink sid                 -> {x0 y0 x1 y1} of the dark pixels, or {}
@@ -381,6 +382,31 @@ int InkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// Writes the surface as a binary PPM file, for looking at what was drawn.
+int SurfaceSaveCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) return Error(interp, "usage: surfaceSave sid file");
+    Surface *s = GetSurface(interp, objv[1]);
+    if (s == nullptr) return TCL_ERROR;
+    XImage *image = XGetImage(s->display, s->pixmap, 0, 0, static_cast<unsigned>(s->width),
+                              static_cast<unsigned>(s->height), AllPlanes, ZPixmap);
+    if (image == nullptr) return Error(interp, "cannot read the surface");
+    std::string data = "P6\n" + std::to_string(s->width) + " " + std::to_string(s->height) + "\n255\n";
+    for (int y = 0; y < s->height; y++) {
+        for (int x = 0; x < s->width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            data += static_cast<char>((p >> 16) & 0xff);
+            data += static_cast<char>((p >> 8) & 0xff);
+            data += static_cast<char>(p & 0xff);
+        }
+    }
+    XDestroyImage(image);
+    Tcl_Channel chan = Tcl_OpenFileChannel(interp, Tcl_GetString(objv[2]), "w", 0644);
+    if (chan == nullptr) return TCL_ERROR;
+    Tcl_SetChannelOption(interp, chan, "-translation", "binary");
+    Tcl_Write(chan, data.data(), static_cast<int>(data.size()));
+    return Tcl_Close(interp, chan);
+}
+
 void WorldChanged(ClientData instanceData) {
     worldCounts[static_cast<const char *>(instanceData)]++;
 }
@@ -475,6 +501,7 @@ int Init(Tcl_Interp *interp) {
         {"layoutDistance", LayoutDistanceCmd}, {"layoutIntersect", LayoutIntersectCmd},
         {"layoutPostscript", LayoutPostscriptCmd}, {"layoutFirst", LayoutFirstCmd},
         {"layoutFree", LayoutFreeCmd},       {"surface", SurfaceCmd}, {"surfaceFree", SurfaceFreeCmd},
+        {"surfaceSave", SurfaceSaveCmd},
         {"drawText", DrawTextCmd},           {"drawLayout", DrawLayoutCmd},
         {"ink", InkCmd},                     {"worldWindow", WorldWindowCmd},
         {"worldCount", WorldCountCmd},       {"screenMM", ScreenMMCmd},
