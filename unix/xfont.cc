@@ -825,18 +825,23 @@ SubFont *FindSubFontForChar(UnixFont *fontPtr, int ch, SubFont **fixSubFontPtrPt
 }
 
 // FreeThreadFonts --
-//   Thread exit: the control encoding and every family's map pages.
+//   Thread exit: the list gives up its reference to every family (those
+//   no font uses go now, the others with their last subfont), then the
+//   control encoding and map pages go.
 void FreeThreadFonts(ClientData) {
     ThreadData *tsdPtr = GetThreadData();
     FontFamily *f = tsdPtr->fontFamilyList;
+    tsdPtr->fontFamilyList = nullptr;
     while (f) {
         FontFamily *next = f->nextPtr;
-        if (f->encoding) Tcl_FreeEncoding(f->encoding);
-        FreeFontMap(f);
-        ZuFree(f);
+        f->nextPtr = nullptr;
+        if (--f->refCount <= 0) {
+            if (f->encoding) Tcl_FreeEncoding(f->encoding);
+            FreeFontMap(f);
+            ZuFree(f);
+        }
         f = next;
     }
-    tsdPtr->fontFamilyList = nullptr;
     if (tsdPtr->controlFamily.encoding) Tcl_FreeEncoding(tsdPtr->controlFamily.encoding);
     tsdPtr->controlFamily.encoding = nullptr;
     FreeFontMap(&tsdPtr->controlFamily);
@@ -1159,6 +1164,9 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
     int ascent = fontPtr->font.fm.ascent;
     int bufHeight = ascent + fontPtr->font.fm.descent;
     if (bufWidth <= 0 || bufHeight <= 0) return;  // nothing to show, no empty pixmap
+    // X coordinates end at 32767; drawing stops there anyway.
+    if (bufWidth > 32767) bufWidth = 32767;
+    if (bufHeight > 32767) bufHeight = 32767;
 
     // The text, upright, into a 1-bit buffer.
     Pixmap buf = Zu_GetPixmap(display, drawable, bufWidth, bufHeight, 1);
@@ -1191,8 +1199,8 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
         maxY = std::max(maxY, ry);
     }
     int originX = static_cast<int>(floor(minX)), originY = static_cast<int>(floor(minY));
-    int dstWidth = static_cast<int>(ceil(maxX)) - originX + 1;
-    int dstHeight = static_cast<int>(ceil(maxY)) - originY + 1;
+    int dstWidth = std::min(static_cast<int>(ceil(maxX)) - originX + 1, 32767);
+    int dstHeight = std::min(static_cast<int>(ceil(maxY)) - originY + 1, 32767);
 
     if (src) {
         int bytesPerLine = (dstWidth + 7) / 8;

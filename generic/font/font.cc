@@ -97,6 +97,17 @@ void SetDerivedMetrics(ZuFont *fontPtr, Zu_Window zuwin) {
     }
 }
 
+// WindowOnScreen --
+//   Some live window of the application on the screen, or null.
+ZuWindow *WindowOnScreen(ZuWindow *winPtr, Screen *screen) {
+    if (winPtr == nullptr) return nullptr;
+    if (!(winPtr->flags & ZU_WF_DEAD) && Zu_Screen(ZuHandle(winPtr)) == screen) return winPtr;
+    for (ZuWindow *childPtr = winPtr->childList; childPtr; childPtr = childPtr->nextPtr) {
+        if (ZuWindow *w = WindowOnScreen(childPtr, screen)) return w;
+    }
+    return nullptr;
+}
+
 // CollectWindows --
 //   The window and all its descendants, depth first in child-list order.
 void CollectWindows(ZuWindow *winPtr, std::vector<ZuWindow *> &out) {
@@ -368,8 +379,11 @@ void ZuUpdateDependentFonts(ZuFontInfo *fiPtr, Zu_Window zuwin, Tcl_HashEntry *n
          h = Tcl_NextHashEntry(&search)) {
         for (auto *f = static_cast<ZuFont *>(Tcl_GetHashValue(h)); f; f = f->nextPtr) {
             if (f->namedHashPtr != namedHashPtr) continue;
-            ZupGetFontFromAttributes(f, zuwin, &nfPtr->fa);
-            SetDerivedMetrics(f, zuwin);
+            // Realise on the font's own screen, through any window there.
+            ZuWindow *onScreen = WindowOnScreen(ZuWin(zuwin)->mainPtr->winPtr, f->screen);
+            if (onScreen == nullptr) continue;
+            ZupGetFontFromAttributes(f, ZuHandle(onScreen), &nfPtr->fa);
+            SetDerivedMetrics(f, ZuHandle(onScreen));
         }
     }
     if (!fiPtr->updatePending) {

@@ -13,12 +13,15 @@
 //   zutest::layoutFree lid
 //   zutest::surface w h             -> surface id (a white pixmap)
 //   zutest::surfaceFree sid
+//   zutest::surfaceSave sid file    (binary PPM)
 //   zutest::drawText sid id x y text ?angle?
 //   zutest::drawLayout sid lid x y ?angle? ?underline?
 //   zutest::ink sid                 -> {x0 y0 x1 y1} of the dark pixels, or {}
 //   zutest::worldWindow path        -> creates a window counting world changes
 //   zutest::worldCount path         -> how often it was told
 //   zutest::screenMM ?mm?           -> the screen's width in millimetres
+//   zutest::fontObjPaths desc       -> {agree name}: the value look-up paths
+//   zutest::underlineChars sid id x y text first last
 
 #include "zutest.h"
 
@@ -379,6 +382,31 @@ int InkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// Writes the surface as a binary PPM file, for looking at what was drawn.
+int SurfaceSaveCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) return Error(interp, "usage: surfaceSave sid file");
+    Surface *s = GetSurface(interp, objv[1]);
+    if (s == nullptr) return TCL_ERROR;
+    XImage *image = XGetImage(s->display, s->pixmap, 0, 0, static_cast<unsigned>(s->width),
+                              static_cast<unsigned>(s->height), AllPlanes, ZPixmap);
+    if (image == nullptr) return Error(interp, "cannot read the surface");
+    std::string data = "P6\n" + std::to_string(s->width) + " " + std::to_string(s->height) + "\n255\n";
+    for (int y = 0; y < s->height; y++) {
+        for (int x = 0; x < s->width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            data += static_cast<char>((p >> 16) & 0xff);
+            data += static_cast<char>((p >> 8) & 0xff);
+            data += static_cast<char>(p & 0xff);
+        }
+    }
+    XDestroyImage(image);
+    Tcl_Channel chan = Tcl_OpenFileChannel(interp, Tcl_GetString(objv[2]), "w", 0644);
+    if (chan == nullptr) return TCL_ERROR;
+    Tcl_SetChannelOption(interp, chan, "-translation", "binary");
+    Tcl_Write(chan, data.data(), static_cast<int>(data.size()));
+    return Tcl_Close(interp, chan);
+}
+
 void WorldChanged(ClientData instanceData) {
     worldCounts[static_cast<const char *>(instanceData)]++;
 }
@@ -415,6 +443,52 @@ int ScreenMMCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// Allocates a font through one value and looks it up through another
+// value of the same description (the cache path), then through the first
+// again (the cached pointer); frees it through a value. Returns whether
+// all three agree and the name.
+int FontObjPathsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) return Error(interp, "usage: fontObjPaths desc");
+    Zu_Window main = Zu_MainWindow(interp);
+    Tcl_Obj *a = Tcl_NewStringObj(Tcl_GetString(objv[1]), -1);
+    Tcl_Obj *b = Tcl_NewStringObj(Tcl_GetString(objv[1]), -1);
+    Tcl_IncrRefCount(a);
+    Tcl_IncrRefCount(b);
+    Zu_Font font = Zu_AllocFontFromObj(interp, main, a);
+    if (font == nullptr) {
+        Tcl_DecrRefCount(a);
+        Tcl_DecrRefCount(b);
+        return TCL_ERROR;
+    }
+    Zu_Font viaOther = Zu_GetFontFromObj(main, b);
+    Zu_Font viaSame = Zu_GetFontFromObj(main, a);
+    Tcl_Obj *dup = Tcl_DuplicateObj(a);
+    Tcl_IncrRefCount(dup);
+    Zu_Font viaDup = Zu_GetFontFromObj(main, dup);
+    Tcl_Obj *r[2] = {Tcl_NewBooleanObj(font == viaOther && font == viaSame && font == viaDup),
+                     Tcl_NewStringObj(Zu_NameOfFont(font), -1)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(2, r));
+    Zu_FreeFontFromObj(main, b);
+    Tcl_DecrRefCount(dup);
+    Tcl_DecrRefCount(a);
+    Tcl_DecrRefCount(b);
+    return TCL_OK;
+}
+
+// Draws only the underline of the bytes first..last of the text.
+int UnderlineCharsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 8) return Error(interp, "usage: underlineChars sid id x y text first last");
+    Surface *s = GetSurface(interp, objv[1]);
+    Zu_Font font;
+    int v[2], r[2];
+    if (s == nullptr || !GetFont(interp, objv[2], &font) || Ints(interp, objv + 3, 2, v) != TCL_OK ||
+        Ints(interp, objv + 6, 2, r) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    Zu_UnderlineChars(s->display, s->pixmap, s->gc, font, Tcl_GetString(objv[5]), v[0], v[1], r[0], r[1]);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -427,9 +501,11 @@ int Init(Tcl_Interp *interp) {
         {"layoutDistance", LayoutDistanceCmd}, {"layoutIntersect", LayoutIntersectCmd},
         {"layoutPostscript", LayoutPostscriptCmd}, {"layoutFirst", LayoutFirstCmd},
         {"layoutFree", LayoutFreeCmd},       {"surface", SurfaceCmd}, {"surfaceFree", SurfaceFreeCmd},
+        {"surfaceSave", SurfaceSaveCmd},
         {"drawText", DrawTextCmd},           {"drawLayout", DrawLayoutCmd},
         {"ink", InkCmd},                     {"worldWindow", WorldWindowCmd},
         {"worldCount", WorldCountCmd},       {"screenMM", ScreenMMCmd},
+        {"fontObjPaths", FontObjPathsCmd},   {"underlineChars", UnderlineCharsCmd},
     };
     for (auto &c : cmds) {
         std::string name = std::string("::zutest::") + c.name;
