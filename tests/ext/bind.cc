@@ -205,6 +205,30 @@ int TableCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_ERROR;
 }
 
+// A generic handler that records the send_event field of focus events in
+// ::zutest::focusSendEvent, before any filtering of the event.
+int WatchFocusProc(ClientData clientData, XEvent *eventPtr) {
+    if (eventPtr->type == FocusIn || eventPtr->type == FocusOut) {
+        auto *interp = static_cast<Tcl_Interp *>(clientData);
+        Tcl_SetVar2Ex(interp, "::zutest::focusSendEvent", nullptr,
+                      Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(static_cast<unsigned>(eventPtr->xany.send_event))),
+                      TCL_GLOBAL_ONLY);
+    }
+    return 0;
+}
+
+// zutest::watchfocus on|off
+int WatchFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int on;
+    if (objc != 2 || Tcl_GetBooleanFromObj(interp, objv[1], &on) != TCL_OK) {
+        Tcl_WrongNumArgs(interp, 1, objv, "boolean");
+        return TCL_ERROR;
+    }
+    if (on) Zu_CreateGenericHandler(WatchFocusProc, interp);
+    else Zu_DeleteGenericHandler(WatchFocusProc, interp);
+    return TCL_OK;
+}
+
 void FreeTable(ClientData, Tcl_Interp *) {
     if (privateTable) Zu_DeleteBindingTable(privateTable);
     privateTable = nullptr;
@@ -220,6 +244,7 @@ int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::xinfo", XinfoCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::xfocus", XfocusCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::table", TableCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::watchfocus", WatchFocusCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
