@@ -82,17 +82,24 @@ int GetNamed(Tcl_Interp *interp, Tcl_Obj *obj, const ZuNameValue *table, const c
                    all.c_str());
 }
 
+// DoWarp --
+//   Idle time: moves the pointer to the recorded warp target (relative to
+//   a window, or to the root when there is none), unless the window or its
+//   application went away in the meantime.
 void DoWarp(ClientData clientData) {
     auto *dispPtr = static_cast<ZuDisplay *>(clientData);
     ZuWindow *winPtr = ZuWin(dispPtr->warpWindow);
-    if (winPtr == nullptr || !(winPtr->flags & ZU_WF_DEAD)) {
-        if (winPtr == nullptr || winPtr->window != None) {
-            ZupWarpPointer(dispPtr);
-            XForceScreenSaver(dispPtr->display, ScreenSaverReset);
-        }
+    ZuWindow *mainPtr = ZuWin(dispPtr->warpMainwin);
+    bool alive = mainPtr != nullptr && !(mainPtr->flags & ZU_WF_DEAD) &&
+                 (winPtr == nullptr || (!(winPtr->flags & ZU_WF_DEAD) && winPtr->window != None));
+    if (alive) {
+        ZupWarpPointer(dispPtr);
+        XForceScreenSaver(dispPtr->display, ScreenSaverReset);
     }
     if (winPtr) Tcl_Release(winPtr);
+    if (mainPtr) Tcl_Release(mainPtr);
     dispPtr->warpWindow = nullptr;
+    dispPtr->warpMainwin = nullptr;
     dispPtr->flags &= ~ZU_DISPLAY_IN_WARP;
 }
 
@@ -447,9 +454,12 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
     if (warp && !(winPtr->flags & ZU_WF_DEAD) && (winPtr->flags & ZU_WF_MAPPED)) {
         ZuDisplay *dispPtr = winPtr->dispPtr;
         if (dispPtr->warpWindow) Tcl_Release(ZuWin(dispPtr->warpWindow));
-        Tcl_Preserve(winPtr);
-        dispPtr->warpWindow = ZuHandle(winPtr);
+        if (dispPtr->warpMainwin) Tcl_Release(ZuWin(dispPtr->warpMainwin));
+        // The empty window name warps relative to the root window.
+        dispPtr->warpWindow = useRoot ? nullptr : ZuHandle(winPtr);
+        if (!useRoot) Tcl_Preserve(winPtr);
         dispPtr->warpMainwin = mainWin;
+        Tcl_Preserve(mainWinPtr);
         dispPtr->warpX = e->xkey.x;
         dispPtr->warpY = e->xkey.y;
         if (!(dispPtr->flags & ZU_DISPLAY_IN_WARP)) {
