@@ -312,27 +312,29 @@ Tcl_Obj *ZuGetPatternObj(const ZuPatSeq *psPtr) {
     const ZuModInfo *mods = ZuModifierTable(&numMods);
     for (int i = psPtr->numPats - 1; i >= 0; i--) {
         const ZuPattern &pat = psPtr->pats[i];
-        if (pat.eventType == KeyPress && !(psPtr->flags & ZU_PAT_NEARBY) && pat.needMods == 0 &&
-            pat.detail.keySym < 128 && isprint(static_cast<int>(pat.detail.keySym)) &&
-            pat.detail.keySym != '<' && pat.detail.keySym != ' ') {
-            s += static_cast<char>(pat.detail.keySym);
-            continue;
-        }
         if (pat.eventType == ZU_VIRTUAL_EVENT) {
             s += "<<";
             s += pat.detail.name;
             s += ">>";
             continue;
         }
-        s += '<';
+        // In a sequence with Double/Triple/Quadruple, identical consecutive
+        // patterns are written once with their repeat count.
+        int same = 1;
         if (psPtr->flags & ZU_PAT_NEARBY) {
-            int same = 1;
             while (same < 4 && i - same >= 0 && SamePattern(psPtr->pats[i - same], pat)) same++;
-            if (same >= 2) {
-                static const char *const repeat[] = {"", "", "Double-", "Triple-", "Quadruple-"};
-                s += repeat[same];
-                i -= same - 1;
-            }
+        }
+        if (same < 2 && pat.eventType == KeyPress && pat.needMods == 0 &&
+            pat.detail.keySym < 128 && isprint(static_cast<int>(pat.detail.keySym)) &&
+            pat.detail.keySym != '<' && pat.detail.keySym != ' ') {
+            s += static_cast<char>(pat.detail.keySym);
+            continue;
+        }
+        s += '<';
+        if (same >= 2) {
+            static const char *const repeat[] = {"", "", "Double-", "Triple-", "Quadruple-"};
+            s += repeat[same];
+            i -= same - 1;
         }
         unsigned long written = 0;
         for (int m = 0; m < numMods; m++) {
