@@ -6,7 +6,19 @@
 
 #include <cmath>
 
+// The root position of a window comes from the window manager module when
+// it is linked in.
+ZU_LATER void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+
 namespace {
+
+// send_event of a FocusIn or FocusOut made here: the focus module's marker,
+// by which it recognises generated focus events.
+#if __has_include("zuFocusInt.h")
+constexpr long generatedFocusMarker = ZU_GENERATED_FOCUS_EVENT_MAGIC;
+#else
+constexpr long generatedFocusMarker = 0x547321ac;
+#endif
 
 ZuVirtualEventTable *VirtualTable(ZuWindow *mainWinPtr) {
     ZuMainInfo *mainPtr = mainWinPtr->mainPtr;
@@ -213,7 +225,7 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
         e->xkey.x_root = -1;
         e->xkey.y_root = -1;
     }
-    if (cat & ZU_EV_FOCUS) e->xfocus.send_event = static_cast<Bool>(ZU_GENERATED_FOCUS_MARKER);
+    if (cat & ZU_EV_FOCUS) e->xfocus.send_event = static_cast<Bool>(generatedFocusMarker);
 
     Tcl_QueuePosition position = TCL_QUEUE_TAIL;
     bool synch = true;

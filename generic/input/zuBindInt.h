@@ -14,12 +14,6 @@ constexpr unsigned long ZU_META_MASK = 0x10000;
 constexpr unsigned long ZU_ALT_MASK = 0x20000;
 constexpr unsigned long ZU_EXTENDED_MASK = 0x40000;
 
-// send_event of a FocusIn or FocusOut made by "event generate"; the focus
-// code recognises generated focus events by it.
-#ifndef ZU_GENERATED_FOCUS_MARKER
-#define ZU_GENERATED_FOCUS_MARKER 0x5a75f0c5
-#endif
-
 // Lock usage of a display (ZuDisplay.lockUsage).
 enum : int { ZU_LU_IGNORE = 0, ZU_LU_CAPS = 1, ZU_LU_SHIFT = 2 };
 
