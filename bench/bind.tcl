@@ -36,6 +36,18 @@ proc usPer {cmd n} {
     return $best
 }
 
+# Key events go to the focus window when the focus module is present.
+if {[llength [info commands focus]]} {
+    focus -force .w
+}
+bind .w <Key-b> {incr ::hits}
+set ::hits 0
+event generate .w <Key-b>
+if {$::hits != 1} {
+    puts stderr "the key binding was not reached: nothing to measure"
+    exit 1
+}
+
 set n 20000
 bind .w <Key-a> { }
 callLoop 1000; eventLoop 1000

@@ -12,9 +12,36 @@
 
 namespace {
 
-// The modifier keycodes of each display of the thread (ZuDisplay.modKeyCodes
-// points into this store, which lives as long as the thread).
-thread_local std::unordered_map<ZuDisplay *, std::vector<KeyCode>> modKeyStore;
+// What the thread knows of each display's keyboard: the modifier keycodes
+// (ZuDisplay.modKeyCodes points into this store, which lives as long as the
+// thread) and the keysyms of the first four columns of each keycode, read
+// from Xlib once per keymap. Reloading the keymap information clears it.
+struct DisplayKeymap {
+    std::vector<KeyCode> modKeys;
+    KeySym syms[256][4];
+    bool filled[256];
+    KeySym lastSym;  // the last keysym turned into a keycode, and its result
+    KeyCode lastCode;
+    unsigned int lastState;
+};
+thread_local std::unordered_map<ZuDisplay *, DisplayKeymap> keymapStore;
+
+DisplayKeymap &KeymapOf(ZuDisplay *dispPtr) {
+    if (dispPtr->bindInfoStale) ZupInitKeymapInfo(dispPtr);
+    return keymapStore[dispPtr];
+}
+
+// ColumnKeysym --
+//   The keysym in a column (0-3) of a keycode's group 0.
+KeySym ColumnKeysym(ZuDisplay *dispPtr, DisplayKeymap &km, KeyCode keycode, int col) {
+    if (!km.filled[keycode]) {
+        for (int c = 0; c < 4; c++) {
+            km.syms[keycode][c] = XkbKeycodeToKeysym(dispPtr->display, keycode, 0, c);
+        }
+        km.filled[keycode] = true;
+    }
+    return km.syms[keycode][col];
+}
 
 bool IsUpperLetter(KeySym sym) {
     return (sym >= XK_A && sym <= XK_Z) || (sym >= XK_Agrave && sym <= XK_Odiaeresis) ||
@@ -41,7 +68,10 @@ void ZupInitKeymapInfo(ZuDisplay *dispPtr) {
     dispPtr->bindInfoStale = 0;
     dispPtr->lockUsage = ZU_LU_IGNORE;
     dispPtr->modeModMask = dispPtr->metaModMask = dispPtr->altModMask = 0;
-    std::vector<KeyCode> &codes = modKeyStore[dispPtr];
+    DisplayKeymap &km = keymapStore[dispPtr];
+    memset(km.filled, 0, sizeof km.filled);
+    km.lastSym = NoSymbol;
+    std::vector<KeyCode> &codes = km.modKeys;
     codes.clear();
     codes.reserve(20);
     XModifierKeymap *modMapPtr = XGetModifierMapping(display);
@@ -91,21 +121,21 @@ KeySym ZupGetKeySym(ZuDisplay *dispPtr, XEvent *eventPtr) {
             if (kePtr->keysym != NoSymbol) return kePtr->keysym;
         }
     }
-    if (dispPtr->bindInfoStale) ZupInitKeymapInfo(dispPtr);
-    Display *display = dispPtr->display;
+    DisplayKeymap &km = KeymapOf(dispPtr);
     unsigned int state = eventPtr->xkey.state;
+    if (eventPtr->xkey.keycode > 255) return NoSymbol;
     auto keycode = static_cast<KeyCode>(eventPtr->xkey.keycode);
     int index = (dispPtr->modeModMask && (state & dispPtr->modeModMask)) ? 2 : 0;
     if ((state & ShiftMask) || ((state & LockMask) && dispPtr->lockUsage != ZU_LU_IGNORE)) index++;
-    KeySym sym = XkbKeycodeToKeysym(display, keycode, 0, index);
+    KeySym sym = ColumnKeysym(dispPtr, km, keycode, index);
     if ((index & 1) && !(state & ShiftMask) && dispPtr->lockUsage == ZU_LU_CAPS) {
         // Caps Lock shifts letters only.
         if (!IsUpperLetter(sym)) {
             index &= ~1;
-            sym = XkbKeycodeToKeysym(display, keycode, 0, index);
+            sym = ColumnKeysym(dispPtr, km, keycode, index);
         }
     }
-    if ((index & 1) && sym == NoSymbol) sym = XkbKeycodeToKeysym(display, keycode, 0, index & ~1);
+    if ((index & 1) && sym == NoSymbol) sym = ColumnKeysym(dispPtr, km, keycode, index & ~1);
     return sym;
 }
 
@@ -155,15 +185,25 @@ void ZupSetKeycodeAndState(Zu_Window zuwin, KeySym keySym, XEvent *eventPtr) {
     Display *display = winPtr->display;
     KeyCode keycode = 0;
     if (keySym != NoSymbol) {
-        keycode = XKeysymToKeycode(display, keySym);
-        if (keycode != 0) {
-            if (dispPtr->bindInfoStale) ZupInitKeymapInfo(dispPtr);
-            for (int col = 0; col < 4; col++) {
-                if (XkbKeycodeToKeysym(display, keycode, 0, col) != keySym) continue;
-                if (col & 1) eventPtr->xkey.state |= ShiftMask;
-                if (col & 2) eventPtr->xkey.state |= dispPtr->modeModMask;
-                break;
+        DisplayKeymap &km = KeymapOf(dispPtr);
+        if (km.lastSym == keySym) {
+            keycode = km.lastCode;
+            eventPtr->xkey.state |= km.lastState;
+        } else {
+            keycode = XKeysymToKeycode(display, keySym);
+            unsigned int state = 0;
+            if (keycode != 0) {
+                for (int col = 0; col < 4; col++) {
+                    if (ColumnKeysym(dispPtr, km, keycode, col) != keySym) continue;
+                    if (col & 1) state |= ShiftMask;
+                    if (col & 2) state |= dispPtr->modeModMask;
+                    break;
+                }
             }
+            km.lastSym = keySym;
+            km.lastCode = keycode;
+            km.lastState = state;
+            eventPtr->xkey.state |= state;
         }
     }
     eventPtr->xkey.keycode = keycode;

@@ -19,7 +19,8 @@ int FillDefaultTags(ZuWindow *winPtr, ClientData *objs) {
             objs[n++] = const_cast<char *>(Zu_GetUid(topPtr->pathName));
         }
     }
-    objs[n++] = const_cast<char *>(Zu_GetUid("all"));
+    ZuBindInfo_ *bindInfoPtr = winPtr->mainPtr ? winPtr->mainPtr->bindInfo : nullptr;
+    objs[n++] = const_cast<char *>(bindInfoPtr ? bindInfoPtr->allUid : Zu_GetUid("all"));
     return n;
 }
 

@@ -150,6 +150,7 @@ void ZuBindInit(ZuMainInfo *mainPtr) {
     bindInfoPtr->screenInfo.curScreenIndex = -1;
     bindInfoPtr->screenInfo.bindingDepth = 0;
     bindInfoPtr->deleted = 0;
+    bindInfoPtr->allUid = Zu_GetUid("all");
     mainPtr->bindInfo = bindInfoPtr;
 }
 

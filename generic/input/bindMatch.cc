@@ -250,7 +250,15 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
     }
 
     KeySym keySym = (cat & ZU_EV_KEY) ? detail.keySym : NoSymbol;
-    std::vector<Tcl_Obj *> scripts;
+    // One script at most per object; a few fit without allocation.
+    Tcl_Obj *fixed[20];
+    std::vector<Tcl_Obj *> grown;
+    Tcl_Obj **scripts = fixed;
+    if (numObjects > 20) {
+        grown.resize(static_cast<size_t>(numObjects));
+        scripts = grown.data();
+    }
+    size_t numScripts = 0;
     for (int i = 0; i < numObjects; i++) {
         ClientData object = objects[i];
         if (object == nullptr) continue;
@@ -265,10 +273,10 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
                           nameTablePtr);
         }
         if (sourcePtr != nullptr && sourcePtr->script != nullptr) {
-            scripts.push_back(ScriptFor(sourcePtr, winPtr, eventPtr, keySym));
+            scripts[numScripts++] = ScriptFor(sourcePtr, winPtr, eventPtr, keySym);
         }
     }
-    if (scripts.empty()) return;
+    if (numScripts == 0) return;
 
     Tcl_Interp *interp = table->interp;
     ZuPreserved keepInfo(bindInfoPtr);
@@ -286,7 +294,7 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
         }
     }
     size_t n = 0;
-    for (; n < scripts.size(); n++) {
+    for (; n < numScripts; n++) {
         if (bindInfoPtr && !bindInfoPtr->deleted) bindInfoPtr->screenInfo.bindingDepth++;
         int code = Tcl_EvalObjEx(interp, scripts[n], TCL_EVAL_GLOBAL);
         if (bindInfoPtr && !bindInfoPtr->deleted) bindInfoPtr->screenInfo.bindingDepth--;
@@ -299,7 +307,7 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
         n++;
         break;
     }
-    for (; n < scripts.size(); n++) Tcl_DecrRefCount(scripts[n]);
+    for (; n < numScripts; n++) Tcl_DecrRefCount(scripts[n]);
     if (bindInfoPtr && !bindInfoPtr->deleted) {
         ZuScreenInfo &si = bindInfoPtr->screenInfo;
         if (si.bindingDepth > 0 && oldDispPtr != nullptr &&

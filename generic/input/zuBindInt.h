@@ -115,6 +115,7 @@ struct ZuBindInfo_ {
     ZuVirtualEventTable virtualEventTable;
     ZuScreenInfo screenInfo;
     int deleted;
+    Zu_Uid allUid;  // the "all" tag, looked up once
 };
 
 struct Zu_BindingTable_ {
