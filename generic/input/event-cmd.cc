@@ -175,21 +175,29 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
         }
     }
 
-    const char *p = Tcl_GetString(objv[1]);
-    while (isspace(static_cast<unsigned char>(*p))) p++;
     ZuPattern pat;
-    unsigned long eventMask = 0;
-    if (*p == '\0') {
-        return ZuError(interp, {"ZU", "EVENT", "NO_EVENTS"}, "no events specified in binding");
-    }
-    int count = ZuParseEventDescription(interp, &p, &pat, &eventMask);
-    if (count == 0) return TCL_ERROR;
-    if (count != 1) {
-        return ZuError(interp, {"ZU", "EVENT", "BAD_MODIFIER"}, "Double or Triple modifier not allowed");
-    }
-    while (isspace(static_cast<unsigned char>(*p))) p++;
-    if (*p != '\0') {
-        return ZuError(interp, {"ZU", "EVENT", "MULTIPLE"}, "only one event specification allowed");
+    ZuBindInfo_ *bindInfoPtr = mainWinPtr->mainPtr->bindInfo;
+    const char *description = Tcl_GetString(objv[1]);
+    if (bindInfoPtr->lastGenerated == description && !bindInfoPtr->lastGenerated.empty()) {
+        pat = bindInfoPtr->lastGeneratedPattern;
+    } else {
+        const char *p = description;
+        while (isspace(static_cast<unsigned char>(*p))) p++;
+        unsigned long eventMask = 0;
+        if (*p == '\0') {
+            return ZuError(interp, {"ZU", "EVENT", "NO_EVENTS"}, "no events specified in binding");
+        }
+        int count = ZuParseEventDescription(interp, &p, &pat, &eventMask);
+        if (count == 0) return TCL_ERROR;
+        if (count != 1) {
+            return ZuError(interp, {"ZU", "EVENT", "BAD_MODIFIER"}, "Double or Triple modifier not allowed");
+        }
+        while (isspace(static_cast<unsigned char>(*p))) p++;
+        if (*p != '\0') {
+            return ZuError(interp, {"ZU", "EVENT", "MULTIPLE"}, "only one event specification allowed");
+        }
+        bindInfoPtr->lastGenerated = description;
+        bindInfoPtr->lastGeneratedPattern = pat;
     }
 
     ZuEvent event;

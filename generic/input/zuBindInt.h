@@ -116,6 +116,10 @@ struct ZuBindInfo_ {
     ZuScreenInfo screenInfo;
     int deleted;
     Zu_Uid allUid;  // the "all" tag, looked up once
+    // The last event description "event generate" parsed, and its pattern:
+    // scripts tend to generate the same event over and over.
+    std::string lastGenerated;
+    ZuPattern lastGeneratedPattern;
 };
 
 struct Zu_BindingTable_ {
