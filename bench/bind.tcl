@@ -9,12 +9,12 @@
 #    cost should stay flat (ratio near 1).
 
 load [file join [file dirname [info nameofexecutable]] libzutest.so] Zutest
-zutest::resize . 300 200
+zutest::binding::resize . 300 200
 if {[llength [info commands wm]]} {
     # The window manager module sizes top-level windows through wm.
     wm geometry . 300x200+0+0
 }
-zutest::window .w 10 10 100 100
+zutest::binding::window .w 10 10 100 100
 update
 
 proc nothing {} {}

@@ -4,12 +4,6 @@
 
 #include "zuInt.h"
 
-#include <cmath>
-
-// The root position of a window comes from the window manager module when
-// it is linked in.
-ZU_LATER void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
-
 namespace {
 
 // send_event of a FocusIn or FocusOut made here: the focus module's marker,
@@ -26,34 +20,9 @@ ZuVirtualEventTable *VirtualTable(ZuWindow *mainWinPtr) {
 }
 
 // GetDistance --
-//   A screen distance of the window: pixels, or a number with one of the
-//   units c, i, m, p.
+//   A screen distance of the window, rounded to pixels.
 int GetDistance(Tcl_Interp *interp, ZuWindow *winPtr, Tcl_Obj *obj, int *intPtr) {
-    const char *s = Tcl_GetString(obj);
-    char *end;
-    double d = strtod(s, &end);
-    if (end == s) goto bad;
-    while (isspace(static_cast<unsigned char>(*end))) end++;
-    if (*end != '\0') {
-        double mmPerUnit;
-        switch (*end) {
-            case 'c': mmPerUnit = 10.0; break;
-            case 'i': mmPerUnit = 25.4; break;
-            case 'm': mmPerUnit = 1.0; break;
-            case 'p': mmPerUnit = 25.4 / 72.0; break;
-            default: goto bad;
-        }
-        end++;
-        while (isspace(static_cast<unsigned char>(*end))) end++;
-        if (*end != '\0') goto bad;
-        Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
-        d *= mmPerUnit * WidthOfScreen(screen) / WidthMMOfScreen(screen);
-    }
-    if (!std::isfinite(d) || std::fabs(d) > INT_MAX / 2) goto bad;
-    *intPtr = static_cast<int>(d < 0 ? d - 0.5 : d + 0.5);
-    return TCL_OK;
-bad:
-    return ZuError(interp, {"ZU", "VALUE", "PIXELS"}, "bad screen distance \"%.50s\"", s);
+    return Zu_GetPixelsFromObj(interp, ZuHandle(winPtr), obj, intPtr);
 }
 
 // GetWindowId --
@@ -118,7 +87,7 @@ void DoWarp(ClientData clientData) {
 // RootCoords --
 //   The root position of a window's upper-left corner.
 void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
-    if (Zu_GetRootCoords) {
+    if (ZuHave(Zu_GetRootCoords)) {  // the window manager module's, when linked in
         Zu_GetRootCoords(ZuHandle(winPtr), xPtr, yPtr);
         return;
     }

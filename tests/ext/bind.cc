@@ -18,7 +18,7 @@ Zu_Window Lookup(Tcl_Interp *interp, Tcl_Obj *obj) {
     return Zu_NameToWindow(interp, Tcl_GetString(obj), mainWin);
 }
 
-// zutest::window path x y width height ?class? ?-unmade? -- a child
+// zutest::binding::window path x y width height ?class? ?-unmade? -- a child
 // window, placed, sized and mapped (created on the server unless -unmade).
 int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc < 6 || objc > 8) {
@@ -46,7 +46,7 @@ int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::toplevel path width height -- a top-level window, mapped.
+// zutest::binding::toplevel path width height -- a top-level window, mapped.
 int ToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int w, h;
     if (objc != 4 || Tcl_GetIntFromObj(interp, objv[2], &w) != TCL_OK ||
@@ -65,7 +65,7 @@ int ToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
-// zutest::resize path width height -- resizes (and maps) a window.
+// zutest::binding::resize path width height -- resizes (and maps) a window.
 int ResizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int w, h;
     if (objc != 4 || Tcl_GetIntFromObj(interp, objv[2], &w) != TCL_OK ||
@@ -80,7 +80,7 @@ int ResizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::destroy path -- destroys a window.
+// zutest::binding::destroy path -- destroys a window.
 int DestroyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "path");
@@ -92,7 +92,7 @@ int DestroyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     return TCL_OK;
 }
 
-// zutest::exists path -- whether a window of that name exists.
+// zutest::binding::exists path -- whether a window of that name exists.
 int ExistsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "path");
@@ -104,7 +104,7 @@ int ExistsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::xinfo path -- {X-id rootx rooty} of a window (created if needed).
+// zutest::binding::xinfo path -- {X-id rootx rooty} of a window (created if needed).
 int XinfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "path");
@@ -127,7 +127,7 @@ int XinfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::xfocus path -- gives a window the X input focus.
+// zutest::binding::xfocus path -- gives a window the X input focus.
 int XfocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "path");
@@ -141,7 +141,7 @@ int XfocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::table create|get|delete|all|deleteall|fire|reset ... -- a
+// zutest::binding::table create|get|delete|all|deleteall|fire|reset ... -- a
 // private binding table. "fire path keysym ?state? object ..." hands a key
 // press to the table for the given objects.
 int TableCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -217,7 +217,7 @@ int WatchFocusProc(ClientData clientData, XEvent *eventPtr) {
     return 0;
 }
 
-// zutest::watchfocus on|off
+// zutest::binding::watchfocus on|off
 int WatchFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int on;
     if (objc != 2 || Tcl_GetBooleanFromObj(interp, objv[1], &on) != TCL_OK) {
@@ -235,16 +235,17 @@ void FreeTable(ClientData, Tcl_Interp *) {
 }
 
 int Init(Tcl_Interp *interp) {
+    Tcl_CreateNamespace(interp, "::zutest::binding", nullptr, nullptr);
     Tcl_CallWhenDeleted(interp, FreeTable, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::window", WindowCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::toplevel", ToplevelCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::resize", ResizeCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::destroy", DestroyCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::exists", ExistsCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::xinfo", XinfoCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::xfocus", XfocusCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::table", TableCmd, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::watchfocus", WatchFocusCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::window", WindowCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::toplevel", ToplevelCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::resize", ResizeCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::destroy", DestroyCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::exists", ExistsCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::xinfo", XinfoCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::xfocus", XfocusCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::table", TableCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::watchfocus", WatchFocusCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
