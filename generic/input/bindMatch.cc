@@ -5,6 +5,7 @@
 
 #include "zuInt.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -97,7 +98,9 @@ bool MatchOne(ZuDisplay *dispPtr, Zu_BindingTable table, const ZuPatSeq *psPtr) 
                 std::abs(newest->xkey.y_root - e->xkey.y_root) > 5) {
                 return false;
             }
-            if (static_cast<long>(newest->xkey.time - e->xkey.time) > 500) return false;
+            // X times are 32-bit milliseconds that wrap around.
+            auto age = static_cast<uint32_t>(newest->xkey.time - e->xkey.time);
+            if (age > 500) return false;
         }
         patPtr++;
         patCount--;
