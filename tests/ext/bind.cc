@@ -229,6 +229,24 @@ int WatchFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
+// zutest::binding::remap keycode keysym ?shifted? -- changes the server's
+// keyboard mapping of one keycode (first two columns), as keyboard tools do.
+int RemapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int keycode;
+    if (objc < 3 || objc > 4 || Tcl_GetIntFromObj(interp, objv[1], &keycode) != TCL_OK) {
+        Tcl_WrongNumArgs(interp, 1, objv, "keycode keysym ?shifted?");
+        return TCL_ERROR;
+    }
+    Zu_Window mainWin = Zu_MainWindow(interp);
+    if (mainWin == nullptr) return TCL_ERROR;
+    Display *d = Zu_Display(mainWin);
+    KeySym syms[2] = {XStringToKeysym(Tcl_GetString(objv[2])), NoSymbol};
+    syms[1] = (objc == 4) ? XStringToKeysym(Tcl_GetString(objv[3])) : syms[0];
+    XChangeKeyboardMapping(d, keycode, 2, syms, 1);
+    XSync(d, False);
+    return TCL_OK;
+}
+
 void FreeTable(ClientData, Tcl_Interp *) {
     if (privateTable) Zu_DeleteBindingTable(privateTable);
     privateTable = nullptr;
@@ -246,6 +264,7 @@ int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::binding::xfocus", XfocusCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::binding::table", TableCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::binding::watchfocus", WatchFocusCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::binding::remap", RemapCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
