@@ -299,10 +299,14 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
     size_t n = 0;
     for (; n < numScripts; n++) {
         if (bindInfoPtr && !bindInfoPtr->deleted) bindInfoPtr->screenInfo.bindingDepth++;
+        // break and continue are the script's answers, even when the event
+        // loop runs the binding outside of any command.
+        Tcl_AllowExceptions(interp);
         int code = Tcl_EvalObjEx(interp, scripts[n], TCL_EVAL_GLOBAL);
         if (bindInfoPtr && !bindInfoPtr->deleted) bindInfoPtr->screenInfo.bindingDepth--;
         Tcl_DecrRefCount(scripts[n]);
-        if (code == TCL_OK || code == TCL_CONTINUE) continue;
+        // return ends a script early as at the top of the event loop.
+        if (code == TCL_OK || code == TCL_CONTINUE || code == TCL_RETURN) continue;
         if (code != TCL_BREAK) {
             Tcl_AddErrorInfo(interp, "\n    (command bound to event)");
             Tcl_BackgroundException(interp, code);
