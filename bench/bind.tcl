@@ -4,9 +4,9 @@
 # 1. "event generate" of a key event to a window whose binding runs an
 #    empty script, against a plain Tcl procedure call in the same run
 #    (goal: at most 5 times the procedure call).
-# 2. The same dispatch while bindings on other tags and windows grow to
-#    10,000: matching looks up only the tags of the event's window, so the
-#    cost should stay flat (ratio near 1).
+# 2. The same dispatch while bindings on other windows (100 of them) and
+#    on unused tags grow to 10,000: matching looks up only the tags of the
+#    event's window, so the cost should stay flat (ratio near 1).
 
 load [file join [file dirname [info nameofexecutable]] libzutest.so] Zutest
 zutest::binding::resize . 300 200
@@ -59,15 +59,22 @@ puts [format "event generate + bind:   %8.3f us" $dispatch]
 puts [format "ratio dispatch/call:     %8.2f   (goal <= 5)" [expr {$dispatch / $call}]]
 
 set base $dispatch
+# Other windows, each with bindings of its own, and tags no window uses.
+set keys {}
+foreach c {a b c d e f g h i j k l m n o p q r s t u v w x y} {
+    lappend keys <Key-$c> <Control-Key-$c>
+}
+for {set i 0} {$i < 100} {incr i} {
+    zutest::binding::window .o$i 0 0 5 5 Frame -unmade
+}
 set made 0
 foreach target {10 100 1000 10000} {
     for {} {$made < $target} {incr made} {
-        # Half on other tags, half on other (unrelated) windows' names.
         if {$made % 2} {
             bind tag$made <Key-a> {set x 1}
         } else {
-            bind tag$made <Key> {set x 1}
-            bind tag$made <Control-Key-a> {set x 1}
+            set w .o[expr {($made / 2) % 100}]
+            bind $w [lindex $keys [expr {($made / 200) % 50}]] {set x 1}
         }
     }
     set t [usPer eventLoop $n]
