@@ -564,6 +564,23 @@ ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
 ZUAPI void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
 ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className);
 
+/* Binding tables: objects (binding tags, canvas items, text tags) and event
+ * sequences mapped to scripts. */
+ZUAPI Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
+ZUAPI void Zu_DeleteBindingTable(Zu_BindingTable table);
+ZUAPI unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable table,
+                                     ClientData object, const char *eventString,
+                                     const char *script, int append);
+ZUAPI int Zu_DeleteBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                           const char *eventString);
+ZUAPI const char *Zu_GetBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                                const char *eventString);
+ZUAPI void Zu_GetAllBindings(Tcl_Interp *interp, Zu_BindingTable table, ClientData object);
+ZUAPI void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
+ZUAPI void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin,
+                        int numObjects, ClientData *objects);
+ZUAPI void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
+
 /* (end of bindings) */
 
 /* ------------------------------------------------------------------ */
