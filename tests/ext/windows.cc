@@ -23,6 +23,7 @@
 //       count; stale: the X window of path is destroyed behind the
 //       toolkit's back and then used; unhandled: a BadWindow request with
 //       no handler (Xlib's default procedure reports it).
+//   zutest::visual path string               Zu_GetVisual's choice
 
 #include "zutest.h"
 
@@ -416,7 +417,29 @@ int XErrorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// zutest::visual path string -- the visual Zu_GetVisual picks for the
+// window: "class depth" (the X class number); its colormap is released.
+int VisualCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path string");
+        return TCL_ERROR;
+    }
+    Zu_Window zuwin = Lookup(interp, objv[1]);
+    if (zuwin == nullptr) return TCL_ERROR;
+    int depth;
+    Colormap cmap;
+    Visual *visual = Zu_GetVisual(interp, zuwin, Tcl_GetString(objv[2]), &depth, &cmap);
+    if (visual == nullptr) return TCL_ERROR;
+    Zu_FreeColormap(Zu_Display(zuwin), cmap);
+    static const char *const names[] = {"staticgray", "grayscale", "staticcolor", "pseudocolor",
+                                        "truecolor", "directcolor"};
+    int c = visual->c_class;
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s %d", c >= 0 && c < 6 ? names[c] : "?", depth));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
+    Tcl_CreateObjCommand(interp, "::zutest::visual", VisualCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::makewindow", MakeWindowCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::anonymous", AnonymousCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::window", WindowCmd, nullptr, nullptr);
