@@ -1,7 +1,7 @@
 // xcmds.cc -- the X requests behind the core commands: the bell, server
 // information, the user's inactivity time (XScreenSaver), and the pointer,
-// root-coordinate, window-at-point and colour queries that `winfo` uses
-// when the window-manager or colour modules are not part of the build.
+// root-coordinate and window-at-point queries that `winfo` uses when the
+// window-manager module is not part of the build.
 
 #include "zuInt.h"
 
@@ -86,24 +86,4 @@ ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY) {
         if (!XTranslateCoordinates(display, root, current, rootX, rootY, &x, &y, &child)) break;
     }
     return found;
-}
-
-// ZupQueryColor --
-//   The red, green and blue a colour name gets when allocated in the
-//   window's colormap; the cell is released again. Fails with the colour
-//   module's messages for names the server does not know.
-int ZupQueryColor(Tcl_Interp *interp, ZuWindow *winPtr, const char *name, XColor *colorPtr) {
-    Colormap cmap = winPtr->atts.colormap;
-    if (!XParseColor(winPtr->display, cmap, name, colorPtr)) {
-        return ZuError(interp, {"ZU", "LOOKUP", "COLOR", name},
-                       name[0] == '#' ? "invalid color name \"%s\"" : "unknown color name \"%s\"",
-                       name);
-    }
-    XColor allocated = *colorPtr;
-    ZuErrorTrap trap(winPtr->display);
-    if (XAllocColor(winPtr->display, cmap, &allocated)) {
-        *colorPtr = allocated;
-        XFreeColors(winPtr->display, cmap, &allocated.pixel, 1, 0);
-    }
-    return TCL_OK;
 }

@@ -2,13 +2,11 @@
 // the server.
 //
 // Where the module that owns a fact is not part of the build (window
-// manager, send, colours, screen distances), the answer is computed here
-// from the window records and the server directly; a fact that only such a
-// module can know is reported as unavailable rather than guessed.
+// manager, send), the answer is computed here from the window records and
+// the server directly; a fact that only such a module can know is reported
+// as unavailable rather than guessed.
 
 #include "zuInt.h"
-
-#include <cmath>
 
 namespace {
 
@@ -61,7 +59,7 @@ int VisualClass(const Visual *visual) {
 //   window-manager module when present, else by adding positions and
 //   borders up to the top of the hierarchy, whose place the server reports.
 void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
-    if (Zu_GetRootCoords) {
+    if (ZuHave(Zu_GetRootCoords)) {
         Zu_GetRootCoords(ZuHandle(winPtr), xPtr, yPtr);
         return;
     }
@@ -88,7 +86,7 @@ void PointerCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     *xPtr = *yPtr = -1;
     ZuWindow *topPtr = ZuGetTopHierarchy(winPtr);
     if (topPtr == nullptr) return;
-    if (ZuGetPointerCoords) {
+    if (ZuHave(ZuGetPointerCoords)) {
         ZuGetPointerCoords(ZuHandle(topPtr), xPtr, yPtr);
     } else if (!ZupQueryPointer(topPtr, xPtr, yPtr)) {
         *xPtr = *yPtr = -1;
@@ -96,7 +94,7 @@ void PointerCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
 }
 
 void VRootGeometry(ZuWindow *winPtr, int *xPtr, int *yPtr, int *wPtr, int *hPtr) {
-    if (Zu_GetVRootGeometry) {
+    if (ZuHave(Zu_GetVRootGeometry)) {
         Zu_GetVRootGeometry(ZuHandle(winPtr), xPtr, yPtr, wPtr, hPtr);
         return;
     }
@@ -107,79 +105,20 @@ void VRootGeometry(ZuWindow *winPtr, int *xPtr, int *yPtr, int *wPtr, int *hPtr)
     *hPtr = HeightOfScreen(screen);
 }
 
-// ParseDistance --
-//   A screen distance "number ?unit?" in millimetres (mm true) or pixels,
-//   for builds without the values module: a strtod number, optional white
-//   space, an optional unit letter c, i, m or p, then only white space.
-bool ParseDistance(ZuWindow *winPtr, const char *string, bool mm, double *resultPtr) {
-    char *end;
-    double d = strtod(string, &end);
-    if (end == string) return false;
-    while (*end == ' ' || *end == '\t' || *end == '\n') end++;
-    double perUnit = 0;  // millimetres per unit; 0 for pixels
-    switch (*end) {
-        case '\0': break;
-        case 'c': perUnit = 10; end++; break;
-        case 'i': perUnit = 25.4; end++; break;
-        case 'm': perUnit = 1; end++; break;
-        case 'p': perUnit = 25.4 / 72; end++; break;
-        default: return false;
-    }
-    while (*end == ' ' || *end == '\t' || *end == '\n') end++;
-    if (*end != '\0' || !std::isfinite(d)) return false;
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
-    double pixelsPerMM = static_cast<double>(WidthOfScreen(screen)) / WidthMMOfScreen(screen);
-    if (mm) {
-        *resultPtr = perUnit == 0 ? d / pixelsPerMM : d * perUnit;
-    } else {
-        *resultPtr = perUnit == 0 ? d : d * perUnit * pixelsPerMM;
-    }
-    return true;
-}
-
-// GetPixels --
-//   A screen distance rounded to whole pixels (halves away from zero).
-int GetPixels(Tcl_Interp *interp, ZuWindow *winPtr, const char *string, int *intPtr) {
-    if (Zu_GetPixels) return Zu_GetPixels(interp, ZuHandle(winPtr), string, intPtr);
-    double d;
-    if (!ParseDistance(winPtr, string, false, &d) || d > INT_MAX || d < INT_MIN) {
-        return ZuError(interp, {"ZU", "VALUE", "FRACTIONAL_PIXELS"}, "bad screen distance \"%s\"",
-                       string);
-    }
-    *intPtr = static_cast<int>(d < 0 ? d - 0.5 : d + 0.5);
-    return TCL_OK;
-}
-
-int GetScreenMM(Tcl_Interp *interp, ZuWindow *winPtr, const char *string, double *mmPtr) {
-    if (Zu_GetScreenMM) return Zu_GetScreenMM(interp, ZuHandle(winPtr), string, mmPtr);
-    if (!ParseDistance(winPtr, string, true, mmPtr)) {
-        return ZuError(interp, {"ZU", "VALUE", "SCREEN_DISTANCE"}, "bad screen distance \"%s\"",
-                       string);
-    }
-    return TCL_OK;
-}
-
 // GetWindow --
-//   A window argument read as a cached window value when the values module
-//   is present.
+//   A window argument read as a (cached) window value.
 Zu_Window GetWindow(Tcl_Interp *interp, Zu_Window mainWin, Tcl_Obj *objPtr) {
-    if (ZuGetWindowFromObj) {
-        Zu_Window zuwin = nullptr;
-        if (ZuGetWindowFromObj(interp, mainWin, objPtr, &zuwin) != TCL_OK) return nullptr;
-        return zuwin;
-    }
-    return Zu_NameToWindow(interp, Tcl_GetString(objPtr), mainWin);
+    Zu_Window zuwin = nullptr;
+    if (ZuGetWindowFromObj(interp, mainWin, objPtr, &zuwin) != TCL_OK) return nullptr;
+    return zuwin;
 }
 
 Tcl_Obj *PathObj(const ZuWindow *winPtr) {
     return Tcl_NewStringObj(winPtr && winPtr->pathName ? winPtr->pathName : "", -1);
 }
 
-// The name of a window's geometry manager. The manager type record begins
-// with its name (read here without the geometry module's declarations).
 const char *ManagerName(const ZuWindow *winPtr) {
-    if (winPtr->geomMgrPtr == nullptr) return "";
-    return *reinterpret_cast<const char *const *>(winPtr->geomMgrPtr);
+    return winPtr->geomMgrPtr ? winPtr->geomMgrPtr->name : "";
 }
 
 // OneWindowInfo --
@@ -199,8 +138,7 @@ int OneWindowInfo(Tcl_Interp *interp, int index, ZuWindow *winPtr) {
             break;
         case WI_CLASS: result = Tcl_NewStringObj(winPtr->classUid ? winPtr->classUid : "", -1); break;
         case WI_COLORMAPFULL:
-            result = Tcl_NewBooleanObj(
-                ZupCmapStressed ? ZupCmapStressed(ZuHandle(winPtr), winPtr->atts.colormap) : 0);
+            result = Tcl_NewBooleanObj(ZupCmapStressed(ZuHandle(winPtr), winPtr->atts.colormap));
             break;
         case WI_DEPTH: result = Tcl_NewIntObj(winPtr->depth); break;
         case WI_GEOMETRY:
@@ -308,23 +246,12 @@ int VisualsAvailable(Tcl_Interp *interp, ZuWindow *winPtr, bool includeIds) {
     return TCL_OK;
 }
 
-int Rgb(Tcl_Interp *interp, ZuWindow *winPtr, const char *name) {
-    unsigned red, green, blue;
-    if (Zu_GetColor && Zu_FreeColor) {
-        XColor *colorPtr = Zu_GetColor(interp, ZuHandle(winPtr), Zu_GetUid(name));
-        if (colorPtr == nullptr) return TCL_ERROR;
-        red = colorPtr->red;
-        green = colorPtr->green;
-        blue = colorPtr->blue;
-        Zu_FreeColor(colorPtr);
-    } else {
-        XColor color;
-        if (ZupQueryColor(interp, winPtr, name, &color) != TCL_OK) return TCL_ERROR;
-        red = color.red;
-        green = color.green;
-        blue = color.blue;
-    }
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%u %u %u", red, green, blue));
+int Rgb(Tcl_Interp *interp, Zu_Window zuwin, const char *name) {
+    XColor *colorPtr = Zu_GetColor(interp, zuwin, Zu_GetUid(name));
+    if (colorPtr == nullptr) return TCL_ERROR;
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d %d", colorPtr->red, colorPtr->green,
+                                           colorPtr->blue));
+    Zu_FreeColor(colorPtr);
     return TCL_OK;
 }
 
@@ -394,11 +321,11 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                 return TCL_ERROR;
             }
             int x, y;
-            if (GetPixels(interp, ZuWin(zuwin), Tcl_GetString(objv[2 + skip]), &x) != TCL_OK ||
-                GetPixels(interp, ZuWin(zuwin), Tcl_GetString(objv[3 + skip]), &y) != TCL_OK) {
+            if (Zu_GetPixels(interp, zuwin, Tcl_GetString(objv[2 + skip]), &x) != TCL_OK ||
+                Zu_GetPixels(interp, zuwin, Tcl_GetString(objv[3 + skip]), &y) != TCL_OK) {
                 return TCL_ERROR;
             }
-            ZuWindow *found = Zu_CoordsToWindow ? ZuWin(Zu_CoordsToWindow(x, y, zuwin))
+            ZuWindow *found = ZuHave(Zu_CoordsToWindow) ? ZuWin(Zu_CoordsToWindow(x, y, zuwin))
                                                 : ZupCoordsToWindow(ZuWin(zuwin), x, y);
             if (found) Tcl_SetObjResult(interp, PathObj(found));
             return TCL_OK;
@@ -410,7 +337,7 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                 Tcl_WrongNumArgs(interp, 2, objv, "?-displayof window?");
                 return TCL_ERROR;
             }
-            if (ZuGetInterpNames == nullptr) {
+            if (!ZuHave(ZuGetInterpNames)) {
                 // The registry of application names belongs to send.
                 return ZuError(interp, {"ZU", "SEND", "UNAVAILABLE"},
                                "can't list applications: inter-application send is not "
@@ -456,11 +383,11 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
             const char *string = Tcl_GetString(objv[3]);
             if (index == WI_PIXELS) {
                 int pixels;
-                if (GetPixels(interp, ZuWin(w), string, &pixels) != TCL_OK) return TCL_ERROR;
+                if (Zu_GetPixels(interp, w, string, &pixels) != TCL_OK) return TCL_ERROR;
                 Tcl_SetObjResult(interp, Tcl_NewIntObj(pixels));
             } else {
                 double mm;
-                if (GetScreenMM(interp, ZuWin(w), string, &mm) != TCL_OK) return TCL_ERROR;
+                if (Zu_GetScreenMM(interp, w, string, &mm) != TCL_OK) return TCL_ERROR;
                 Screen *screen = Zu_Screen(w);
                 Tcl_SetObjResult(interp, Tcl_NewDoubleObj(mm * WidthOfScreen(screen) /
                                                           WidthMMOfScreen(screen)));
@@ -474,7 +401,7 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
             }
             Zu_Window w = GetWindow(interp, mainWin, objv[2]);
             if (w == nullptr) return TCL_ERROR;
-            return Rgb(interp, ZuWin(w), Tcl_GetString(objv[3]));
+            return Rgb(interp, w, Tcl_GetString(objv[3]));
         }
         case WI_VISUALSAVAILABLE: {
             if (objc != 3 && !(objc == 4 && strcmp(Tcl_GetString(objv[3]), "includeids") == 0)) {

@@ -39,7 +39,7 @@ int AppnameCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
     if (objc == 2) {
         const char *name = Tcl_GetString(objv[1]);
         // Registration for send may make the name unique on the display.
-        if (Zu_SetAppName) name = Zu_SetAppName(ZuHandle(winPtr), name);
+        if (ZuHave(Zu_SetAppName)) name = Zu_SetAppName(ZuHandle(winPtr), name);
         winPtr->nameUid = Zu_GetUid(name);
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(winPtr->nameUid, -1));
@@ -90,7 +90,7 @@ int CaretCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
         else height = value;
     }
     if (height < 0) height = Zu_Height(zuwin);
-    if (Zu_SetCaretPos) {
+    if (ZuHave(Zu_SetCaretPos)) {
         Zu_SetCaretPos(zuwin, x, y, height);
     } else {
         // Without the key-event module no input method is steered; the
@@ -212,7 +212,7 @@ int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData) {
     // busy is listed only when its module is part of the build, so that the
     // ensemble never maps to a command that cannot exist.
     std::vector<ZuEnsemble> map = {{"appname", AppnameCmd, nullptr}};
-    if (Zu_BusyObjCmd) map.push_back({"busy", Zu_BusyObjCmd, nullptr});
+    if (ZuHave(Zu_BusyObjCmd)) map.push_back({"busy", Zu_BusyObjCmd, nullptr});
     map.push_back({"caret", CaretCmd, nullptr});
     map.push_back({"fontchooser", nullptr, nullptr});
     map.push_back({"inactive", InactiveCmd, nullptr});

@@ -11,8 +11,8 @@ int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
 int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData);
 
-// X-side helpers the commands use when the window-manager, send, colour or
-// value modules are not linked in.
+// X-side helpers the commands use when the window-manager module is not
+// linked in.
 
 #ifndef ZU_CMD_INT_H
 #define ZU_CMD_INT_H
@@ -58,22 +58,13 @@ void ZupBell(Display *display, bool nice);
 bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr);
 bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr);
 ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY);
-int ZupQueryColor(Tcl_Interp *interp, ZuWindow *winPtr, const char *name, XColor *colorPtr);
 
-// Modules reached when they are linked in; the commands fall back to the
-// helpers above otherwise.
+// Modules reached when they are linked in; the commands keep the plain
+// record (caret) or leave the entry out (busy) otherwise.
 extern "C" {
-ZU_LATER int Zu_GetPixels(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int *intPtr);
-ZU_LATER int Zu_GetScreenMM(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
-                            double *doublePtr);
-ZU_LATER XColor *Zu_GetColor(Tcl_Interp *interp, Zu_Window zuwin, Zu_Uid name);
-ZU_LATER void Zu_FreeColor(XColor *colorPtr);
 ZU_LATER void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
+}
 ZU_LATER int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                            Tcl_Obj *const objv[]);
-}
-ZU_LATER int ZuGetWindowFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
-                                Zu_Window *windowPtr);
-ZU_LATER int ZupCmapStressed(Zu_Window zuwin, Colormap colormap);
 
 #endif  // ZU_CMD_INT_H
