@@ -24,6 +24,8 @@
 //       toolkit's back and then used; unhandled: a BadWindow request with
 //       no handler (Xlib's default procedure reports it).
 //   zutest::visual path string               Zu_GetVisual's choice
+//   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
+//       client-message handlers and the event filter (see each below)
 
 #include "zutest.h"
 
@@ -438,7 +440,107 @@ int VisualCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// Generic, client-message and restriction procedures that report through
+// global Tcl variables of the interpreter that installed them.
+Tcl_Interp *reportInterp = nullptr;
+int consumeType = -1;  // event type the generic handler consumes
+Zu_RestrictAction restrictAnswer = ZU_PROCESS_EVENT;
+
+int GenericProc(ClientData, XEvent *eventPtr) {
+    if (reportInterp) {
+        Tcl_SetVar2(reportInterp, "::zutest::generic", nullptr, EventName(eventPtr->type),
+                    TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+    }
+    return eventPtr->type == consumeType;
+}
+
+int ClientMessageProc(Zu_Window zuwin, XEvent *eventPtr) {
+    if (reportInterp) {
+        const char *name = Zu_GetAtomName(zuwin, eventPtr->xclient.message_type);
+        Tcl_SetVar2(reportInterp, "::zutest::clientmessages", nullptr, name,
+                    TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+    }
+    return 0;
+}
+
+Zu_RestrictAction RestrictProc(ClientData, XEvent *) { return restrictAnswer; }
+
+// zutest::generic add ?consumeType?|delete -- a generic handler that logs
+// every event type to ::zutest::generic and consumes one type.
+int GenericCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static const char *const ops[] = {"add", "delete", nullptr};
+    int op;
+    if (objc < 2 || objc > 3 || Tcl_GetIndexFromObj(interp, objv[1], ops, "operation", 0, &op) != TCL_OK) {
+        if (objc < 2 || objc > 3) Tcl_WrongNumArgs(interp, 1, objv, "add ?consume?|delete");
+        return TCL_ERROR;
+    }
+    reportInterp = interp;
+    if (op == 0) {
+        consumeType = -1;
+        if (objc == 3) consumeType = strcmp(Tcl_GetString(objv[2]), "Expose") == 0 ? Expose : ButtonPress;
+        Zu_CreateGenericHandler(GenericProc, nullptr);
+    } else {
+        Zu_DeleteGenericHandler(GenericProc, nullptr);
+    }
+    return TCL_OK;
+}
+
+// zutest::clientmessage path type ?install|remove? -- with install or
+// remove, (un)registers a client-message handler logging to
+// ::zutest::clientmessages; with a type, dispatches a ClientMessage of that
+// atom to path through Zu_HandleEvent.
+int ClientMessageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2 && objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "install|remove|path type");
+        return TCL_ERROR;
+    }
+    reportInterp = interp;
+    if (objc == 2) {
+        if (strcmp(Tcl_GetString(objv[1]), "install") == 0) {
+            Zu_CreateClientMessageHandler(ClientMessageProc);
+        } else {
+            Zu_DeleteClientMessageHandler(ClientMessageProc);
+        }
+        return TCL_OK;
+    }
+    Zu_Window zuwin = Lookup(interp, objv[1]);
+    if (zuwin == nullptr) return TCL_ERROR;
+    Zu_MakeWindowExist(zuwin);
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.type = ClientMessage;
+    event.xclient.display = Zu_Display(zuwin);
+    event.xclient.window = Zu_WindowId(zuwin);
+    event.xclient.message_type = Zu_InternAtom(zuwin, Tcl_GetString(objv[2]));
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Zu_InternAtom(zuwin, "ZU_TEST_PROTOCOL"));
+    Zu_HandleEvent(&event);
+    return TCL_OK;
+}
+
+// zutest::restrict process|defer|discard|off -- installs an event filter
+// giving that answer for every event, or removes it.
+int RestrictCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static const char *const answers[] = {"defer", "process", "discard", "off", nullptr};
+    int index;
+    if (objc != 2 || Tcl_GetIndexFromObj(interp, objv[1], answers, "answer", 0, &index) != TCL_OK) {
+        if (objc != 2) Tcl_WrongNumArgs(interp, 1, objv, "process|defer|discard|off");
+        return TCL_ERROR;
+    }
+    ClientData prev;
+    if (index == 3) {
+        Zu_RestrictEvents(nullptr, nullptr, &prev);
+    } else {
+        restrictAnswer = static_cast<Zu_RestrictAction>(index);
+        Zu_RestrictEvents(RestrictProc, nullptr, &prev);
+    }
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
+    Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::visual", VisualCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::makewindow", MakeWindowCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::anonymous", AnonymousCmd, nullptr, nullptr);
