@@ -24,6 +24,8 @@
 //       toolkit's back and then used; unhandled: a BadWindow request with
 //       no handler (Xlib's default procedure reports it).
 //   zutest::visual path string               Zu_GetVisual's choice
+//   zutest::unsynced                         requests the server has not
+//       yet been seen to process
 //   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
 //       client-message handlers and the event filter (see each below)
 
@@ -537,7 +539,19 @@ int RestrictCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// zutest::unsynced -- how many requests sent on the main window's display
+// the server is not yet known to have processed.
+int UnsyncedCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Zu_Window mainWin = Zu_MainWindow(interp);
+    if (mainWin == nullptr) return TCL_ERROR;
+    Display *display = Zu_Display(mainWin);
+    Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(
+        NextRequest(display) - 1 - LastKnownRequestProcessed(display))));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
+    Tcl_CreateObjCommand(interp, "::zutest::unsynced", UnsyncedCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);
