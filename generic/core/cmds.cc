@@ -11,6 +11,19 @@
 
 namespace {
 
+// WaitInterrupted --
+//   Checked before each event of a wait: a cancelled evaluation, or an
+//   interpreter deleted meanwhile (nothing it waits for matters any more,
+//   and the wait would keep the process alive), ends the wait with an error.
+bool WaitInterrupted(Tcl_Interp *interp) {
+    if (Tcl_Canceled(interp, TCL_LEAVE_ERR_MSG) == TCL_ERROR) return true;
+    if (Tcl_InterpDeleted(interp)) {
+        ZuError(interp, {"ZU", "WAIT", "DELETED"}, "can't wait: the interpreter has been deleted");
+        return true;
+    }
+    return false;
+}
+
 // WaitVariableProc --
 //   Trace on the waited-for variable: a write or an unset ends the wait.
 char *WaitVariableProc(ClientData clientData, Tcl_Interp *, const char *, const char *, int) {
@@ -199,7 +212,7 @@ int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
         }
         int code = TCL_OK;
         while (!done) {
-            if (Tcl_Canceled(interp, TCL_LEAVE_ERR_MSG) == TCL_ERROR) {
+            if (WaitInterrupted(interp)) {
                 code = TCL_ERROR;
                 break;
             }
@@ -234,7 +247,7 @@ int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     Zu_CreateEventHandler(zuwin, mask, proc, &state);
     int code = TCL_OK;
     while (!state.done && !state.destroyed && !(winPtr->flags & ZU_WF_DEAD)) {
-        if (Tcl_Canceled(interp, TCL_LEAVE_ERR_MSG) == TCL_ERROR) {
+        if (WaitInterrupted(interp)) {
             code = TCL_ERROR;
             break;
         }
