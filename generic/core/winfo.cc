@@ -46,13 +46,7 @@ const char *VisualClassName(int c_class) {
     return "unknown";
 }
 
-int VisualClass(const Visual *visual) {
-#if defined(__cplusplus) || defined(c_plusplus)
-    return visual->c_class;
-#else
-    return visual->class;
-#endif
-}
+int VisualClass(const Visual *visual) { return visual->c_class; }
 
 // RootCoords --
 //   Root coordinates of a window's inside upper-left corner: through the
