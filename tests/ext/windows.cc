@@ -9,7 +9,8 @@
 //   zutest::window op path ?arg ...?         move x y | resize w h |
 //       moveresize x y w h | border bw | map | unmap | exist | destroy |
 //       restack above|below ?other? | xgeometry | xchildren | xdestroy |
-//       flags | setclass name
+//       flags | setclass name | request w h (Zu_GeometryRequest: how a
+//       top-level window asks the window manager module for a size)
 //   zutest::handler create path name masks script
 //   zutest::handler delete path name
 //       A handler named name on path; creating the same name again reuses
@@ -213,9 +214,9 @@ int Ints(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], int first, int n, 
 int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const ops[] = {"move", "resize", "moveresize", "border", "map", "unmap",
                                       "exist", "destroy", "restack", "xgeometry", "xchildren",
-                                      "xdestroy", "flags", "setclass", nullptr};
+                                      "xdestroy", "flags", "setclass", "request", nullptr};
     enum { MOVE, RESIZE, MOVERESIZE, BORDER, MAP, UNMAP, EXIST, DESTROY, RESTACK, XGEOMETRY,
-           XCHILDREN, XDESTROY, FLAGS, SETCLASS };
+           XCHILDREN, XDESTROY, FLAGS, SETCLASS, REQUEST };
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "op path ?arg ...?");
         return TCL_ERROR;
@@ -241,6 +242,10 @@ int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         case BORDER:
             if (Ints(interp, objc, objv, 3, 1, v) != TCL_OK) return TCL_ERROR;
             Zu_SetWindowBorderWidth(zuwin, v[0]);
+            break;
+        case REQUEST:
+            if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
+            Zu_GeometryRequest(zuwin, v[0], v[1]);
             break;
         case MAP: Zu_MapWindow(zuwin); break;
         case UNMAP: Zu_UnmapWindow(zuwin); break;
