@@ -231,6 +231,17 @@ int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     Zu_Window zuwin = Zu_NameToWindow(interp, name.c_str(), static_cast<Zu_Window>(clientData));
     if (zuwin == nullptr) return TCL_ERROR;
     ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr->flags & ZU_WF_DEAD) {
+        // Called from within the window's own destruction (a Destroy
+        // handler or binding): it is gone already, and a handler added now
+        // would outlive this call in the list being dispatched.
+        if (index == WAIT_WINDOW) {
+            Tcl_ResetResult(interp);
+            return TCL_OK;
+        }
+        return ZuError(interp, {"ZU", "WAIT", "PREMATURE"},
+                       "window \"%s\" was deleted before its visibility changed", name.c_str());
+    }
     // The record stays readable after a destruction inside the wait; its
     // handlers go with the window, so ours is removed only while it lives.
     ZuPreserved keepWindow(winPtr);
