@@ -286,7 +286,7 @@ extern "C" Zu_StyledElement Zu_GetStyledElement(Zu_Style style, int elementId,
 extern "C" void Zu_GetElementSize(Zu_Style style, Zu_StyledElement element, char *recordPtr,
                                   Zu_Window zuwin, int width, int height, int inner,
                                   int *widthPtr, int *heightPtr) {
-    StyledElementHandle *h = STYLED(element);
+    StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getSize) {
         h->specPtr->getSize(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin,
                             width, height, inner, widthPtr, heightPtr);
@@ -296,7 +296,7 @@ extern "C" void Zu_GetElementSize(Zu_Style style, Zu_StyledElement element, char
 extern "C" void Zu_GetElementBox(Zu_Style style, Zu_StyledElement element, char *recordPtr,
                                  Zu_Window zuwin, int x, int y, int width, int height, int inner,
                                  int *xPtr, int *yPtr, int *widthPtr, int *heightPtr) {
-    StyledElementHandle *h = STYLED(element);
+    StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getBox) {
         h->specPtr->getBox(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, x,
                            y, width, height, inner, xPtr, yPtr, widthPtr, heightPtr);
@@ -305,7 +305,7 @@ extern "C" void Zu_GetElementBox(Zu_Style style, Zu_StyledElement element, char 
 
 extern "C" int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element,
                                         char *recordPtr, Zu_Window zuwin) {
-    StyledElementHandle *h = STYLED(element);
+    StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getBorderWidth == nullptr) return 0;
     return h->specPtr->getBorderWidth(STYLE_CD(style), recordPtr, h->optionsPtr.data(),
                                       zuwin);
@@ -314,7 +314,7 @@ extern "C" int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element
 extern "C" void Zu_DrawElement(Zu_Style style, Zu_StyledElement element, char *recordPtr,
                                Zu_Window zuwin, Drawable d, int x, int y, int width, int height,
                                int state) {
-    StyledElementHandle *h = STYLED(element);
+    StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->draw) {
         h->specPtr->draw(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, d, x,
                          y, width, height, state);
