@@ -383,7 +383,7 @@ extern "C" int Zu_ConfigureWidget(Tcl_Interp *interp, Zu_Window zuwin, const Zu_
             continue;
         }
         const char *value = nullptr, *source = nullptr;
-        if (s->dbName != nullptr && Zu_GetOption) {
+        if (s->dbName != nullptr) {
             value = Zu_GetOption(zuwin, s->dbName, s->dbClass);
             source = "database entry for";
         }
