@@ -87,7 +87,7 @@ const Zu_ConfigSpec specs[] = {
      nullptr},
     {ZU_CONFIG_PIXELS, "-pixels", "pixels", "Pixels", "3", OFF(pixelsValue), 0, nullptr},
     {ZU_CONFIG_PIXELS, nullptr, nullptr, nullptr, nullptr, OFF(pixelsCopy), 0, nullptr},
-    {ZU_CONFIG_MM, "-mm", "mm", "Mm", "1.5", OFF(mmValue), 0, nullptr},
+    {ZU_CONFIG_MM, "-mm", "mm", "Mm", "1.5m", OFF(mmValue), 0, nullptr},
     {ZU_CONFIG_WINDOW, "-window", "window", "Window", "", OFF(windowValue), ZU_CONFIG_NULL_OK,
      nullptr},
     {ZU_CONFIG_CUSTOM, "-custom", "custom", "Custom", "4", OFF(customValue), 0, &customOption},
