@@ -552,6 +552,137 @@ ZUAPI Tcl_Obj *Zu_GetOptionInfo(Tcl_Interp *interp, void *recordPtr, Zu_OptionTa
 ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
                                  Zu_OptionTable optionTable, Tcl_Obj *namePtr, Zu_Window zuwin);
 
+/* Legacy configuration specs: a record's options described as strings. */
+#define ZU_CONFIG_BOOLEAN        0
+#define ZU_CONFIG_INT            1
+#define ZU_CONFIG_DOUBLE         2
+#define ZU_CONFIG_STRING         3
+#define ZU_CONFIG_UID            4
+#define ZU_CONFIG_COLOR          5
+#define ZU_CONFIG_FONT           6
+#define ZU_CONFIG_BITMAP         7
+#define ZU_CONFIG_BORDER         8
+#define ZU_CONFIG_RELIEF         9
+#define ZU_CONFIG_CURSOR         10
+#define ZU_CONFIG_ACTIVE_CURSOR  11
+#define ZU_CONFIG_JUSTIFY        12
+#define ZU_CONFIG_ANCHOR         13
+#define ZU_CONFIG_SYNONYM        14
+#define ZU_CONFIG_CAP_STYLE      15
+#define ZU_CONFIG_JOIN_STYLE     16
+#define ZU_CONFIG_PIXELS         17
+#define ZU_CONFIG_MM             18
+#define ZU_CONFIG_WINDOW         19
+#define ZU_CONFIG_CUSTOM         20
+#define ZU_CONFIG_END            21
+
+/* Entry flags. */
+#define ZU_CONFIG_NULL_OK            0x1
+#define ZU_CONFIG_COLOR_ONLY         0x2
+#define ZU_CONFIG_MONO_ONLY          0x4
+#define ZU_CONFIG_DONT_SET_DEFAULT   0x8
+#define ZU_CONFIG_OPTION_SPECIFIED   0x10
+#define ZU_CONFIG_USER_BIT           0x100
+
+/* Call flags. */
+#define ZU_CONFIG_ARGV_ONLY          0x1
+#define ZU_CONFIG_OBJS               0x80
+
+#ifndef ZU_CUSTOM_OPTION_DEFINED
+#define ZU_CUSTOM_OPTION_DEFINED
+typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+typedef struct Zu_CustomOption {
+    Zu_OptionParseProc *parseProc;
+    Zu_OptionPrintProc *printProc;
+    ClientData clientData;
+} Zu_CustomOption;
+#endif
+
+typedef struct Zu_ConfigSpec {
+    int type;
+    const char *argvName;       /* NULL: one more slot of the previous option */
+    const char *dbName;
+    const char *dbClass;
+    const char *defValue;
+    int offset;
+    int specFlags;
+    const Zu_CustomOption *customPtr;
+} Zu_ConfigSpec;
+
+ZUAPI int Zu_ConfigureWidget(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                             int argc, const void *argv, char *widgRec, int flags);
+ZUAPI int Zu_ConfigureInfo(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                           char *widgRec, const char *argvName, int flags);
+ZUAPI int Zu_ConfigureValue(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                            char *widgRec, const char *argvName, int flags);
+ZUAPI void Zu_FreeOptions(const Zu_ConfigSpec *specs, char *widgRec, Display *display,
+                          int needFlags);
+
+/* Element styles: pluggable drawing of named elements. */
+typedef struct Zu_StyleEngine_ *Zu_StyleEngine;
+typedef struct Zu_Style_ *Zu_Style;
+typedef struct Zu_StyledElement_ *Zu_StyledElement;
+
+typedef struct Zu_ElementOptionSpec {
+    const char *name;
+    int type;                   /* an option type; ZU_OPTION_END accepts any */
+} Zu_ElementOptionSpec;
+
+typedef void (Zu_GetElementSizeProc)(ClientData clientData, char *recordPtr,
+                                     const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                     int width, int height, int inner, int *widthPtr,
+                                     int *heightPtr);
+typedef void (Zu_GetElementBoxProc)(ClientData clientData, char *recordPtr,
+                                    const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                    int x, int y, int width, int height, int inner, int *xPtr,
+                                    int *yPtr, int *widthPtr, int *heightPtr);
+typedef int (Zu_GetElementBorderWidthProc)(ClientData clientData, char *recordPtr,
+                                           const struct Zu_OptionSpec **optionsPtr,
+                                           Zu_Window zuwin);
+typedef void (Zu_DrawElementProc)(ClientData clientData, char *recordPtr,
+                                  const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                  Drawable d, int x, int y, int width, int height, int state);
+
+typedef struct Zu_ElementSpec {
+    int version;                /* ZU_STYLE_VERSION_1 */
+    const char *name;
+    const Zu_ElementOptionSpec *options;  /* ends with a NULL name */
+    Zu_GetElementSizeProc *getSize;
+    Zu_GetElementBoxProc *getBox;
+    Zu_GetElementBorderWidthProc *getBorderWidth;
+    Zu_DrawElementProc *draw;
+} Zu_ElementSpec;
+
+#define ZU_STYLE_VERSION_1 1
+
+ZUAPI Zu_StyleEngine Zu_RegisterStyleEngine(const char *name, Zu_StyleEngine parent);
+ZUAPI Zu_StyleEngine Zu_GetStyleEngine(const char *name);
+ZUAPI int Zu_RegisterStyledElement(Zu_StyleEngine engine, const Zu_ElementSpec *templatePtr);
+ZUAPI int Zu_GetElementId(const char *name);
+ZUAPI Zu_StyledElement Zu_GetStyledElement(Zu_Style style, int elementId,
+                                           Zu_OptionTable optionTable);
+ZUAPI void Zu_GetElementSize(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                             Zu_Window zuwin, int width, int height, int inner, int *widthPtr,
+                             int *heightPtr);
+ZUAPI void Zu_GetElementBox(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                            Zu_Window zuwin, int x, int y, int width, int height, int inner,
+                            int *xPtr, int *yPtr, int *widthPtr, int *heightPtr);
+ZUAPI int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                                   Zu_Window zuwin);
+ZUAPI void Zu_DrawElement(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                          Zu_Window zuwin, Drawable d, int x, int y, int width, int height,
+                          int state);
+ZUAPI Zu_Style Zu_CreateStyle(const char *name, Zu_StyleEngine engine, ClientData clientData);
+ZUAPI Zu_Style Zu_GetStyle(Tcl_Interp *interp, const char *name);
+ZUAPI const char *Zu_NameOfStyle(Zu_Style style);
+ZUAPI void Zu_FreeStyle(Zu_Style style);
+ZUAPI Zu_Style Zu_AllocStyleFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr);
+ZUAPI Zu_Style Zu_GetStyleFromObj(Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeStyleFromObj(Tcl_Obj *objPtr);
+
 /* (end of options) */
 
 /* ------------------------------------------------------------------ */
