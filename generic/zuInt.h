@@ -21,6 +21,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
