@@ -274,11 +274,143 @@ ZUAPI const char *Zu_GetAtomName(Zu_Window zuwin, Atom atom);
 
 ZUAPI Zu_Uid Zu_GetUid(const char *string);
 
+/* Anchor positions, justification and widget states. */
+typedef enum {
+    ZU_ANCHOR_N, ZU_ANCHOR_NE, ZU_ANCHOR_E, ZU_ANCHOR_SE, ZU_ANCHOR_S, ZU_ANCHOR_SW,
+    ZU_ANCHOR_W, ZU_ANCHOR_NW, ZU_ANCHOR_CENTER
+} Zu_Anchor;
+
+typedef enum { ZU_JUSTIFY_LEFT, ZU_JUSTIFY_RIGHT, ZU_JUSTIFY_CENTER } Zu_Justify;
+
+typedef enum {
+    ZU_STATE_NULL = -1, ZU_STATE_ACTIVE, ZU_STATE_DISABLED, ZU_STATE_NORMAL, ZU_STATE_HIDDEN
+} Zu_State;
+
+typedef enum { ZU_ORIENT_HORIZONTAL, ZU_ORIENT_VERTICAL } Zu_Orient;
+
+/* Reliefs; ZU_RELIEF_NULL is "no relief" for options that may be empty. */
+#define ZU_RELIEF_NULL   (-1)
+#define ZU_RELIEF_FLAT   0
+#define ZU_RELIEF_GROOVE 1
+#define ZU_RELIEF_RAISED 2
+#define ZU_RELIEF_RIDGE  3
+#define ZU_RELIEF_SOLID  4
+#define ZU_RELIEF_SUNKEN 5
+
+/* Results of Zu_GetScrollInfo and Zu_GetScrollInfoObj. */
+#define ZU_SCROLL_MOVETO 1
+#define ZU_SCROLL_PAGES  2
+#define ZU_SCROLL_UNITS  3
+#define ZU_SCROLL_ERROR  4
+
+/* A stipple or tile offset (the -offset options). flags holds either an
+ * index (bit ZU_OFFSET_INDEX set; INT_MAX is "end") or an anchor
+ * combination, or ZU_OFFSET_RELATIVE for offsets relative to the item. */
+typedef struct Zu_TSOffset {
+    int flags;
+    int xoffset;
+    int yoffset;
+} Zu_TSOffset;
+
+#define ZU_OFFSET_INDEX    0x1
+#define ZU_OFFSET_RELATIVE 0x2
+#define ZU_OFFSET_LEFT     0x4
+#define ZU_OFFSET_CENTER   0x8
+#define ZU_OFFSET_RIGHT    0x10
+#define ZU_OFFSET_TOP      0x20
+#define ZU_OFFSET_MIDDLE   0x40
+#define ZU_OFFSET_BOTTOM   0x80
+
+/* Custom options of the legacy configuration specs: a parse procedure
+ * stores a string value into the record at offset, a print procedure
+ * returns the value's text and sets *freeProcPtr when it must be freed. */
+#ifndef ZU_CUSTOM_OPTION_DEFINED
+#define ZU_CUSTOM_OPTION_DEFINED
+typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+typedef struct Zu_CustomOption {
+    Zu_OptionParseProc *parseProc;
+    Zu_OptionPrintProc *printProc;
+    ClientData clientData;
+} Zu_CustomOption;
+#endif
+
+ZUAPI int Zu_GetPixels(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int *intPtr);
+ZUAPI int Zu_GetScreenMM(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
+                         double *doublePtr);
+ZUAPI int Zu_GetPixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr, int *intPtr);
+ZUAPI int Zu_GetDoublePixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                                    double *doublePtr);
+ZUAPI int Zu_GetMMFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                          double *doublePtr);
+ZUAPI int Zu_GetAnchor(Tcl_Interp *interp, const char *string, Zu_Anchor *anchorPtr);
+ZUAPI int Zu_GetAnchorFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Anchor *anchorPtr);
+ZUAPI const char *Zu_NameOfAnchor(Zu_Anchor anchor);
+ZUAPI int Zu_GetJustify(Tcl_Interp *interp, const char *string, Zu_Justify *justifyPtr);
+ZUAPI int Zu_GetJustifyFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Justify *justifyPtr);
+ZUAPI const char *Zu_NameOfJustify(Zu_Justify justify);
+ZUAPI int Zu_GetRelief(Tcl_Interp *interp, const char *string, int *reliefPtr);
+ZUAPI int Zu_GetReliefFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, int *reliefPtr);
+ZUAPI const char *Zu_NameOfRelief(int relief);
+ZUAPI int Zu_GetCapStyle(Tcl_Interp *interp, const char *string, int *capPtr);
+ZUAPI const char *Zu_NameOfCapStyle(int cap);
+ZUAPI int Zu_GetJoinStyle(Tcl_Interp *interp, const char *string, int *joinPtr);
+ZUAPI const char *Zu_NameOfJoinStyle(int join);
+ZUAPI int Zu_GetScrollInfo(Tcl_Interp *interp, int argc, const char **argv, double *dblPtr,
+                           int *intPtr);
+ZUAPI int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                              double *dblPtr, int *intPtr);
+ZUAPI void Zu_DrawFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawable);
+
 /* (end of values) */
 
 /* ------------------------------------------------------------------ */
 /* Colours, 3-D borders and graphics contexts.                         */
 /* ------------------------------------------------------------------ */
+
+typedef struct Zu_3DBorder_ *Zu_3DBorder;   /* shared 3-D border */
+
+/* Selectors of Zu_3DBorderGC. */
+#define ZU_3D_FLAT_GC  1
+#define ZU_3D_LIGHT_GC 2
+#define ZU_3D_DARK_GC  3
+
+ZUAPI XColor *Zu_GetColor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI XColor *Zu_AllocColorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI XColor *Zu_GetColorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI XColor *Zu_GetColorByValue(Zu_Window zuwin, XColor *colorPtr);
+ZUAPI const char *Zu_NameOfColor(XColor *colorPtr);
+ZUAPI GC Zu_GCForColor(XColor *colorPtr, Drawable drawable);
+ZUAPI void Zu_FreeColor(XColor *colorPtr);
+ZUAPI void Zu_FreeColorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+
+ZUAPI Zu_3DBorder Zu_Get3DBorder(Tcl_Interp *interp, Zu_Window zuwin, const char *colorName);
+ZUAPI Zu_3DBorder Zu_Alloc3DBorderFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Zu_3DBorder Zu_Get3DBorderFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_Free3DBorder(Zu_3DBorder border);
+ZUAPI void Zu_Free3DBorderFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI const char *Zu_NameOf3DBorder(Zu_3DBorder border);
+ZUAPI XColor *Zu_3DBorderColor(Zu_3DBorder border);
+ZUAPI GC Zu_3DBorderGC(Zu_Window zuwin, Zu_3DBorder border, int which);
+ZUAPI void Zu_SetBackgroundFromBorder(Zu_Window zuwin, Zu_3DBorder border);
+ZUAPI void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Draw3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
+                            XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+ZUAPI void Zu_Fill3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
+                            XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+ZUAPI void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int leftBevel, int relief);
+ZUAPI void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                                int y, int width, int height, int leftIn, int rightIn,
+                                int topBevel, int relief);
+
+ZUAPI GC Zu_GetGC(Zu_Window zuwin, unsigned long valueMask, XGCValues *valuePtr);
+ZUAPI void Zu_FreeGC(Display *display, GC gc);
 
 /* (end of colours) */
 
@@ -286,11 +418,134 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 /* Bitmaps and cursors.                                                */
 /* ------------------------------------------------------------------ */
 
+/* Bitmaps: built-in or defined names and "@file" names, shared per
+ * display and screen. Cursors: specifications of the X cursor font, the
+ * toolkit's own cursors and XBM files, shared per display. */
+ZUAPI Pixmap Zu_AllocBitmapFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Pixmap Zu_GetBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_FreeBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI int Zu_DefineBitmap(Tcl_Interp *interp, const char *name, const void *source, int width,
+                          int height);
+ZUAPI Pixmap Zu_GetBitmapFromData(Tcl_Interp *interp, Zu_Window zuwin, const void *source,
+                                  int width, int height);
+ZUAPI const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
+ZUAPI Cursor Zu_AllocCursorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Cursor Zu_GetCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeCursor(Display *display, Cursor cursor);
+ZUAPI void Zu_FreeCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, const char *source,
+                                  const char *mask, int width, int height, int xHot, int yHot,
+                                  const char *fg, const char *bg);
+ZUAPI const char *Zu_NameOfCursor(Display *display, Cursor cursor);
+
 /* (end of bitmaps) */
 
 /* ------------------------------------------------------------------ */
 /* Option tables and legacy configuration specs.                       */
 /* ------------------------------------------------------------------ */
+
+/* Option tables: a widget describes its options in a static template of
+ * Zu_OptionSpec entries ended by ZU_OPTION_END; Zu_CreateOptionTable
+ * compiles it once per interpreter. Each option may keep, at the given
+ * offsets of the widget record, the Tcl value as passed and an internal
+ * form. */
+typedef enum {
+    ZU_OPTION_BOOLEAN = 0,
+    ZU_OPTION_INT = 1,
+    ZU_OPTION_DOUBLE = 2,
+    ZU_OPTION_STRING = 3,
+    ZU_OPTION_STRING_TABLE = 4,
+    ZU_OPTION_COLOR = 5,
+    ZU_OPTION_FONT = 6,
+    ZU_OPTION_BITMAP = 7,
+    ZU_OPTION_BORDER = 8,
+    ZU_OPTION_RELIEF = 9,
+    ZU_OPTION_CURSOR = 10,
+    ZU_OPTION_JUSTIFY = 11,
+    ZU_OPTION_ANCHOR = 12,
+    ZU_OPTION_SYNONYM = 13,
+    ZU_OPTION_PIXELS = 14,
+    ZU_OPTION_WINDOW = 15,
+    ZU_OPTION_END = 16,
+    ZU_OPTION_CUSTOM = 17,
+    ZU_OPTION_STYLE = 18
+} Zu_OptionType;
+
+/* Zu_OptionSpec.flags. */
+#define ZU_OPT_NULL_OK          0x1
+#define ZU_OPT_NO_INIT_DEFAULT  0x8
+
+/* A custom option type (the clientData of a ZU_OPTION_CUSTOM entry). Every
+ * procedure but setProc may be NULL. */
+typedef int (Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                     Tcl_Obj **valuePtrPtr, char *recordPtr, int internalOffset,
+                                     char *saveInternalPtr, int flags);
+typedef Tcl_Obj *(Zu_CustomOptionGetProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *recordPtr, int internalOffset);
+typedef void (Zu_CustomOptionRestoreProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *internalPtr, char *saveInternalPtr);
+typedef void (Zu_CustomOptionFreeProc)(ClientData clientData, Zu_Window zuwin,
+                                       char *internalPtr);
+typedef struct Zu_ObjCustomOption {
+    const char *name;
+    Zu_CustomOptionSetProc *setProc;
+    Zu_CustomOptionGetProc *getProc;
+    Zu_CustomOptionRestoreProc *restoreProc;
+    Zu_CustomOptionFreeProc *freeProc;
+    ClientData clientData;
+} Zu_ObjCustomOption;
+
+typedef struct Zu_OptionSpec {
+    Zu_OptionType type;
+    const char *optionName;     /* with its leading "-" */
+    const char *dbName;         /* option database name, or NULL */
+    const char *dbClass;        /* option database class, or NULL */
+    const char *defValue;       /* default, or NULL for none */
+    int objOffset;              /* Tcl_Obj* slot in the record, or -1 */
+    int internalOffset;         /* internal form in the record, or -1 */
+    int flags;                  /* ZU_OPT_* */
+    const void *clientData;     /* type-dependent (string table, mono default,
+                                 * synonym target, custom type, next template) */
+    int typeMask;               /* OR-ed into Zu_SetOptions' mask when set */
+} Zu_OptionSpec;
+
+typedef struct Zu_OptionTable_ *Zu_OptionTable;
+
+/* The values an option had before a Zu_SetOptions call, to put back on
+ * failure. A block lives on the caller's stack and ends with exactly one
+ * of Zu_RestoreSavedOptions or Zu_FreeSavedOptions. */
+#define ZU_NUM_SAVED_OPTIONS 20
+typedef struct Zu_SavedOption {
+    struct ZuOption *optionPtr;
+    Tcl_Obj *valuePtr;
+    double internalForm;        /* any internal form fits in a double's room */
+} Zu_SavedOption;
+typedef struct Zu_SavedOptions {
+    char *recordPtr;
+    Zu_Window zuwin;
+    int numItems;
+    Zu_SavedOption items[ZU_NUM_SAVED_OPTIONS];
+    struct Zu_SavedOptions *nextPtr;
+} Zu_SavedOptions;
+
+ZUAPI Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp, const Zu_OptionSpec *templatePtr);
+ZUAPI void Zu_DeleteOptionTable(Zu_OptionTable optionTable);
+ZUAPI int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                         Zu_Window zuwin);
+ZUAPI int Zu_SetOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                        int objc, Tcl_Obj *const objv[], Zu_Window zuwin,
+                        Zu_SavedOptions *savePtr, int *maskPtr);
+ZUAPI void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionInfo(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                                Tcl_Obj *namePtr, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
+                                 Zu_OptionTable optionTable, Tcl_Obj *namePtr, Zu_Window zuwin);
 
 /* (end of options) */
 
