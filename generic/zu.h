@@ -565,6 +565,72 @@ ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
 /* Fonts and text layout.                                              */
 /* ------------------------------------------------------------------ */
 
+/* A realised font (reference counted, shared by description) and a
+ * multi-line layout of a string in a font. */
+typedef struct Zu_Font_ *Zu_Font;
+typedef struct Zu_TextLayout_ *Zu_TextLayout;
+
+typedef struct Zu_FontMetrics {
+    int ascent;
+    int descent;
+    int linespace; /* ascent + descent */
+} Zu_FontMetrics;
+
+/* Flags of Zu_MeasureChars; Zu_ComputeTextLayout takes only the last two. */
+#define ZU_WHOLE_WORDS      1
+#define ZU_AT_LEAST_ONE     2
+#define ZU_PARTIAL_OK       4
+#define ZU_IGNORE_TABS      8
+#define ZU_IGNORE_NEWLINES  16
+
+ZUAPI Zu_Font Zu_AllocFontFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Zu_Font Zu_GetFont(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
+ZUAPI Zu_Font Zu_GetFontFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeFont(Zu_Font font);
+ZUAPI void Zu_FreeFontFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI const char *Zu_NameOfFont(Zu_Font font);
+ZUAPI Font Zu_FontId(Zu_Font font);
+ZUAPI void Zu_GetFontMetrics(Zu_Font font, Zu_FontMetrics *fmPtr);
+ZUAPI int Zu_PostscriptFontName(Zu_Font font, Tcl_DString *dsPtr);
+ZUAPI int Zu_TextWidth(Zu_Font font, const char *string, int numBytes);
+ZUAPI int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, int maxLength,
+                          int flags, int *lengthPtr);
+ZUAPI void Zu_DrawChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                        const char *source, int numBytes, int x, int y);
+ZUAPI void Zu_UnderlineChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                             const char *string, int x, int y, int firstByte, int lastByte);
+ZUAPI void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                                     const char *string, int numBytes, int x, int y,
+                                     int firstByte, int lastByte);
+ZUAPI void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                             const char *source, int numBytes, double x, double y,
+                             double angle);
+/* justify: 0 left, 1 right, 2 center (the values of Zu_Justify). */
+ZUAPI Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, int numChars,
+                                         int wrapLength, int justify, int flags,
+                                         int *widthPtr, int *heightPtr);
+ZUAPI void Zu_FreeTextLayout(Zu_TextLayout layout);
+ZUAPI void Zu_DrawTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,
+                             int x, int y, int firstChar, int lastChar);
+ZUAPI void ZuDrawAngledTextLayout(Display *display, Drawable drawable, GC gc,
+                                  Zu_TextLayout layout, int x, int y, double angle,
+                                  int firstChar, int lastChar);
+ZUAPI void Zu_UnderlineTextLayout(Display *display, Drawable drawable, GC gc,
+                                  Zu_TextLayout layout, int x, int y, int underline);
+ZUAPI void ZuUnderlineAngledTextLayout(Display *display, Drawable drawable, GC gc,
+                                       Zu_TextLayout layout, int x, int y, double angle,
+                                       int underline);
+ZUAPI int Zu_PointToChar(Zu_TextLayout layout, int x, int y);
+ZUAPI int Zu_CharBbox(Zu_TextLayout layout, int index, int *xPtr, int *yPtr, int *widthPtr,
+                      int *heightPtr);
+ZUAPI int Zu_DistanceToTextLayout(Zu_TextLayout layout, int x, int y);
+ZUAPI int Zu_IntersectTextLayout(Zu_TextLayout layout, int x, int y, int width, int height);
+ZUAPI int ZuIntersectAngledTextLayout(Zu_TextLayout layout, int x, int y, int width,
+                                      int height, double angle);
+ZUAPI void Zu_TextLayoutToPostscript(Tcl_Interp *interp, Zu_TextLayout layout);
+ZUAPI int ZuFontGetFirstTextLayout(Zu_TextLayout layout, Zu_Font *fontPtr, char *dst,
+                                   int dstSize);
+
 /* (end of fonts) */
 
 /* ------------------------------------------------------------------ */
