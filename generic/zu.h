@@ -559,6 +559,26 @@ ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
 /* Geometry management.                                                */
 /* ------------------------------------------------------------------ */
 
+/* A geometry manager type: its name (reported by winfo manager), the
+ * procedure told when a slave's requested size changes, and the one told
+ * when another manager takes a slave away. */
+typedef void (Zu_GeomRequestProc)(ClientData clientData, Zu_Window zuwin);
+typedef void (Zu_GeomLostSlaveProc)(ClientData clientData, Zu_Window zuwin);
+typedef struct Zu_GeomMgr {
+    const char *name;
+    Zu_GeomRequestProc *requestProc;
+    Zu_GeomLostSlaveProc *lostSlaveProc;
+} Zu_GeomMgr;
+
+ZUAPI void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr, ClientData clientData);
+ZUAPI void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight);
+ZUAPI void Zu_SetInternalBorder(Zu_Window zuwin, int width);
+ZUAPI void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int top, int bottom);
+ZUAPI void Zu_SetMinimumRequestSize(Zu_Window zuwin, int minWidth, int minHeight);
+ZUAPI void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, int y, int width,
+                               int height);
+ZUAPI void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master);
+
 /* (end of geometry) */
 
 /* ------------------------------------------------------------------ */
