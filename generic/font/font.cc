@@ -16,9 +16,15 @@ void FreeFontObjProc(Tcl_Obj *objPtr);
 void DupFontObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 int SetFontFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
 
+}  // namespace
+
+// The "font" value type (registered with the other value types).
+extern const Tcl_ObjType zuFontObjType;
 const Tcl_ObjType zuFontObjType = {
     "font", FreeFontObjProc, DupFontObjProc, nullptr, SetFontFromAny,
 };
+
+namespace {
 
 inline ZuFont *&ObjFont(Tcl_Obj *objPtr) {
     return reinterpret_cast<ZuFont *&>(objPtr->internalRep.twoPtrValue.ptr1);

@@ -390,7 +390,7 @@ int ConfigureFrame(Tcl_Interp *interp, Frame *framePtr, int objc, Tcl_Obj *const
     ZuSavedOptionsGuard saved;
     if (Zu_SetOptions(interp, reinterpret_cast<char *>(framePtr), framePtr->optionTable, objc, objv,
                       framePtr->zuwin, saved.get(), nullptr) != TCL_OK) {
-        saved.Restored();
+        saved.Restore();
         return TCL_ERROR;
     }
     saved.Commit();

@@ -56,26 +56,7 @@ void ZuWidgetDestroyed(ZuWidgetCore *core, Zu_EventProc *eventProc, unsigned lon
                        int *flagsPtr, int pendingBit, Tcl_IdleProc *displayProc,
                        Tcl_FreeProc *freeProc);
 
-// Restores a widget's options unless the configuration was committed.
-class ZuSavedOptionsGuard {
-  public:
-    ZuSavedOptionsGuard() = default;
-    ~ZuSavedOptionsGuard() {
-        if (!committed_) Zu_RestoreSavedOptions(&saved_);
-    }
-    Zu_SavedOptions *get() { return &saved_; }
-    void Commit() {
-        Zu_FreeSavedOptions(&saved_);
-        committed_ = true;
-    }
-    void Restored() { committed_ = true; }  // the option system already restored
-    ZuSavedOptionsGuard(const ZuSavedOptionsGuard &) = delete;
-    ZuSavedOptionsGuard &operator=(const ZuSavedOptionsGuard &) = delete;
-
-  private:
-    Zu_SavedOptions saved_{};
-    bool committed_ = false;
-};
+// Configuration with rollback uses ZuSavedOptionsGuard (config/zuOptionInt.h).
 
 // Frames (frame.cc): entry points for the window manager and images.
 void ZuMapTopFrame(Zu_Window zuwin);
