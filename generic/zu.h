@@ -553,6 +553,17 @@ ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
 /* Bindings and the option database.                                   */
 /* ------------------------------------------------------------------ */
 
+/* Priority levels of the option database: a pattern of a higher level wins;
+ * among equal levels the later addition wins. */
+#define ZU_WIDGET_DEFAULT_PRIO  20
+#define ZU_STARTUP_FILE_PRIO    40
+#define ZU_USER_DEFAULT_PRIO    60
+#define ZU_INTERACTIVE_PRIO     80
+#define ZU_MAX_PRIO             100
+
+ZUAPI void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
+ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className);
+
 /* (end of bindings) */
 
 /* ------------------------------------------------------------------ */
