@@ -268,6 +268,11 @@ ZUAPI void Zu_DeleteErrorHandler(Zu_ErrorHandler handler);
 ZUAPI Atom Zu_InternAtom(Zu_Window zuwin, const char *name);
 ZUAPI const char *Zu_GetAtomName(Zu_Window zuwin, Atom atom);
 
+/* The user's inactivity (XScreenSaver): milliseconds since the last input,
+ * -1 when the server cannot tell; and its reset. */
+ZUAPI long Zu_GetUserInactiveTime(Display *display);
+ZUAPI void Zu_ResetUserInactiveTime(Display *display);
+
 /* ------------------------------------------------------------------ */
 /* Values, unique strings and enumerations.                            */
 /* ------------------------------------------------------------------ */
