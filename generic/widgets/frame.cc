@@ -686,7 +686,7 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
         char c = arg[1];
         if (c == 'c' && len >= 3 && strncmp(arg, "-class", len) == 0 && len <= 6) {
             className = value;
-        } else if (c == 'c' && strncmp(arg, "-colormap", len) == 0 && len <= 9) {
+        } else if (c == 'c' && len >= 3 && strncmp(arg, "-colormap", len) == 0 && len <= 9) {
             colormapName = value;
         } else if (c == 's' && type == TYPE_TOPLEVEL && strncmp(arg, "-screen", len) == 0 && len <= 7) {
             screenName = value;
@@ -703,7 +703,7 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     ZuWin(zuwin)->flags |= ZU_WF_MANAGEABLE;
 
     auto dbOption = [zuwin](const char *name, const char *cls) -> const char * {
-        return Zu_GetOption ? Zu_GetOption(zuwin, name, cls) : nullptr;
+        return Zu_GetOption(zuwin, name, cls);
     };
     if (className == nullptr) className = dbOption("class", "Class");
     if (className == nullptr) className = classNames[type];
@@ -781,17 +781,17 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
 
 }  // namespace
 
-extern "C" int Zu_FrameObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
+int Zu_FrameObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                               Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_FRAME, nullptr);
 }
 
-extern "C" int Zu_ToplevelObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
+int Zu_ToplevelObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                                  Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_TOPLEVEL, nullptr);
 }
 
-extern "C" int Zu_LabelframeObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
+int Zu_LabelframeObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                                    Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_LABELFRAME, nullptr);
 }
