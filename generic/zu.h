@@ -298,6 +298,9 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 /* Bindings and the option database.                                   */
 /* ------------------------------------------------------------------ */
 
+ZUAPI int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal);
+ZUAPI void Zu_Ungrab(Zu_Window zuwin);
+
 /* (end of bindings) */
 
 /* ------------------------------------------------------------------ */
@@ -315,6 +318,14 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 /* ------------------------------------------------------------------ */
 /* Window manager, selection and send.                                 */
 /* ------------------------------------------------------------------ */
+
+ZUAPI void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+ZUAPI void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *widthPtr,
+                               int *heightPtr);
+ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
+ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
+ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
+ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
 
 /* (end of window manager) */
 
