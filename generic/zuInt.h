@@ -31,6 +31,14 @@
 
 #define ZU_LATER __attribute__((weak))
 
+// ZuHave --
+//   True when a ZU_LATER function is linked in. (A function, not a plain
+//   test, so that it stays quiet once the function is always present.)
+template <class F>
+inline bool ZuHave(F *f) {
+    return f != nullptr;
+}
+
 // ------------------------------------------------------------------
 // Forward declarations of records owned by later modules.
 // ------------------------------------------------------------------
@@ -121,6 +129,12 @@ struct ZuWindow {
     int minReqWidth;
     int minReqHeight;
     char *geometryMaster;
+    // Position among the siblings (grows along the child list), and the
+    // highest position of a child that has an X window in ours: a new X
+    // window need not look for later siblings to stack under when none
+    // can have one, which keeps creating N children linear.
+    unsigned long stackOrder;
+    unsigned long maxXChildOrder;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
