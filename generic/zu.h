@@ -717,6 +717,9 @@ ZUAPI void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin
                         int numObjects, ClientData *objects);
 ZUAPI void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
 
+ZUAPI int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal);
+ZUAPI void Zu_Ungrab(Zu_Window zuwin);
+
 /* (end of bindings) */
 
 /* ------------------------------------------------------------------ */
@@ -819,6 +822,14 @@ ZUAPI int ZuFontGetFirstTextLayout(Zu_TextLayout layout, Zu_Font *fontPtr, char 
 /* ------------------------------------------------------------------ */
 /* Window manager, selection and send.                                 */
 /* ------------------------------------------------------------------ */
+
+ZUAPI void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+ZUAPI void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *widthPtr,
+                               int *heightPtr);
+ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
+ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
+ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
+ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
 
 /* (end of window manager) */
 

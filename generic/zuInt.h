@@ -21,6 +21,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -587,10 +588,6 @@ ZU_LATER void ZuWmAddToColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
 ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
-ZU_LATER void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
-ZU_LATER void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *widthPtr,
-                                  int *heightPtr);
-ZU_LATER Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 
 // Selection and clipboard.
 ZU_LATER void ZuSelDeadWindow(ZuWindow *winPtr);
