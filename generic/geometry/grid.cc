@@ -70,7 +70,7 @@ void InitMasterData(Gridder *masterPtr) {
     m->columnPtr = NewSlots(TYPICAL_SIZE);
     m->rowPtr = NewSlots(TYPICAL_SIZE);
     m->columnSpace = m->rowSpace = TYPICAL_SIZE;
-    m->anchor = ZU_GEOM_ANCHOR_NW;
+    m->anchor = ZU_ANCHOR_NW;
     masterPtr->masterDataPtr = m;
 }
 
@@ -229,7 +229,7 @@ void ArrangeGrid(ClientData clientData) {
     int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
     int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);
     int usedY = AdjustOffsets(realHeight, rows, m->rowPtr);
-    ZuGeomComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
+    ZuComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
 
     for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
         int col = s->column, row = s->row;
@@ -444,7 +444,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (ZuGeomGetPixels(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", vs);
@@ -452,13 +452,13 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                     break;
                 case CONF_PADX:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padLeft,
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft,
                                        &slavePtr->padX) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
                 case CONF_PADY:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padTop,
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop,
                                        &slavePtr->padY) != TCL_OK) {
                         return TCL_ERROR;
                     }
@@ -727,12 +727,12 @@ int GridAnchorCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
     if (master == nullptr) return TCL_ERROR;
     if (objc == 3) {
         Gridder *g = FindGrid(master);
-        int anchor = (g && g->masterDataPtr) ? g->masterDataPtr->anchor : ZU_GEOM_ANCHOR_NW;
-        Tcl_SetObjResult(interp, Tcl_NewStringObj(ZuGeomNameOfAnchor(anchor), -1));
+        Zu_Anchor anchor = (g && g->masterDataPtr) ? g->masterDataPtr->anchor : ZU_ANCHOR_NW;
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_NameOfAnchor(anchor), -1));
         return TCL_OK;
     }
-    int anchor;
-    if (ZuGeomGetAnchor(interp, objv[3], &anchor) != TCL_OK) return TCL_ERROR;
+    Zu_Anchor anchor;
+    if (Zu_GetAnchorFromObj(interp, objv[3], &anchor) != TCL_OK) return TCL_ERROR;
     Gridder *g = GetGrid(master);
     InitMasterData(g);
     if (g->masterDataPtr->anchor != anchor) {
@@ -860,8 +860,8 @@ int GridInfoCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
     add("-rowspan", Tcl_NewIntObj(s->numRows));
     add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
     add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
-    ZuGeomAppendPad(r, "-padx", s->padLeft, s->padX);
-    ZuGeomAppendPad(r, "-pady", s->padTop, s->padY);
+    ZuAppendPadAmount(r, "-padx", s->padLeft, s->padX);
+    ZuAppendPadAmount(r, "-pady", s->padTop, s->padY);
     add("-sticky", StickyToObj(s->sticky));
     Tcl_SetObjResult(interp, r);
     return TCL_OK;
@@ -875,8 +875,8 @@ int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj
     Zu_Window master = GetWindow(interp, objv[2], mainWin);
     if (master == nullptr) return TCL_ERROR;
     int x, y;
-    if (ZuGeomGetPixels(interp, master, objv[3], &x) != TCL_OK ||
-        ZuGeomGetPixels(interp, master, objv[4], &y) != TCL_OK) {
+    if (Zu_GetPixelsFromObj(interp, master, objv[3], &x) != TCL_OK ||
+        Zu_GetPixelsFromObj(interp, master, objv[4], &y) != TCL_OK) {
         return TCL_ERROR;
     }
     int result[2] = {-1, -1};
@@ -1024,14 +1024,14 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
             int v;
             switch (index) {
                 case ROWCOL_MINSIZE:
-                    if (ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
+                    if (Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
                     slotPtr->minSize = v;
                     break;
                 case ROWCOL_WEIGHT:
                 case ROWCOL_PAD:
                     if (index == ROWCOL_WEIGHT
                             ? Tcl_GetIntFromObj(interp, objv[i + 1], &v) != TCL_OK
-                            : ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) {
+                            : Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     if (v < 0) {

@@ -21,7 +21,7 @@ struct Packer {
     Packer *nextPtr;
     Packer *slavePtr;
     Side side;
-    int anchor;
+    Zu_Anchor anchor;
     int padX, padY;
     int padLeft, padTop;
     int iPadX, iPadY;
@@ -68,7 +68,7 @@ Packer *GetPacker(Zu_Window zuwin) {
     memset(packPtr, 0, sizeof(Packer));
     packPtr->zuwin = zuwin;
     packPtr->side = TOP;
-    packPtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+    packPtr->anchor = ZU_ANCHOR_CENTER;
     packPtr->doubleBw = 2 * Zu_BorderWidth(zuwin);
     Tcl_SetHashValue(hPtr, packPtr);
     Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
@@ -207,14 +207,14 @@ void PlaceInParcel(const Packer *s, int frameX, int frameY, int frameWidth, int 
     int top = frameY + bt, bottom = frameY + frameHeight - height - bb;
     int midY = frameY + (bt + frameHeight - height - bb) / 2;
     switch (s->anchor) {
-        case ZU_GEOM_ANCHOR_N: *xPtr = midX; *yPtr = top; break;
-        case ZU_GEOM_ANCHOR_NE: *xPtr = right; *yPtr = top; break;
-        case ZU_GEOM_ANCHOR_E: *xPtr = right; *yPtr = midY; break;
-        case ZU_GEOM_ANCHOR_SE: *xPtr = right; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_S: *xPtr = midX; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_SW: *xPtr = left; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_W: *xPtr = left; *yPtr = midY; break;
-        case ZU_GEOM_ANCHOR_NW: *xPtr = left; *yPtr = top; break;
+        case ZU_ANCHOR_N: *xPtr = midX; *yPtr = top; break;
+        case ZU_ANCHOR_NE: *xPtr = right; *yPtr = top; break;
+        case ZU_ANCHOR_E: *xPtr = right; *yPtr = midY; break;
+        case ZU_ANCHOR_SE: *xPtr = right; *yPtr = bottom; break;
+        case ZU_ANCHOR_S: *xPtr = midX; *yPtr = bottom; break;
+        case ZU_ANCHOR_SW: *xPtr = left; *yPtr = bottom; break;
+        case ZU_ANCHOR_W: *xPtr = left; *yPtr = midY; break;
+        case ZU_ANCHOR_NW: *xPtr = left; *yPtr = top; break;
         default: *xPtr = midX; *yPtr = midY; break;
     }
 }
@@ -449,7 +449,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         slavePtr->flags &= ~OLD_STYLE;
         if (slavePtr->masterPtr == nullptr) {
             slavePtr->side = TOP;
-            slavePtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+            slavePtr->anchor = ZU_ANCHOR_CENTER;
             slavePtr->padX = slavePtr->padY = slavePtr->padLeft = slavePtr->padTop = 0;
             slavePtr->iPadX = slavePtr->iPadY = 0;
             slavePtr->flags &= ~(FILLX | FILLY | EXPAND);
@@ -483,7 +483,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     break;
                 }
                 case CONF_ANCHOR:
-                    if (ZuGeomGetAnchor(interp, value, &slavePtr->anchor) != TCL_OK) {
+                    if (Zu_GetAnchorFromObj(interp, value, &slavePtr->anchor) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
@@ -516,7 +516,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (ZuGeomGetPixels(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", string);
@@ -524,13 +524,13 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                     break;
                 case CONF_PADX:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
                         TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
                 case CONF_PADY:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
                         TCL_OK) {
                         return TCL_ERROR;
                     }
@@ -592,7 +592,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
         Tcl_Obj **optv;
         if (Tcl_ListObjGetElements(interp, objv[i + 1], &optc, &optv) != TCL_OK) return TCL_ERROR;
         packPtr->side = TOP;
-        packPtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+        packPtr->anchor = ZU_ANCHOR_CENTER;
         packPtr->padX = packPtr->padY = packPtr->padLeft = packPtr->padTop = 0;
         packPtr->iPadX = packPtr->iPadY = 0;
         packPtr->flags &= ~(FILLX | FILLY | EXPAND);
@@ -626,7 +626,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
                 }
                 int tmp;
                 k++;
-                if (ZuGeomGetPixels(nullptr, zuwin, optv[k], &tmp) != TCL_OK || tmp < 0) {
+                if (Zu_GetPixelsFromObj(nullptr, zuwin, optv[k], &tmp) != TCL_OK || tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "PADDING", "DIST"},
                                    "bad pad value \"%s\": must be positive screen distance",
                                    Tcl_GetString(optv[k]));
@@ -647,7 +647,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
                                    "point");
                 }
                 k++;
-                if (ZuGeomGetAnchor(interp, optv[k], &packPtr->anchor) != TCL_OK) return TCL_ERROR;
+                if (Zu_GetAnchorFromObj(interp, optv[k], &packPtr->anchor) != TCL_OK) return TCL_ERROR;
             } else {
                 return ZuError(interp, {"ZU", "OLDPACK", "BAD_PARAMETER"},
                                "bad option \"%s\": should be top, bottom, left, right, expand, "
@@ -757,13 +757,13 @@ Tcl_Obj *InfoObj(Packer *s) {
         Tcl_ListObjAppendElement(nullptr, r, value);
     };
     add("-in", Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1));
-    add("-anchor", Tcl_NewStringObj(ZuGeomNameOfAnchor(s->anchor), -1));
+    add("-anchor", Tcl_NewStringObj(Zu_NameOfAnchor(s->anchor), -1));
     add("-expand", Tcl_NewIntObj((s->flags & EXPAND) != 0));
     add("-fill", Tcl_NewStringObj(fillNames[(s->flags & (FILLX | FILLY)) >> 1], -1));
     add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
     add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
-    ZuGeomAppendPad(r, "-padx", s->padLeft, s->padX);
-    ZuGeomAppendPad(r, "-pady", s->padTop, s->padY);
+    ZuAppendPadAmount(r, "-padx", s->padLeft, s->padX);
+    ZuAppendPadAmount(r, "-pady", s->padTop, s->padY);
     add("-side", Tcl_NewStringObj(sideNames[s->side], -1));
     return r;
 }

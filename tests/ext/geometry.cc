@@ -218,6 +218,19 @@ int OnEventCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     return TCL_OK;
 }
 
+// zutest::sync path -- a round trip to the X server of the window's
+// display, so that timings include the server's work.
+int SyncCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    if (w == nullptr) return TCL_ERROR;
+    XSync(Zu_Display(w), False);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -231,6 +244,7 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::unmap", MapCmd, 1},         {"::zutest::ismapped", MapCmd, 2},
         {"::zutest::destroy", DestroyCmd, 0},   {"::zutest::maintain", MaintainCmd, 0},
         {"::zutest::unmaintain", MaintainCmd, 1}, {"::zutest::onevent", OnEventCmd, 0},
+        {"::zutest::sync", SyncCmd, 0},
     };
     for (auto &c : cmds) {
         Tcl_CreateObjCommand(interp, c.name, c.proc, reinterpret_cast<ClientData>(c.cd), nullptr);
