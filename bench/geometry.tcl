@@ -10,9 +10,9 @@
 #      memory per window.
 #   2. The gridder: a 100 x 100 table of weighted, sticky slaves whose
 #      master is resized 100 times, against the packer resizing a
-#      10,000-slave column (-fill x) 100 times. The masters are unmapped,
-#      so only the managers' own work is measured: per slave and resize,
-#      and the ratio between the two.
+#      10,000-slave column (-fill x) 100 times. The masters are unmapped
+#      (their slaves get no X windows), so only the managers' own work is
+#      measured: per slave and resize, and the ratio between the two.
 #
 # Usage: build/drev bench/geometry.tcl ?build-directory?
 
@@ -38,11 +38,13 @@ proc cpu {} {
     expr {([lindex $fields 12] + [lindex $fields 13]) / 100.0}
 }
 
-# A master of the given size that nobody manages.
+# A master of the given size that nobody manages. An unmapped master still
+# has its X window, so that resizing it is reported and lays it out.
 proc master {w width height {mapped 1}} {
     zutest::win $w -width $width -height $height
     zutest::resize $w $width $height
-    if {$mapped} { zutest::map $w }
+    zutest::map $w
+    if {!$mapped} { zutest::unmap $w }
     update
     zutest::sync $w
 }
