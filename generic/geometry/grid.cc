@@ -233,6 +233,7 @@ void ArrangeGrid(ClientData clientData) {
 
     for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
         int col = s->column, row = s->row;
+        if (col < 0 || row < 0) continue;
         int x = col > 0 ? m->columnPtr[col - 1].offset : 0;
         int y = row > 0 ? m->rowPtr[row - 1].offset : 0;
         int w = m->columnPtr[col + s->numCols - 1].offset - x;
@@ -544,14 +545,15 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             target->flags |= ALLOCED_MASTER;
         }
-        if (slavePtr->column == -1 && SetSlaveColumn(interp, slavePtr, defaultColumn, -1) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (SetSlaveColumn(interp, slavePtr, -1, slavePtr->numCols + defaultColumnSpan - 1) !=
-            TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (slavePtr->row == -1 && SetSlaveRow(interp, slavePtr, defaultRow, -1) != TCL_OK) {
+        // A default cell beyond the slot limit: the slave cannot be placed
+        // and leaves the master again rather than stay without a cell.
+        if ((slavePtr->column == -1 &&
+             SetSlaveColumn(interp, slavePtr, defaultColumn, -1) != TCL_OK) ||
+            SetSlaveColumn(interp, slavePtr, -1, slavePtr->numCols + defaultColumnSpan - 1) !=
+                TCL_OK ||
+            (slavePtr->row == -1 && SetSlaveRow(interp, slavePtr, defaultRow, -1) != TCL_OK)) {
+            Zu_ManageGeometry(slave, nullptr, nullptr);
+            Unlink(slavePtr);
             return TCL_ERROR;
         }
         defaultColumn += slavePtr->numCols;
@@ -884,7 +886,8 @@ int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj
     if (g && g->masterDataPtr) {
         // Run pending layouts now so that the offsets are current.
         ZuPreserved keep(g);
-        while ((g->flags & REQUESTED_RELAYOUT) && g->zuwin) {
+        // Bounded, in case event scripts keep scheduling new layouts.
+        for (int runs = 0; runs < 64 && (g->flags & REQUESTED_RELAYOUT) && g->zuwin; runs++) {
             Tcl_CancelIdleCall(ArrangeGrid, g);
             ArrangeGrid(g);
         }
