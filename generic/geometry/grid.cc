@@ -628,6 +628,8 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *g = static_cast<Gridder *>(clientData);
     switch (eventPtr->type) {
         case ConfigureNotify: {
+            // A running pass works with the old size: stop it.
+            if (g->slavePtr && g->abortPtr) *g->abortPtr = 1;
             if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
                 g->flags |= REQUESTED_RELAYOUT;
                 Tcl_DoWhenIdle(ArrangeGrid, g);
@@ -690,10 +692,12 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
 }
 
 // GridReqProc --
-//   A slave's requested size changed.
+//   A slave's requested size changed: lay the master out again (stopping
+//   a pass that is running with the old sizes).
 void GridReqProc(ClientData clientData, Zu_Window) {
     auto *g = static_cast<Gridder *>(clientData);
     Gridder *m = g->masterPtr;
+    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
     if (m && !(m->flags & REQUESTED_RELAYOUT)) {
         m->flags |= REQUESTED_RELAYOUT;
         Tcl_DoWhenIdle(ArrangeGrid, m);

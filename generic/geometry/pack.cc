@@ -671,6 +671,8 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *packPtr = static_cast<Packer *>(clientData);
     switch (eventPtr->type) {
         case ConfigureNotify: {
+            // A running pass works with the old size: stop it.
+            if (packPtr->slavePtr && packPtr->abortPtr) *packPtr->abortPtr = 1;
             if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
                 packPtr->flags |= REQUESTED_REPACK;
                 Tcl_DoWhenIdle(ArrangePacking, packPtr);
@@ -725,10 +727,12 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
 }
 
 // PackReqProc --
-//   A slave's requested size changed: lay its master out again.
+//   A slave's requested size changed: lay its master out again (stopping
+//   a pass that is running with the old sizes).
 void PackReqProc(ClientData clientData, Zu_Window) {
     auto *packPtr = static_cast<Packer *>(clientData);
     Packer *m = packPtr->masterPtr;
+    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
     if (m && !(m->flags & REQUESTED_REPACK)) {
         m->flags |= REQUESTED_REPACK;
         Tcl_DoWhenIdle(ArrangePacking, m);
