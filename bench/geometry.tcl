@@ -6,8 +6,9 @@
 #      (bench/xlib_windows) creating and mapping the same N windows. For
 #      1,000, 10,000 and 30,000 windows: wall time (dominated by the X
 #      server, which does the same work for both), the client's CPU time
-#      per window (which should stay flat: linear growth) and the client
-#      memory per window.
+#      and memory per window; then the packer's own time per window with
+#      no X windows at all (an unmapped master), which should stay flat as
+#      N grows (linear growth).
 #   2. The gridder: a 100 x 100 table of weighted, sticky slaves whose
 #      master is resized 100 times, against the packer resizing a
 #      10,000-slave column (-fill x) 100 times. The masters are unmapped
@@ -79,6 +80,29 @@ foreach n {1000 10000 30000} {
     lassign [exec [file join $build bench xlib_windows] $n] xt xc xkb
     puts [format "%7d %9.3f %9.3f %6.2f | %11.2f %11.2f | %9.0f" $n $zt $xt [expr {$zt / $xt}] \
         [expr {$zc / $n * 1e6}] [expr {$xc / $n * 1e6}] [expr {$zkb * 1024.0 / $n}]]
+    flush stdout
+}
+
+# The packer's own share: the same column in an unmapped master, so that
+# no X window is created; the time per window should stay flat.
+proc packLayoutOnly {n} {
+    master .m 100 $n 0
+    pack propagate .m 0
+    set names {}
+    for {set i 0} {$i < $n} {incr i} { lappend names [zutest::win .m.w$i] }
+    set t0 [clock microseconds]
+    pack {*}$names -side top
+    update
+    set t [expr {([clock microseconds] - $t0) / 1e6}]
+    zutest::destroy .m
+    update
+    return $t
+}
+puts "\npacker alone (unmapped master, no X windows): pack + update"
+puts [format "%7s %9s %11s" N total(s) us/window]
+foreach n {1000 10000 30000} {
+    set t [packLayoutOnly $n]
+    puts [format "%7d %9.4f %11.3f" $n $t [expr {$t / $n * 1e6}]]
     flush stdout
 }
 
