@@ -522,14 +522,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                                string, targetWin->pathName);
             }
         }
-        bool loop = false;
-        for (ZuWindow *a = targetWin; a && a != slaveWin->parentPtr; a = a->parentPtr) {
-            if (a == slaveWin) loop = true;
-        }
-        for (Gridder *g = target; g && !loop; g = g->masterPtr) {
-            if (g == slavePtr) loop = true;
-        }
-        if (loop) {
+        if (ZuGeomWouldLoop(slave, target->zuwin)) {
             Unlink(slavePtr);
             return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
                            "can't put %s inside %s, would cause management loop", string,
@@ -1158,6 +1151,11 @@ int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
 }
 
 }  // namespace
+
+Zu_Window ZuGridMasterOf(Zu_Window zuwin) {
+    Gridder *g = FindGrid(zuwin);
+    return (g && g->masterPtr) ? g->masterPtr->zuwin : nullptr;
+}
 
 int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const optionStrings[] = {

@@ -357,7 +357,7 @@ void ArrangePacking(ClientData clientData) {
 // CheckHierarchy --
 //   A slave may be packed in master only if its parent is master or an
 //   ancestor of master below any top-level window, master is not the
-//   slave, and master is not (through packers) placed inside the slave.
+//   slave, and master's place does not depend on the slave's.
 int CheckHierarchy(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, const char *slaveName) {
     ZuWindow *slave = Win(slavePtr), *master = Win(masterPtr);
     for (ZuWindow *a = master;; a = a->parentPtr) {
@@ -372,18 +372,12 @@ int CheckHierarchy(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, cons
         return ZuError(interp, {"ZU", "GEOMETRY", "SELF"}, "can't pack %s inside itself",
                        slaveName);
     }
-    // A master inside its own slave would have each move the other for ever.
-    for (ZuWindow *a = master; a && a != slave->parentPtr; a = a->parentPtr) {
-        if (a == slave) goto loop;
-    }
-    for (Packer *m = masterPtr; m; m = m->masterPtr) {
-        if (m == slavePtr) goto loop;
+    if (ZuGeomWouldLoop(slavePtr->zuwin, masterPtr->zuwin)) {
+        return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
+                       "can't put %s inside %s, would cause management loop", slaveName,
+                       master->pathName);
     }
     return TCL_OK;
-loop:
-    return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
-                   "can't put %s inside %s, would cause management loop", slaveName,
-                   master->pathName);
 }
 
 // Insert --
@@ -773,6 +767,11 @@ Tcl_Obj *InfoObj(Packer *s) {
 }
 
 }  // namespace
+
+Zu_Window ZuPackMasterOf(Zu_Window zuwin) {
+    Packer *p = FindPacker(zuwin);
+    return (p && p->masterPtr) ? p->masterPtr->zuwin : nullptr;
+}
 
 int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {

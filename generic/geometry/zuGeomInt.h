@@ -11,6 +11,20 @@
 int ZuSetGeometryMaster(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
 void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name);
 
+// ZuGeomMasterOf --
+//   The window a slave is arranged in by its manager, or null. Each manager
+//   answers for its own slaves (the placer's answer arrives with it).
+Zu_Window ZuGeomMasterOf(Zu_Window zuwin);
+Zu_Window ZuPackMasterOf(Zu_Window zuwin);
+Zu_Window ZuGridMasterOf(Zu_Window zuwin);
+ZU_LATER Zu_Window ZuPlaceMasterOf(Zu_Window zuwin);
+
+// ZuGeomWouldLoop --
+//   True when arranging slave in master would make the master's place
+//   depend on the slave's, through parents or any manager's masters: each
+//   would move the other for ever.
+bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master);
+
 // ZuAppendPadAmount --
 //   Appends switchName and a pad amount to listObj: the half when both
 //   sides are equal, else the list {half, all - half}. Returns listObj.
