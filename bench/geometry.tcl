@@ -15,9 +15,11 @@
 #      (their slaves get no X windows), so only the managers' own work is
 #      measured: per slave and resize, and the ratio between the two.
 #
-# Usage: build/drev bench/geometry.tcl ?build-directory?
+# Usage: build/drev bench/geometry.tcl ?build-directory? (or bench/run,
+# which runs it from the build directory).
 
-set build [expr {[llength $argv] ? [lindex $argv 0] : "build"}]
+set build [expr {[llength $argv] ? [lindex $argv 0] :
+                 [file exists libzutest.so] ? "." : "build"}]
 load [file join $build libzutest.so] Zutest
 update
 

@@ -21,6 +21,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -128,6 +129,12 @@ struct ZuWindow {
     int minReqWidth;
     int minReqHeight;
     char *geometryMaster;
+    // Position among the siblings (grows along the child list), and the
+    // highest position of a child that has an X window in ours: a new X
+    // window need not look for later siblings to stack under when none
+    // can have one, which keeps creating N children linear.
+    unsigned long stackOrder;
+    unsigned long maxXChildOrder;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
@@ -496,6 +503,11 @@ void ZuDeleteExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuCreateThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuDeleteThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuFreeErrorHandlers(ZuDisplay *dispPtr);
+// ZuInstallErrorProc --
+//   Makes the toolkit's X error procedure Xlib's (once per process), so that
+//   errors on windows the toolkit still lists are ignored from the moment a
+//   display is open, not only once a handler has been created.
+void ZuInstallErrorProc();
 void ZuDeleteAtomTables(ZuDisplay *dispPtr);
 unsigned long ZuEventMask(const XEvent *eventPtr);
 
@@ -576,10 +588,6 @@ ZU_LATER void ZuWmAddToColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
 ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
-ZU_LATER void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
-ZU_LATER void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *widthPtr,
-                                  int *heightPtr);
-ZU_LATER Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 
 // Selection and clipboard.
 ZU_LATER void ZuSelDeadWindow(ZuWindow *winPtr);

@@ -39,7 +39,9 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     winPtr->parentPtr = parentPtr;
     if (parentPtr->lastChildPtr == nullptr) {
         parentPtr->childList = winPtr;
+        winPtr->stackOrder = 1;
     } else {
+        winPtr->stackOrder = parentPtr->lastChildPtr->stackOrder + 1;
         parentPtr->lastChildPtr->nextPtr = winPtr;
     }
     parentPtr->lastChildPtr = winPtr;
@@ -201,6 +203,23 @@ ZuWindow *FirstStackableSibling(ZuWindow *winPtr) {
     return nullptr;
 }
 
+// Stackable --
+//   The window's X window is a child of its parent's X window.
+bool Stackable(const ZuWindow *w) {
+    return w->window != None && !(w->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED));
+}
+
+// RenumberChildren --
+//   Gives a parent's children fresh stacking positions after a restack.
+void RenumberChildren(ZuWindow *parentPtr) {
+    unsigned long order = 0;
+    parentPtr->maxXChildOrder = 0;
+    for (ZuWindow *w = parentPtr->childList; w; w = w->nextPtr) {
+        w->stackOrder = ++order;
+        if (Stackable(w)) parentPtr->maxXChildOrder = order;
+    }
+}
+
 // RestackBelowNextSibling --
 //   Puts the X window directly below the next stackable sibling, or on top
 //   of its siblings when there is none, so X order equals child-list order.
@@ -240,6 +259,15 @@ void RemoveHalfdead(ZuThreadData *tsdPtr, ZuHalfdeadWindow *hd) {
     if (*pp == nullptr) Tcl_Panic("window not found on half dead list");
     *pp = hd->nextPtr;
     ZuFree(hd);
+}
+
+// MainInterpDeleted --
+//   The interpreter of an application is being deleted while its main
+//   window lives (for example a child interpreter that loaded the toolkit):
+//   the application goes with it, so that nothing is left pointing at the
+//   deleted interpreter.
+void MainInterpDeleted(ClientData clientData, Tcl_Interp *) {
+    Zu_DestroyWindow(static_cast<Zu_Window>(clientData));
 }
 
 // FreeMainInfo --
@@ -385,6 +413,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
+    Tcl_CallWhenDeleted(interp, MainInterpDeleted, winPtr);
 
     Tcl_SetVar2(interp, "zu_patchLevel", nullptr, ZU_PATCH_LEVEL, TCL_GLOBAL_ONLY);
     Tcl_SetVar2(interp, "zu_version", nullptr, ZU_VERSION, TCL_GLOBAL_ONLY);
@@ -407,6 +436,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
 
     if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
         hd->flags |= ZU_HD_MAIN_WIN;
+        Tcl_DontCallWhenDeleted(winPtr->mainPtr->interp, MainInterpDeleted, winPtr);
         winPtr->dispPtr->refCount--;
         ZuMainInfo **pp = &tsdPtr->mainWindowList;
         while (*pp && *pp != winPtr->mainPtr) pp = &(*pp)->nextPtr;
@@ -535,7 +565,13 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
     winPtr->dirtyChanges = 0;
 
     if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
-        RestackBelowNextSibling(winPtr, false);
+        ZuWindow *parentPtr = winPtr->parentPtr;
+        if (parentPtr == nullptr || parentPtr->maxXChildOrder > winPtr->stackOrder) {
+            RestackBelowNextSibling(winPtr, false);
+        }
+        if (parentPtr && parentPtr->maxXChildOrder < winPtr->stackOrder) {
+            parentPtr->maxXChildOrder = winPtr->stackOrder;
+        }
         if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
             ZuHave(ZuWmAddToColormapWindows)) {
             ZuWmAddToColormapWindows(winPtr);
@@ -636,6 +672,7 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
         prevPtr->nextPtr = winPtr;
     }
     if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = winPtr;
+    RenumberChildren(parentPtr);
     if (winPtr->window != None) RestackBelowNextSibling(winPtr, true);
     return TCL_OK;
 }

@@ -1,0 +1,503 @@
+// wmCore.cc -- the life of a toplevel under the window manager: its record,
+// the wrapper window the manager reparents, mapping and unmapping, the
+// events the manager sends back, and destruction.
+//
+// Geometry (requested size, size hints, configure events) is in
+// wmGeometry.cc, properties in wmProps.cc, coordinates and stacking in
+// wmCoords.cc and the wm command in wmCmd.cc.
+
+#include "zuUnixInt.h"
+
+#include <cstdio>
+
+namespace {
+
+// The toplevel's geometry manager: its layout matches Zu_GeomMgr (name,
+// request procedure, lost-slave procedure).
+struct WmGeomMgr {
+    const char *name;
+    void (*requestProc)(ClientData clientData, Zu_Window zuwin);
+    void (*lostSlaveProc)(ClientData clientData, Zu_Window zuwin);
+};
+
+// TopLevelReqProc --
+//   The toplevel asked for a new size: follow it at idle time unless the
+//   script or the user fixed both dimensions.
+void TopLevelReqProc(ClientData clientData, Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return;
+    if (wmPtr->width >= 0 && wmPtr->height >= 0) return;
+    ZuWmScheduleUpdate(wmPtr);
+    if (wmPtr->flags & (ZU_WM_NEGATIVE_X | ZU_WM_NEGATIVE_Y)) wmPtr->flags |= ZU_WM_MOVE_PENDING;
+}
+
+const WmGeomMgr wmMgrType = {"wm", TopLevelReqProc, nullptr};
+
+// WrapperEventProc --
+//   Events on the wrapper: destruction from outside, mapping by the window
+//   manager, reparenting, configuration and the _NET_WM_STATE property.
+void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
+    auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
+    ZuWindow *winPtr = wmPtr->winPtr;
+    ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
+    wmPtr->flags |= ZU_WM_VROOT_OFFSET_STALE;
+    switch (eventPtr->type) {
+        case DestroyNotify:
+            if (!(winPtr->flags & ZU_WF_DEAD)) {
+                // Someone else destroyed the wrapper: the toplevel goes too.
+                ZuWmTrace(winPtr->dispPtr, "wrapper of %s destroyed from outside\n",
+                          winPtr->pathName ? winPtr->pathName : "?");
+                ZuErrorTrap trap(winPtr->display);
+                Zu_DestroyWindow(ZuHandle(winPtr));
+            }
+            return;
+        case MapNotify:
+        case UnmapNotify: {
+            if (eventPtr->xany.window != wrapperPtr->window) return;
+            bool mapped = eventPtr->type == MapNotify;
+            if (mapped) {
+                wrapperPtr->flags |= ZU_WF_MAPPED;
+                winPtr->flags |= ZU_WF_MAPPED;
+                XMapWindow(winPtr->display, winPtr->window);
+            } else {
+                wrapperPtr->flags &= ~ZU_WF_MAPPED;
+                winPtr->flags &= ~ZU_WF_MAPPED;
+                XUnmapWindow(winPtr->display, winPtr->window);
+            }
+            XEvent copy = *eventPtr;
+            copy.xany.window = winPtr->window;
+            if (mapped) {
+                copy.xmap.event = winPtr->window;
+            } else {
+                copy.xunmap.event = winPtr->window;
+            }
+            Zu_HandleEvent(&copy);
+            return;
+        }
+        case ReparentNotify:
+            if (eventPtr->xreparent.window == wrapperPtr->window) ZuWmReparentEvent(wmPtr, eventPtr);
+            return;
+        case ConfigureNotify:
+            if (eventPtr->xconfigure.window != wrapperPtr->window) return;
+            if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmConfigureEvent(wmPtr, eventPtr);
+            return;
+        case PropertyNotify:
+            if (eventPtr->xproperty.atom == Zu_InternAtom(ZuHandle(winPtr), "_NET_WM_STATE")) {
+                ZuWmReadNetWmState(wmPtr);
+            }
+            return;
+    }
+}
+
+// MenubarDestroyProc / MenubarReqProc --
+//   The menubar went away, or wants another height.
+void MenubarDestroyProc(ClientData clientData, XEvent *eventPtr) {
+    if (eventPtr->type != DestroyNotify) return;
+    auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
+    wmPtr->menubar = nullptr;
+    wmPtr->menuHeight = 0;
+    wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
+    ZuWmScheduleUpdate(wmPtr);
+}
+
+void MenubarReqProc(ClientData clientData, Zu_Window zuwin) {
+    auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
+    ZuWindow *menubar = ZuWin(zuwin);
+    wmPtr->menuHeight = menubar->reqHeight < 1 ? 1 : menubar->reqHeight;
+    wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
+    ZuWmScheduleUpdate(wmPtr);
+}
+
+const WmGeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
+
+// MasterStructureProc --
+//   A transient follows its master: it is shown when the master is mapped
+//   (unless the script withdrew it) and withdrawn when the master is.
+void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
+    auto *winPtr = static_cast<ZuWindow *>(clientData);
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr || (winPtr->flags & ZU_WF_DEAD)) return;
+    if (eventPtr->type == MapNotify) {
+        if (!(wmPtr->flags & ZU_WM_WITHDRAWN) && wmPtr->hints.initial_state == WithdrawnState &&
+            !(wmPtr->flags & ZU_WM_NEVER_MAPPED)) {
+            ZupWmSetState(winPtr, NormalState);
+        }
+    } else if (eventPtr->type == UnmapNotify) {
+        if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED) && wmPtr->hints.initial_state != WithdrawnState) {
+            ZupWmSetState(winPtr, WithdrawnState);
+        }
+    }
+}
+
+}  // namespace
+
+void ZuWmTrace(ZuDisplay *dispPtr, const char *fmt, ...) {
+    if (!(dispPtr->flags & ZU_DISPLAY_WM_TRACING)) return;
+    va_list ap;
+    va_start(ap, fmt);
+    vprintf(fmt, ap);
+    va_end(ap);
+    fflush(stdout);
+}
+
+void ZuWmScheduleUpdate(ZuWmInfo *wmPtr) {
+    if (wmPtr->flags & (ZU_WM_UPDATE_PENDING | ZU_WM_NEVER_MAPPED)) return;
+    wmPtr->flags |= ZU_WM_UPDATE_PENDING;
+    Tcl_DoWhenIdle(ZuWmUpdateGeometryInfo, wmPtr->winPtr);
+}
+
+void ZuWmNewWindow(ZuWindow *winPtr) {
+    auto *wmPtr = ZuAlloc<ZuWmInfo>();
+    memset(wmPtr, 0, sizeof(ZuWmInfo));
+    ZuDisplay *dispPtr = winPtr->dispPtr;
+    wmPtr->winPtr = winPtr;
+    wmPtr->reparent = None;
+    wmPtr->hints.flags = InputHint | StateHint;
+    wmPtr->hints.input = True;
+    wmPtr->hints.initial_state = NormalState;
+    wmPtr->hints.icon_pixmap = None;
+    wmPtr->hints.icon_window = None;
+    wmPtr->hints.icon_mask = None;
+    wmPtr->hints.window_group = None;
+    wmPtr->minWidth = wmPtr->minHeight = 1;
+    wmPtr->widthInc = wmPtr->heightInc = 1;
+    wmPtr->minAspect = {1, 1};
+    wmPtr->maxAspect = {1, 1};
+    wmPtr->reqGridWidth = wmPtr->reqGridHeight = -1;
+    wmPtr->gravity = NorthWestGravity;
+    wmPtr->width = wmPtr->height = -1;
+    wmPtr->x = winPtr->changes.x;
+    wmPtr->y = winPtr->changes.y;
+    wmPtr->parentWidth = winPtr->changes.width + 2 * winPtr->changes.border_width;
+    wmPtr->parentHeight = winPtr->changes.height + 2 * winPtr->changes.border_width;
+    wmPtr->configWidth = wmPtr->configHeight = -1;
+    wmPtr->vRoot = None;
+    wmPtr->attributes = {1.0, 0, 0, 0};
+    wmPtr->reqState = {1.0, 0, 0, 0};
+    wmPtr->flags = ZU_WM_NEVER_MAPPED;
+    wmPtr->nextPtr = dispPtr->firstWmPtr;
+    dispPtr->firstWmPtr = wmPtr;
+    winPtr->wmInfoPtr = wmPtr;
+    ZuWmUpdateVRootGeometry(wmPtr);
+    winPtr->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType);
+    winPtr->geomData = wmPtr;
+}
+
+void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
+    ZuWindow *winPtr = wmPtr->winPtr;
+    if (wmPtr->wrapperPtr != nullptr) return;
+    if (winPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr));
+
+    ZuWindow *wrapperPtr = ZuAllocWindow(winPtr->dispPtr, winPtr->screenNum, winPtr);
+    wrapperPtr->parentPtr = nullptr;  // not in the toplevel's child list
+    wrapperPtr->dirtyAtts |= CWBorderPixel;
+    wrapperPtr->flags |= ZU_WF_WRAPPER | ZU_WF_TOP_HIERARCHY | ZU_WF_ANONYMOUS;
+    // Keys reach the wrapper when it has the focus and the pointer is
+    // elsewhere; pointer events are for the windows inside it.
+    wrapperPtr->atts.event_mask =
+        KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    wrapperPtr->atts.override_redirect = winPtr->atts.override_redirect;
+    if (winPtr->atts.override_redirect) wrapperPtr->dirtyAtts |= CWOverrideRedirect;
+    wrapperPtr->changes.x = winPtr->changes.x;
+    wrapperPtr->changes.y = winPtr->changes.y;
+    wrapperPtr->changes.width = winPtr->changes.width;
+    wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
+
+    Window parent = RootWindow(winPtr->display, winPtr->screenNum);
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZupGetContainerWindow) {
+        parent = ZupGetContainerWindow(winPtr);
+    }
+    wrapperPtr->window = XCreateWindow(
+        winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
+        static_cast<unsigned>(wrapperPtr->changes.width),
+        static_cast<unsigned>(wrapperPtr->changes.height),
+        static_cast<unsigned>(wrapperPtr->changes.border_width), wrapperPtr->depth, InputOutput,
+        wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperPtr->atts);
+    wrapperPtr->dirtyAtts = 0;
+    wrapperPtr->dirtyChanges = 0;
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
+                                              reinterpret_cast<char *>(wrapperPtr->window), &isNew);
+    Tcl_SetHashValue(hPtr, wrapperPtr);
+    wrapperPtr->mainPtr = winPtr->mainPtr;
+    if (wrapperPtr->mainPtr) wrapperPtr->mainPtr->refCount++;
+    wrapperPtr->wmInfoPtr = wmPtr;
+    wmPtr->wrapperPtr = wrapperPtr;
+
+    XReparentWindow(winPtr->display, winPtr->window, wrapperPtr->window, 0, wmPtr->menuHeight);
+    Zu_CreateEventHandler(ZuHandle(wrapperPtr), StructureNotifyMask | PropertyChangeMask,
+                          WrapperEventProc, wmPtr);
+}
+
+ZuWindow *ZupGetWrapperWindow(ZuWindow *winPtr) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr || !(winPtr->flags & ZU_WF_TOPLEVEL)) return nullptr;
+    return wmPtr->wrapperPtr;
+}
+
+ZuWindow *ZuWmFocusToplevel(ZuWindow *winPtr) {
+    if (winPtr->flags & ZU_WF_WRAPPER) {
+        ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+        return wmPtr ? wmPtr->winPtr : nullptr;
+    }
+    while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
+    return winPtr;
+}
+
+void ZuWmMapWindow(ZuWindow *winPtr) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return;
+    if (wmPtr->flags & ZU_WM_NEVER_MAPPED) {
+        if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
+        wmPtr->flags &= ~ZU_WM_NEVER_MAPPED;
+        if (winPtr->classUid) ZuWmSetClass(winPtr);
+        ZuWmUpdateTitle(winPtr);
+        ZuWmUpdatePhotoIcon(winPtr);
+        if (wmPtr->masterPtr != nullptr) {
+            // A transient whose master is hidden starts withdrawn.
+            if (!(wmPtr->masterPtr->flags & ZU_WF_MAPPED)) {
+                wmPtr->withdrawn = 1;
+                wmPtr->hints.initial_state = WithdrawnState;
+            }
+            ZuWmUpdateTransientFor(winPtr);
+        }
+        wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
+        ZuWmUpdateHints(winPtr);
+        ZuWmUpdateProtocols(wmPtr);
+        if (wmPtr->cmdArgv != nullptr) ZuWmUpdateCommand(winPtr);
+        if (wmPtr->clientMachine != nullptr) ZuWmUpdateClient(winPtr);
+        if (wmPtr->menubar) XMapWindow(winPtr->display, wmPtr->menubar->window);
+    }
+    if (wmPtr->hints.initial_state == WithdrawnState) return;
+    if (wmPtr->iconFor != nullptr) {
+        // An icon window: the window manager maps it.
+        ZuWmUpdateGeometryInfo(winPtr);
+        return;
+    }
+    wmPtr->flags |= ZU_WM_ABOUT_TO_MAP;
+    if (wmPtr->flags & ZU_WM_UPDATE_PENDING) Tcl_CancelIdleCall(ZuWmUpdateGeometryInfo, winPtr);
+    ZuWmUpdateGeometryInfo(winPtr);
+    wmPtr->flags &= ~ZU_WM_ABOUT_TO_MAP;
+    ZuWmUpdateNetWmState(wmPtr);
+    XMapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+    if (wmPtr->hints.initial_state == NormalState) ZuWmWaitForMapNotify(winPtr, 1);
+}
+
+void ZuWmUnmapWindow(ZuWindow *winPtr) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return;
+    XUnmapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+    ZuWmWaitForMapNotify(winPtr, 0);
+}
+
+int ZupWmSetState(ZuWindow *winPtr, int state) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return 0;
+    if (state == WithdrawnState) {
+        wmPtr->hints.initial_state = WithdrawnState;
+        wmPtr->withdrawn = 1;
+        if (wmPtr->flags & ZU_WM_NEVER_MAPPED) return 1;
+        if (XWithdrawWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) == 0) {
+            return 0;
+        }
+        ZuWmWaitForMapNotify(winPtr, 0);
+    } else if (state == NormalState) {
+        wmPtr->hints.initial_state = NormalState;
+        wmPtr->withdrawn = 0;
+        if (wmPtr->flags & ZU_WM_NEVER_MAPPED) return 1;
+        ZuWmUpdateHints(winPtr);
+        Zu_MapWindow(ZuHandle(winPtr));
+        if (winPtr->flags & ZU_WF_MAPPED) {
+            // Already mapped (iconic): ask for the normal state again.
+            XMapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+        }
+    } else if (state == IconicState) {
+        wmPtr->hints.initial_state = IconicState;
+        if (wmPtr->flags & ZU_WM_NEVER_MAPPED) return 1;
+        if (wmPtr->withdrawn) {
+            ZuWmUpdateHints(winPtr);
+            Zu_MapWindow(ZuHandle(winPtr));
+            wmPtr->withdrawn = 0;
+        } else {
+            if (XIconifyWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) == 0) {
+                return 0;
+            }
+            ZuWmWaitForMapNotify(winPtr, 0);
+        }
+    }
+    return 1;
+}
+
+void ZuWmSetMasterHandler(ZuWindow *winPtr, ZuWindow *masterPtr) {
+    Zu_CreateEventHandler(ZuHandle(masterPtr), StructureNotifyMask, MasterStructureProc, winPtr);
+}
+
+void ZuWmClearMasterHandler(ZuWindow *winPtr) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr || wmPtr->masterPtr == nullptr) return;
+    ZuWindow *masterPtr = wmPtr->masterPtr;
+    Zu_DeleteEventHandler(ZuHandle(masterPtr), StructureNotifyMask, MasterStructureProc, winPtr);
+    if (masterPtr->wmInfoPtr) masterPtr->wmInfoPtr->numTransients--;
+    wmPtr->masterPtr = nullptr;
+}
+
+void ZuWmDeadWindow(ZuWindow *winPtr) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return;
+    ZuDisplay *dispPtr = winPtr->dispPtr;
+    for (ZuWmInfo **pp = &dispPtr->firstWmPtr; *pp; pp = &(*pp)->nextPtr) {
+        if (*pp == wmPtr) {
+            *pp = wmPtr->nextPtr;
+            break;
+        }
+    }
+    if (dispPtr->foregroundWmPtr == wmPtr) dispPtr->foregroundWmPtr = nullptr;
+    Tcl_Free(wmPtr->title);
+    Tcl_Free(wmPtr->iconName);
+    Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
+    if (wmPtr->hints.flags & IconPixmapHint && Zu_FreeBitmap) {
+        Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
+    }
+    if (wmPtr->hints.flags & IconMaskHint && Zu_FreeBitmap) {
+        Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
+    }
+    Tcl_Free(wmPtr->leaderName);
+    if (wmPtr->icon != nullptr && wmPtr->icon->wmInfoPtr) {
+        ZuWmInfo *iconWm = wmPtr->icon->wmInfoPtr;
+        iconWm->iconFor = nullptr;
+        iconWm->withdrawn = 1;
+    }
+    if (wmPtr->iconFor != nullptr && wmPtr->iconFor->wmInfoPtr) {
+        ZuWmInfo *forWm = wmPtr->iconFor->wmInfoPtr;
+        forWm->icon = nullptr;
+        forWm->hints.flags &= ~IconWindowHint;
+        ZuWmUpdateHints(wmPtr->iconFor);
+    }
+    if (wmPtr->menubar != nullptr) {
+        ZuWindow *menubar = wmPtr->menubar;
+        Zu_DeleteEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
+        wmPtr->menubar = nullptr;
+        Zu_DestroyWindow(ZuHandle(menubar));
+    }
+    if (wmPtr->wrapperPtr != nullptr) {
+        ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
+        if (winPtr->window != None) {
+            ZuErrorTrap trap(winPtr->display);
+            XUnmapWindow(winPtr->display, winPtr->window);
+            XReparentWindow(winPtr->display, winPtr->window,
+                            RootWindow(winPtr->display, winPtr->screenNum), 0, 0);
+        }
+        Zu_DeleteEventHandler(ZuHandle(wrapperPtr), StructureNotifyMask | PropertyChangeMask,
+                              WrapperEventProc, wmPtr);
+        wmPtr->wrapperPtr = nullptr;
+        Zu_DestroyWindow(ZuHandle(wrapperPtr));
+    }
+    ZuWmFreeProtocols(wmPtr);
+    Tcl_Free(reinterpret_cast<char *>(wmPtr->cmdArgv));
+    Tcl_Free(wmPtr->clientMachine);
+    if (wmPtr->flags & ZU_WM_UPDATE_PENDING) Tcl_CancelIdleCall(ZuWmUpdateGeometryInfo, winPtr);
+
+    // Transients of this window lose their master.
+    if (wmPtr->numTransients > 0) {
+        for (ZuWmInfo *w = dispPtr->firstWmPtr; w; w = w->nextPtr) {
+            if (w->masterPtr != winPtr) continue;
+            ZuWindow *t = w->winPtr;
+            ZuWmClearMasterHandler(t);
+            if (!(w->flags & ZU_WM_NEVER_MAPPED) && w->wrapperPtr) {
+                ZuErrorTrap trap(t->display);
+                XDeleteProperty(t->display, w->wrapperPtr->window,
+                                Zu_InternAtom(ZuHandle(t), "WM_TRANSIENT_FOR"));
+            }
+        }
+    }
+    ZuWmClearMasterHandler(winPtr);
+    if (winPtr->geomMgrPtr == reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType)) {
+        winPtr->geomMgrPtr = nullptr;
+        winPtr->geomData = nullptr;
+    }
+    ZuFree(wmPtr);
+    winPtr->wmInfoPtr = nullptr;
+}
+
+void ZuWmCleanup(ZuDisplay *dispPtr) {
+    for (ZuWmInfo *wmPtr = dispPtr->firstWmPtr; wmPtr;) {
+        ZuWmInfo *next = wmPtr->nextPtr;
+        // Records are normally gone with their windows; free what is left.
+        if (wmPtr->winPtr) wmPtr->winPtr->wmInfoPtr = nullptr;
+        Tcl_Free(wmPtr->title);
+        Tcl_Free(wmPtr->iconName);
+        Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
+        Tcl_Free(wmPtr->leaderName);
+        Tcl_Free(reinterpret_cast<char *>(wmPtr->cmdArgv));
+        Tcl_Free(wmPtr->clientMachine);
+        ZuWmFreeProtocols(wmPtr);
+        ZuFree(wmPtr);
+        wmPtr = next;
+    }
+    dispPtr->firstWmPtr = nullptr;
+    Tcl_Free(reinterpret_cast<char *>(dispPtr->iconDataPtr));
+    dispPtr->iconDataPtr = nullptr;
+    dispPtr->iconDataSize = 0;
+}
+
+void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return;
+    ZuWindow *menubar = ZuWin(menubarWin);
+    if (wmPtr->menubar != nullptr) {
+        ZuWindow *old = wmPtr->menubar;
+        if (old == menubar) return;
+        Zu_UnmapWindow(ZuHandle(old));
+        if (old->window != None && old->parentPtr && old->parentPtr->window != None) {
+            XReparentWindow(old->display, old->window, old->parentPtr->window, 0, 0);
+        }
+        Zu_DeleteEventHandler(ZuHandle(old), StructureNotifyMask, MenubarDestroyProc, wmPtr);
+        old->geomMgrPtr = nullptr;
+        old->geomData = nullptr;
+        old->wmInfoPtr = nullptr;
+        old->flags &= ~ZU_WF_REPARENTED;
+    }
+    wmPtr->menubar = nullptr;
+    wmPtr->menuHeight = 0;
+    if (menubar != nullptr) {
+        if ((menubar->flags & ZU_WF_TOPLEVEL) || menubar->screenNum != winPtr->screenNum ||
+            menubar->display != winPtr->display) {
+            Tcl_Panic("ZuUnixSetMenubar got bad menubar");
+        }
+        wmPtr->menubar = menubar;
+        wmPtr->menuHeight = menubar->reqHeight < 1 ? 1 : menubar->reqHeight;
+        Zu_MakeWindowExist(ZuHandle(menubar));
+        if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
+        XReparentWindow(menubar->display, menubar->window, wmPtr->wrapperPtr->window, 0, 0);
+        menubar->wmInfoPtr = wmPtr;
+        Zu_MoveResizeWindow(ZuHandle(menubar), 0, 0, winPtr->changes.width, wmPtr->menuHeight);
+        Zu_MapWindow(ZuHandle(menubar));
+        Zu_CreateEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
+        menubar->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&menubarMgrType);
+        menubar->geomData = wmPtr;
+        menubar->flags |= ZU_WF_REPARENTED;
+    }
+    wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
+    ZuWmScheduleUpdate(wmPtr);
+}
+
+void ZupMakeMenuWindow(Zu_Window zuwin, int transient) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (wmPtr == nullptr) return;
+    if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
+    ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
+    const char *typeName = transient == 0   ? "_NET_WM_WINDOW_TYPE_MENU"
+                           : transient == 1 ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+                                            : "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
+    Atom atom = Zu_InternAtom(zuwin, typeName);
+    XChangeProperty(winPtr->display, wrapperPtr->window, Zu_InternAtom(zuwin, "_NET_WM_WINDOW_TYPE"),
+                    XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(&atom), 1);
+    XSetWindowAttributes atts;
+    atts.override_redirect = transient ? True : False;
+    atts.save_under = transient ? True : False;
+    Zu_ChangeWindowAttributes(zuwin, CWOverrideRedirect | CWSaveUnder, &atts);
+    Zu_ChangeWindowAttributes(ZuHandle(wrapperPtr), CWOverrideRedirect | CWSaveUnder, &atts);
+}
