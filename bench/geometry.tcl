@@ -70,7 +70,7 @@ proc packColumn {n} {
     if {[zutest::geometry $last] ne "1x1+49+[expr {$n - 1}]" || ![zutest::ismapped $last]} {
         error "packer placed the last window at [zutest::geometry $last]"
     }
-    zutest::destroy .m
+    destroy .m
     update
     list $t $c $kb
 }
@@ -96,7 +96,7 @@ proc packLayoutOnly {n} {
     pack {*}$names -side top
     update
     set t [expr {([clock microseconds] - $t0) / 1e6}]
-    zutest::destroy .m
+    destroy .m
     update
     return $t
 }
@@ -133,7 +133,7 @@ set gt [resizes .g 600]
 if {[zutest::geometry .g.w99_99] ne "8x6+792+594"} {
     error "gridder placed the last slave at [zutest::geometry .g.w99_99]"
 }
-zutest::destroy .g
+destroy .g
 update
 
 master .p 600 10000 0
@@ -146,7 +146,7 @@ set pt [resizes .p 10000]
 if {[zutest::geometry .p.w9999] ne "800x1+0+9999"} {
     error "packer placed the last slave at [zutest::geometry .p.w9999]"
 }
-zutest::destroy .p
+destroy .p
 
 set per [expr {100 * 10000}]
 puts [format "%8s %10s %22s" manager total(s) per-slave-resize(us)]
