@@ -20,9 +20,6 @@ int SetFontFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
 
 // The "font" value type: the internal representation caches the font the
 // value was last allocated for (or null).
-
-// The "font" value type (registered with the other value types).
-extern const Tcl_ObjType zuFontObjType;
 const Tcl_ObjType zuFontObjType = {
     "font", FreeFontObjProc, DupFontObjProc, nullptr, SetFontFromAny,
 };
