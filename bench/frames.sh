@@ -21,7 +21,7 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for n in 1000 10000 30000; do
     zu=() xl=() mem=()
     for _ in 1 2 3; do
-        read -r t m < <("$build/drev" "$here/frames.tcl" "$n")
+        read -r t m < <("$build/drev" "$here/scripts/frames.tcl" "$n")
         zu+=("$t"); mem+=("$m")
         xl+=("$("$build/bench/xlib_windows" "$n" children-first | cut -d" " -f1)")
     done
