@@ -129,12 +129,12 @@ typedef struct ZuVirtualEvent {
     Tcl_Obj *user_data;
 } ZuVirtualEvent;
 
-/* Every event the toolkit queues or dispatches fits in this union. */
+/* Every event the toolkit queues or dispatches fits in this union; the
+ * toolkit's own event records are no larger than an XEvent. */
 typedef union ZuEvent {
     XEvent general;
     ZuKeyEvent key;
     ZuVirtualEvent virt;
-    long pad[32];
 } ZuEvent;
 
 typedef void (Zu_EventProc)(ClientData clientData, XEvent *eventPtr);

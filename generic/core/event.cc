@@ -28,6 +28,7 @@ struct ZuWindowEvent {
     Tcl_Event header;
     ZuEvent event;
 };
+static_assert(sizeof(ZuEvent) == sizeof(XEvent), "queued events carry no more than an XEvent");
 
 struct EventThreadData {
     int handlersActive;
