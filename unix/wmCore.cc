@@ -56,6 +56,8 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
         case UnmapNotify: {
             if (eventPtr->xany.window != wrapperPtr->window) return;
             bool mapped = eventPtr->type == MapNotify;
+            // The wrapper may be on its way out, taking our window along.
+            ZuErrorTrap trap(winPtr->display);
             if (mapped) {
                 wrapperPtr->flags |= ZU_WF_MAPPED;
                 winPtr->flags |= ZU_WF_MAPPED;

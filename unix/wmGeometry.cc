@@ -244,6 +244,11 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
     hintsPtr->max_aspect.x = wmPtr->maxAspect.x;
     hintsPtr->max_aspect.y = wmPtr->maxAspect.y;
     hintsPtr->win_gravity = wmPtr->gravity;
+    // Obsolete fields, filled in for tools that still show them.
+    hintsPtr->x = wmPtr->x;
+    hintsPtr->y = wmPtr->y;
+    hintsPtr->width = newWidth;
+    hintsPtr->height = newHeight + wmPtr->menuHeight;
     hintsPtr->flags = wmPtr->sizeHintsFlags | PMinSize | PWinGravity;
     if (wmPtr->flags & ZU_WM_WIDTH_NOT_RESIZABLE) {
         hintsPtr->max_width = hintsPtr->min_width = newWidth;
