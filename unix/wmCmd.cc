@@ -319,7 +319,7 @@ int WmFrameCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (winPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr));
     Window w = wmPtr->reparent;
-    if (w == None) w = wmPtr->wrapperPtr ? wmPtr->wrapperPtr->window : winPtr->window;
+    if (w == None) w = winPtr->window;
     return Result(interp, Str(ZuFormat("0x%x", static_cast<unsigned>(w)).c_str()));
 }
 
@@ -413,7 +413,7 @@ int WmGroupCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc
         if (leader->wmInfoPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(leader->wmInfoPtr);
         wmPtr->hints.window_group = leader->wmInfoPtr->wrapperPtr->window;
         wmPtr->hints.flags |= WindowGroupHint;
-        SetString(&wmPtr->leaderName, leader->pathName);
+        SetString(&wmPtr->leaderName, arg);
     }
     ZuWmUpdateHints(winPtr);
     return TCL_OK;
