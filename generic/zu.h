@@ -274,11 +274,143 @@ ZUAPI const char *Zu_GetAtomName(Zu_Window zuwin, Atom atom);
 
 ZUAPI Zu_Uid Zu_GetUid(const char *string);
 
+/* Anchor positions, justification and widget states. */
+typedef enum {
+    ZU_ANCHOR_N, ZU_ANCHOR_NE, ZU_ANCHOR_E, ZU_ANCHOR_SE, ZU_ANCHOR_S, ZU_ANCHOR_SW,
+    ZU_ANCHOR_W, ZU_ANCHOR_NW, ZU_ANCHOR_CENTER
+} Zu_Anchor;
+
+typedef enum { ZU_JUSTIFY_LEFT, ZU_JUSTIFY_RIGHT, ZU_JUSTIFY_CENTER } Zu_Justify;
+
+typedef enum {
+    ZU_STATE_NULL = -1, ZU_STATE_ACTIVE, ZU_STATE_DISABLED, ZU_STATE_NORMAL, ZU_STATE_HIDDEN
+} Zu_State;
+
+typedef enum { ZU_ORIENT_HORIZONTAL, ZU_ORIENT_VERTICAL } Zu_Orient;
+
+/* Reliefs; ZU_RELIEF_NULL is "no relief" for options that may be empty. */
+#define ZU_RELIEF_NULL   (-1)
+#define ZU_RELIEF_FLAT   0
+#define ZU_RELIEF_GROOVE 1
+#define ZU_RELIEF_RAISED 2
+#define ZU_RELIEF_RIDGE  3
+#define ZU_RELIEF_SOLID  4
+#define ZU_RELIEF_SUNKEN 5
+
+/* Results of Zu_GetScrollInfo and Zu_GetScrollInfoObj. */
+#define ZU_SCROLL_MOVETO 1
+#define ZU_SCROLL_PAGES  2
+#define ZU_SCROLL_UNITS  3
+#define ZU_SCROLL_ERROR  4
+
+/* A stipple or tile offset (the -offset options). flags holds either an
+ * index (bit ZU_OFFSET_INDEX set; INT_MAX is "end") or an anchor
+ * combination, or ZU_OFFSET_RELATIVE for offsets relative to the item. */
+typedef struct Zu_TSOffset {
+    int flags;
+    int xoffset;
+    int yoffset;
+} Zu_TSOffset;
+
+#define ZU_OFFSET_INDEX    0x1
+#define ZU_OFFSET_RELATIVE 0x2
+#define ZU_OFFSET_LEFT     0x4
+#define ZU_OFFSET_CENTER   0x8
+#define ZU_OFFSET_RIGHT    0x10
+#define ZU_OFFSET_TOP      0x20
+#define ZU_OFFSET_MIDDLE   0x40
+#define ZU_OFFSET_BOTTOM   0x80
+
+/* Custom options of the legacy configuration specs: a parse procedure
+ * stores a string value into the record at offset, a print procedure
+ * returns the value's text and sets *freeProcPtr when it must be freed. */
+#ifndef ZU_CUSTOM_OPTION_DEFINED
+#define ZU_CUSTOM_OPTION_DEFINED
+typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+typedef struct Zu_CustomOption {
+    Zu_OptionParseProc *parseProc;
+    Zu_OptionPrintProc *printProc;
+    ClientData clientData;
+} Zu_CustomOption;
+#endif
+
+ZUAPI int Zu_GetPixels(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int *intPtr);
+ZUAPI int Zu_GetScreenMM(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
+                         double *doublePtr);
+ZUAPI int Zu_GetPixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr, int *intPtr);
+ZUAPI int Zu_GetDoublePixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                                    double *doublePtr);
+ZUAPI int Zu_GetMMFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                          double *doublePtr);
+ZUAPI int Zu_GetAnchor(Tcl_Interp *interp, const char *string, Zu_Anchor *anchorPtr);
+ZUAPI int Zu_GetAnchorFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Anchor *anchorPtr);
+ZUAPI const char *Zu_NameOfAnchor(Zu_Anchor anchor);
+ZUAPI int Zu_GetJustify(Tcl_Interp *interp, const char *string, Zu_Justify *justifyPtr);
+ZUAPI int Zu_GetJustifyFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Justify *justifyPtr);
+ZUAPI const char *Zu_NameOfJustify(Zu_Justify justify);
+ZUAPI int Zu_GetRelief(Tcl_Interp *interp, const char *string, int *reliefPtr);
+ZUAPI int Zu_GetReliefFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, int *reliefPtr);
+ZUAPI const char *Zu_NameOfRelief(int relief);
+ZUAPI int Zu_GetCapStyle(Tcl_Interp *interp, const char *string, int *capPtr);
+ZUAPI const char *Zu_NameOfCapStyle(int cap);
+ZUAPI int Zu_GetJoinStyle(Tcl_Interp *interp, const char *string, int *joinPtr);
+ZUAPI const char *Zu_NameOfJoinStyle(int join);
+ZUAPI int Zu_GetScrollInfo(Tcl_Interp *interp, int argc, const char **argv, double *dblPtr,
+                           int *intPtr);
+ZUAPI int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                              double *dblPtr, int *intPtr);
+ZUAPI void Zu_DrawFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawable);
+
 /* (end of values) */
 
 /* ------------------------------------------------------------------ */
 /* Colours, 3-D borders and graphics contexts.                         */
 /* ------------------------------------------------------------------ */
+
+typedef struct Zu_3DBorder_ *Zu_3DBorder;   /* shared 3-D border */
+
+/* Selectors of Zu_3DBorderGC. */
+#define ZU_3D_FLAT_GC  1
+#define ZU_3D_LIGHT_GC 2
+#define ZU_3D_DARK_GC  3
+
+ZUAPI XColor *Zu_GetColor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI XColor *Zu_AllocColorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI XColor *Zu_GetColorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI XColor *Zu_GetColorByValue(Zu_Window zuwin, XColor *colorPtr);
+ZUAPI const char *Zu_NameOfColor(XColor *colorPtr);
+ZUAPI GC Zu_GCForColor(XColor *colorPtr, Drawable drawable);
+ZUAPI void Zu_FreeColor(XColor *colorPtr);
+ZUAPI void Zu_FreeColorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+
+ZUAPI Zu_3DBorder Zu_Get3DBorder(Tcl_Interp *interp, Zu_Window zuwin, const char *colorName);
+ZUAPI Zu_3DBorder Zu_Alloc3DBorderFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Zu_3DBorder Zu_Get3DBorderFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_Free3DBorder(Zu_3DBorder border);
+ZUAPI void Zu_Free3DBorderFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI const char *Zu_NameOf3DBorder(Zu_3DBorder border);
+ZUAPI XColor *Zu_3DBorderColor(Zu_3DBorder border);
+ZUAPI GC Zu_3DBorderGC(Zu_Window zuwin, Zu_3DBorder border, int which);
+ZUAPI void Zu_SetBackgroundFromBorder(Zu_Window zuwin, Zu_3DBorder border);
+ZUAPI void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Draw3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
+                            XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+ZUAPI void Zu_Fill3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
+                            XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
+ZUAPI void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                              int y, int width, int height, int leftBevel, int relief);
+ZUAPI void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                                int y, int width, int height, int leftIn, int rightIn,
+                                int topBevel, int relief);
+
+ZUAPI GC Zu_GetGC(Zu_Window zuwin, unsigned long valueMask, XGCValues *valuePtr);
+ZUAPI void Zu_FreeGC(Display *display, GC gc);
 
 /* (end of colours) */
 
@@ -298,6 +430,16 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 /* Bindings and the option database.                                   */
 /* ------------------------------------------------------------------ */
 
+/* Priority levels of the option database: a pattern of a higher level wins;
+ * among equal levels the later addition wins. */
+#define ZU_WIDGET_DEFAULT_PRIO  20
+#define ZU_STARTUP_FILE_PRIO    40
+#define ZU_USER_DEFAULT_PRIO    60
+#define ZU_INTERACTIVE_PRIO     80
+#define ZU_MAX_PRIO             100
+
+ZUAPI void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
+ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className);
 ZUAPI int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal);
 ZUAPI void Zu_Ungrab(Zu_Window zuwin);
 
@@ -306,6 +448,26 @@ ZUAPI void Zu_Ungrab(Zu_Window zuwin);
 /* ------------------------------------------------------------------ */
 /* Geometry management.                                                */
 /* ------------------------------------------------------------------ */
+
+/* A geometry manager type: its name (reported by winfo manager), the
+ * procedure told when a slave's requested size changes, and the one told
+ * when another manager takes a slave away. */
+typedef void (Zu_GeomRequestProc)(ClientData clientData, Zu_Window zuwin);
+typedef void (Zu_GeomLostSlaveProc)(ClientData clientData, Zu_Window zuwin);
+typedef struct Zu_GeomMgr {
+    const char *name;
+    Zu_GeomRequestProc *requestProc;
+    Zu_GeomLostSlaveProc *lostSlaveProc;
+} Zu_GeomMgr;
+
+ZUAPI void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr, ClientData clientData);
+ZUAPI void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight);
+ZUAPI void Zu_SetInternalBorder(Zu_Window zuwin, int width);
+ZUAPI void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int top, int bottom);
+ZUAPI void Zu_SetMinimumRequestSize(Zu_Window zuwin, int minWidth, int minHeight);
+ZUAPI void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, int y, int width,
+                               int height);
+ZUAPI void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master);
 
 /* (end of geometry) */
 

@@ -30,6 +30,14 @@
 
 #define ZU_LATER __attribute__((weak))
 
+// ZuHave --
+//   True when a ZU_LATER function is linked in. (A function, not a plain
+//   test, so that it stays quiet once the function is always present.)
+template <class F>
+inline bool ZuHave(F *f) {
+    return f != nullptr;
+}
+
 // ------------------------------------------------------------------
 // Forward declarations of records owned by later modules.
 // ------------------------------------------------------------------

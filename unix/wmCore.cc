@@ -12,14 +12,6 @@
 
 namespace {
 
-// The toplevel's geometry manager: its layout matches Zu_GeomMgr (name,
-// request procedure, lost-slave procedure).
-struct WmGeomMgr {
-    const char *name;
-    void (*requestProc)(ClientData clientData, Zu_Window zuwin);
-    void (*lostSlaveProc)(ClientData clientData, Zu_Window zuwin);
-};
-
 // TopLevelReqProc --
 //   The toplevel asked for a new size: follow it at idle time unless the
 //   script or the user fixed both dimensions.
@@ -32,7 +24,7 @@ void TopLevelReqProc(ClientData clientData, Zu_Window zuwin) {
     if (wmPtr->flags & (ZU_WM_NEGATIVE_X | ZU_WM_NEGATIVE_Y)) wmPtr->flags |= ZU_WM_MOVE_PENDING;
 }
 
-const WmGeomMgr wmMgrType = {"wm", TopLevelReqProc, nullptr};
+const Zu_GeomMgr wmMgrType = {"wm", TopLevelReqProc, nullptr};
 
 // WrapperEventProc --
 //   Events on the wrapper: destruction from outside, mapping by the window
@@ -111,7 +103,7 @@ void MenubarReqProc(ClientData clientData, Zu_Window zuwin) {
     ZuWmScheduleUpdate(wmPtr);
 }
 
-const WmGeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
+const Zu_GeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
 
 // MasterStructureProc --
 //   A transient follows its master: it is shown when the master is mapped
@@ -182,8 +174,7 @@ void ZuWmNewWindow(ZuWindow *winPtr) {
     dispPtr->firstWmPtr = wmPtr;
     winPtr->wmInfoPtr = wmPtr;
     ZuWmUpdateVRootGeometry(wmPtr);
-    winPtr->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType);
-    winPtr->geomData = wmPtr;
+    Zu_ManageGeometry(ZuHandle(winPtr), &wmMgrType, wmPtr);
 }
 
 void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
@@ -414,7 +405,7 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         }
     }
     ZuWmClearMasterHandler(winPtr);
-    if (winPtr->geomMgrPtr == reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType)) {
+    if (winPtr->geomMgrPtr == &wmMgrType) {
         winPtr->geomMgrPtr = nullptr;
         winPtr->geomData = nullptr;
     }
@@ -456,8 +447,7 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
             XReparentWindow(old->display, old->window, old->parentPtr->window, 0, 0);
         }
         Zu_DeleteEventHandler(ZuHandle(old), StructureNotifyMask, MenubarDestroyProc, wmPtr);
-        old->geomMgrPtr = nullptr;
-        old->geomData = nullptr;
+        Zu_ManageGeometry(ZuHandle(old), nullptr, nullptr);
         old->wmInfoPtr = nullptr;
         old->flags &= ~ZU_WF_REPARENTED;
     }
@@ -477,8 +467,7 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
         Zu_MoveResizeWindow(ZuHandle(menubar), 0, 0, winPtr->changes.width, wmPtr->menuHeight);
         Zu_MapWindow(ZuHandle(menubar));
         Zu_CreateEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
-        menubar->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&menubarMgrType);
-        menubar->geomData = wmPtr;
+        Zu_ManageGeometry(ZuHandle(menubar), &menubarMgrType, wmPtr);
         menubar->flags |= ZU_WF_REPARENTED;
     }
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;

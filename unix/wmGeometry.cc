@@ -335,7 +335,7 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuGetOtherWindow) {
         ZuWindow *containerPtr = ZuGetOtherWindow(winPtr);
         if (containerPtr != nullptr) {
-            if (Zu_GeometryRequest) Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
+            Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
             return;
         }
     }

@@ -118,7 +118,7 @@ void ZupTransferEvents(Display *display) {
         }
         Window w = None;
         if (event.general.type == KeyPress || event.general.type == KeyRelease) {
-            ZuWindow *focusPtr = (dispPtr && ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
+            ZuWindow *focusPtr = (dispPtr && ZuHave(ZuGetFocusWin)) ? ZuGetFocusWin(dispPtr) : nullptr;
             if (focusPtr) w = focusPtr->window;
         }
         if (XFilterEvent(&event.general, w)) continue;
@@ -127,8 +127,8 @@ void ZupTransferEvents(Display *display) {
             event.key.charValueLen = 0;
             event.key.keysym = NoSymbol;
             if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM) &&
-                ZupGetString) {
-                ZuWindow *focusPtr = ZuGetFocusWin ? ZuGetFocusWin(dispPtr) : nullptr;
+                ZuHave(ZupGetString)) {
+                ZuWindow *focusPtr = ZuHave(ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
                 if (focusPtr && focusPtr->inputContext) {
                     Tcl_DString ds;
                     Tcl_DStringInit(&ds);
@@ -153,8 +153,8 @@ ZuDisplay *ZupOpenDisplay(const char *displayName) {
 }
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuSendCleanup) ZuSendCleanup(dispPtr);
-    if (ZuWmCleanup) ZuWmCleanup(dispPtr);
+    if (ZuHave(ZuSendCleanup)) ZuSendCleanup(dispPtr);
+    if (ZuHave(ZuWmCleanup)) ZuWmCleanup(dispPtr);
     if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
     if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);
     Tcl_DeleteFileHandler(ConnectionNumber(dispPtr->display));
@@ -222,7 +222,7 @@ void ZupWarpPointer(ZuDisplay *dispPtr) {
 }
 
 Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZupGetContainerWindow) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
         parent = ZupGetContainerWindow(winPtr);
     }
     return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,

@@ -129,7 +129,6 @@ void ZuWmTrace(ZuDisplay *dispPtr, const char *fmt, ...) __attribute__((format(p
 
 // Made by other modules; reached only when they are linked in.
 extern "C" {
-ZU_LATER void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight);
 ZU_LATER Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
 ZU_LATER void Zu_FreeBitmap(Display *display, Pixmap bitmap);
 ZU_LATER const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);

@@ -187,14 +187,14 @@ extern "C" int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, c
                 Tcl_SetErrorCode(interp, "ZU", "ARG", "HELP", nullptr);
                 return TCL_ERROR;
             case ZU_ARGV_CONST_OPTION:
-                if (Zu_AddOption) {
+                if (ZuHave(Zu_AddOption)) {
                     Zu_AddOption(zuwin, static_cast<const char *>(p->dst),
                                  static_cast<const char *>(p->src), interactivePriority);
                 }
                 break;
             case ZU_ARGV_OPTION_VALUE:
                 if (argc == 0) return missing();
-                if (Zu_AddOption) {
+                if (ZuHave(Zu_AddOption)) {
                     Zu_AddOption(zuwin, static_cast<const char *>(p->dst), argv[srcIndex],
                                  interactivePriority);
                 }
@@ -206,7 +206,7 @@ extern "C" int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, c
                     return ZuError(interp, {"ZU", "ARG", "NAME_VALUE", curArg},
                                    "\"%s\" option requires two following arguments", curArg);
                 }
-                if (Zu_AddOption) {
+                if (ZuHave(Zu_AddOption)) {
                     Zu_AddOption(zuwin, argv[srcIndex], argv[srcIndex + 1], interactivePriority);
                 }
                 srcIndex += 2;

@@ -163,7 +163,7 @@ void ZuCreateBuiltinCommands(Tcl_Interp *interp, ZuWindow *mainWinPtr, int isSaf
         ClientData cd = (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, (std::string("::zu::") + cmd.name).c_str(), cd, isSafe);
     }
-    if (ZuCreateMenuCmd) ZuCreateMenuCmd(interp);
+    if (ZuHave(ZuCreateMenuCmd)) ZuCreateMenuCmd(interp);
 }
 
 int ZuDeadAppCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {

@@ -13,14 +13,14 @@ ZuDisplay *ZuGetDisplay(Display *display) {
 ZuDisplay *ZuGetDisplayList() { return ZuGetThreadData()->displayList; }
 
 void ZuCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuClipCleanup) ZuClipCleanup(dispPtr);
+    if (ZuHave(ZuClipCleanup)) ZuClipCleanup(dispPtr);
     if (dispPtr->name) {
         Tcl_Free(dispPtr->name);
         dispPtr->name = nullptr;
     }
     ZuDeleteAtomTables(dispPtr);
     ZuFreeErrorHandlers(dispPtr);
-    if (ZuGCCleanup) ZuGCCleanup(dispPtr);
+    if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
     ZupCloseDisplay(dispPtr);
     Tcl_DeleteHashTable(&dispPtr->winTable);
     ZuFree(dispPtr);

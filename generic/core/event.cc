@@ -420,7 +420,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         unsigned long mask = ZuEventMask(eventPtr);
         ZuWindow *winPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window));
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
-            if (ZuSelPropProc) ZuSelPropProc(eventPtr);
+            if (ZuHave(ZuSelPropProc)) ZuSelPropProc(eventPtr);
             Window parent = ParentXId(eventPtr->xany.display, eventPtr->xany.window);
             ZuWindow *parentPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, parent));
             if (parentPtr && (parentPtr->flags & ZU_WF_PARENT_PROPERTY)) winPtr = parentPtr;
@@ -434,10 +434,10 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         if (winPtr->mainPtr != nullptr) {
             int type = eventPtr->type;
             if (type == EnterNotify || type == LeaveNotify || type == FocusIn || type == FocusOut) {
-                if (ZuFocusFilterEvent && !ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
+                if (ZuHave(ZuFocusFilterEvent) && !ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
             } else if (type == KeyPress || type == KeyRelease) {
                 dispPtr->lastEventTime = eventPtr->xkey.time;
-                if (ZuFocusKeyEvent) {
+                if (ZuHave(ZuFocusKeyEvent)) {
                     winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
                     if (winPtr == nullptr) goto done;
                 }
@@ -448,7 +448,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
                                          : (type == EnterNotify || type == LeaveNotify)
                                              ? eventPtr->xcrossing.time
                                              : eventPtr->xbutton.time;
-                if (ZuPointerEvent && !ZuPointerEvent(eventPtr, winPtr)) goto done;
+                if (ZuHave(ZuPointerEvent) && !ZuPointerEvent(eventPtr, winPtr)) goto done;
             }
         }
 
@@ -475,16 +475,16 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
                 if (h->mask & mask) h->proc(h->clientData, eventPtr);
                 if (ip.winPtr == nullptr) break;  // the window is gone
             }
-            if (ip.winPtr != nullptr && ZuBindEventProc &&
+            if (ip.winPtr != nullptr && ZuHave(ZuBindEventProc) &&
                 !(mask == SubstructureNotifyMask && eventPtr->type != CreateNotify)) {
                 ZuBindEventProc(winPtr, eventPtr);
             }
         } else if (eventPtr->type == SelectionClear || eventPtr->type == SelectionRequest ||
                    eventPtr->type == SelectionNotify) {
-            if (ZuSelEventProc) ZuSelEventProc(ZuHandle(winPtr), eventPtr);
+            if (ZuHave(ZuSelEventProc)) ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
-                if (ZuWmProtocolEventProc) ZuWmProtocolEventProc(winPtr, eventPtr);
+                if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);
             } else {
                 RunClientMessageHandlers(tsdPtr, winPtr, eventPtr);
             }

@@ -135,7 +135,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
     ZuThreadData *tsdPtr = ZuGetThreadData();
     if (!tsdPtr->initialized) {
         tsdPtr->initialized = 1;
-        if (ZuRegisterImageTypes) ZuRegisterImageTypes();
+        if (ZuHave(ZuRegisterImageTypes)) ZuRegisterImageTypes();
     }
     ZuDisplay *dispPtr;
     int screenId;
@@ -156,7 +156,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
             return nullptr;
         }
     }
-    if (ZuWmNewWindow) ZuWmNewWindow(winPtr);
+    if (ZuHave(ZuWmNewWindow)) ZuWmNewWindow(winPtr);
     return winPtr;
 }
 
@@ -252,15 +252,15 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
         Tcl_UnlinkVar(interp, "zu_strictMotif");
         Tcl_UnlinkVar(interp, "::zu::AlwaysShowSelection");
     }
-    if (ZuBusyDeleteTable) ZuBusyDeleteTable(mainPtr);
+    if (ZuHave(ZuBusyDeleteTable)) ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
-    if (ZuBindFree) ZuBindFree(mainPtr);
-    if (ZuDeleteAllImages) ZuDeleteAllImages(mainPtr);
+    if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
+    if (ZuHave(ZuDeleteAllImages)) ZuDeleteAllImages(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->imageTable);
-    if (ZuFontPkgFree) ZuFontPkgFree(mainPtr);
-    if (ZuFocusFree) ZuFocusFree(mainPtr);
-    if (ZuStylePkgFree) ZuStylePkgFree(mainPtr);
+    if (ZuHave(ZuFontPkgFree)) ZuFontPkgFree(mainPtr);
+    if (ZuHave(ZuFocusFree)) ZuFocusFree(mainPtr);
+    if (ZuHave(ZuStylePkgFree)) ZuStylePkgFree(mainPtr);
     if (winPtr->flags & ZU_WF_EMBEDDED) XSync(winPtr->display, False);
     ZuFree(mainPtr);
 }
@@ -354,9 +354,9 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->nameTable, TCL_STRING_KEYS);
     mainPtr->deletionEpoch = 0;
     ZuEventInit();
-    if (ZuBindInit) ZuBindInit(mainPtr);
-    if (ZuFontPkgInit) ZuFontPkgInit(mainPtr);
-    if (ZuStylePkgInit) ZuStylePkgInit(mainPtr);
+    if (ZuHave(ZuBindInit)) ZuBindInit(mainPtr);
+    if (ZuHave(ZuFontPkgInit)) ZuFontPkgInit(mainPtr);
+    if (ZuHave(ZuStylePkgInit)) ZuStylePkgInit(mainPtr);
     Tcl_InitHashTable(&mainPtr->imageTable, TCL_STRING_KEYS);
 
     if (Tcl_LinkVar(interp, "zu_strictMotif", reinterpret_cast<char *>(&mainPtr->strictMotif),
@@ -381,7 +381,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->busyTable, TCL_ONE_WORD_KEYS);
     winPtr->dispPtr->refCount++;
 
-    const char *appName = Zu_SetAppName ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
+    const char *appName = ZuHave(Zu_SetAppName) ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
@@ -402,7 +402,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
 
     if (!(hd->flags & ZU_HD_FOCUS)) {
         hd->flags |= ZU_HD_FOCUS;
-        if (ZuFocusDeadWindow) ZuFocusDeadWindow(winPtr);
+        if (ZuHave(ZuFocusDeadWindow)) ZuFocusDeadWindow(winPtr);
     }
 
     if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
@@ -432,7 +432,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     }
     if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
             (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-        ZuGetOtherWindow) {
+        ZuHave(ZuGetOtherWindow)) {
         ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
         if (otherPtr) {
             otherPtr->flags |= ZU_WF_KEEP_X_WINDOW;
@@ -458,9 +458,9 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     RemoveHalfdead(tsdPtr, hd);
 
     if (winPtr->flags & ZU_WF_WM_MANAGED) {
-        if (ZuWmDeadWindow) ZuWmDeadWindow(winPtr);
+        if (ZuHave(ZuWmDeadWindow)) ZuWmDeadWindow(winPtr);
     } else if (winPtr->flags & ZU_WF_IN_COLORMAP_LIST) {
-        if (ZuWmRemoveFromColormapWindows) ZuWmRemoveFromColormapWindows(winPtr);
+        if (ZuHave(ZuWmRemoveFromColormapWindows)) ZuWmRemoveFromColormapWindows(winPtr);
     }
 
     if (winPtr->window != None) {
@@ -481,10 +481,10 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         XDestroyIC(winPtr->inputContext);
         winPtr->inputContext = nullptr;
     }
-    if (winPtr->tagPtr != nullptr && ZuFreeBindingTags) ZuFreeBindingTags(winPtr);
-    if (ZuOptionDeadWindow) ZuOptionDeadWindow(winPtr);
-    if (ZuSelDeadWindow) ZuSelDeadWindow(winPtr);
-    if (ZuGrabDeadWindow) ZuGrabDeadWindow(winPtr);
+    if (winPtr->tagPtr != nullptr && ZuHave(ZuFreeBindingTags)) ZuFreeBindingTags(winPtr);
+    if (ZuHave(ZuOptionDeadWindow)) ZuOptionDeadWindow(winPtr);
+    if (ZuHave(ZuSelDeadWindow)) ZuSelDeadWindow(winPtr);
+    if (ZuHave(ZuGrabDeadWindow)) ZuGrabDeadWindow(winPtr);
     if (winPtr->geometryMaster) {
         Tcl_Free(winPtr->geometryMaster);
         winPtr->geometryMaster = nullptr;
@@ -493,7 +493,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     ZuMainInfo *mainPtr = winPtr->mainPtr;
     if (mainPtr != nullptr) {
         if (winPtr->pathName != nullptr) {
-            if (mainPtr->bindingTable && Zu_DeleteAllBindings) {
+            if (mainPtr->bindingTable && ZuHave(Zu_DeleteAllBindings)) {
                 Zu_DeleteAllBindings(mainPtr->bindingTable,
                                      const_cast<char *>(Zu_GetUid(winPtr->pathName)));
             }
@@ -537,7 +537,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
     if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
         RestackBelowNextSibling(winPtr, false);
         if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
-            ZuWmAddToColormapWindows) {
+            ZuHave(ZuWmAddToColormapWindows)) {
             ZuWmAddToColormapWindows(winPtr);
             winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
         }
@@ -554,7 +554,7 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
     if (winPtr->flags & ZU_WF_MAPPED) return;
     if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
     if (winPtr->flags & ZU_WF_DEAD) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmMapWindow) {
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmMapWindow)) {
         ZuWmMapWindow(winPtr);
         return;
     }
@@ -575,7 +575,7 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
 extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (!(winPtr->flags & ZU_WF_MAPPED) || (winPtr->flags & ZU_WF_DEAD)) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmUnmapWindow) {
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmUnmapWindow)) {
         ZuWmUnmapWindow(winPtr);
         return;
     }
@@ -599,7 +599,7 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuWindow *otherPtr = ZuWin(other);
 
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmRestackToplevel) {
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmRestackToplevel)) {
         while (otherPtr && !(otherPtr->flags & ZU_WF_TOP_HIERARCHY)) otherPtr = otherPtr->parentPtr;
         ZuWmRestackToplevel(winPtr, aboveBelow, otherPtr);
         return TCL_OK;
@@ -643,8 +643,8 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
 extern "C" void Zu_SetClass(Zu_Window zuwin, const char *className) {
     ZuWindow *winPtr = ZuWin(zuwin);
     winPtr->classUid = Zu_GetUid(className);
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmSetClass) ZuWmSetClass(winPtr);
-    if (ZuOptionClassChanged) ZuOptionClassChanged(winPtr);
+    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmSetClass)) ZuWmSetClass(winPtr);
+    if (ZuHave(ZuOptionClassChanged)) ZuOptionClassChanged(winPtr);
 }
 
 extern "C" void Zu_SetClassProcs(Zu_Window zuwin, const Zu_ClassProcs *procs,

@@ -124,7 +124,7 @@ extern "C" void Zu_ChangeWindowAttributes(Zu_Window zuwin, unsigned long valueMa
     }
     AttributesChanged(winPtr, valueMask);
     if ((valueMask & CWColormap) && winPtr->window != None &&
-        !(winPtr->flags & ZU_WF_WM_MANAGED) && ZuWmAddToColormapWindows) {
+        !(winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmAddToColormapWindows)) {
         ZuWmAddToColormapWindows(winPtr);
         winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
     }

@@ -5,20 +5,11 @@
 
 #include "zutest.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-
-typedef void (GeometryRequestProc)(Zu_Window, int, int);
-
-// The geometry-request call of the geometry module, when it is built in.
-GeometryRequestProc *GeometryRequest() {
-    return reinterpret_cast<GeometryRequestProc *>(dlsym(RTLD_DEFAULT, "Zu_GeometryRequest"));
-}
 
 Zu_Window Lookup(Tcl_Interp *interp, Tcl_Obj *obj) {
     Zu_Window mainWin = Zu_MainWindow(interp);
@@ -60,9 +51,7 @@ int ToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     Zu_Window w = Zu_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), "");
     if (w == nullptr) return TCL_ERROR;
     Zu_SetClass(w, cls);
-    if ((width > 0 || height > 0) && GeometryRequest()) {
-        GeometryRequest()(w, width, height);
-    }
+    if (width > 0 || height > 0) Zu_GeometryRequest(w, width, height);
     if (!nomap) {
         Tcl_Preserve(w);
         Tcl_DoWhenIdle(MapAtIdle, w);
@@ -117,17 +106,7 @@ int ReqsizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
         Tcl_GetIntFromObj(interp, objv[3], &height) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (GeometryRequest() == nullptr) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("no geometry module", -1));
-        return TCL_ERROR;
-    }
-    GeometryRequest()(w, width, height);
-    return TCL_OK;
-}
-
-// zutest::canreqsize: whether reqsize works in this build.
-int CanReqsizeCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
-    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(GeometryRequest() != nullptr));
+    Zu_GeometryRequest(w, width, height);
     return TCL_OK;
 }
 
@@ -379,7 +358,7 @@ int Init(Tcl_Interp *interp) {
     } cmds[] = {
         {"::zutest::toplevel", ToplevelCmd},     {"::zutest::child", ChildCmd},
         {"::zutest::destroy", DestroyCmd},       {"::zutest::reqsize", ReqsizeCmd},
-        {"::zutest::canreqsize", CanReqsizeCmd}, {"::zutest::info", InfoCmd},
+{"::zutest::info", InfoCmd},
         {"::zutest::containing", ContainingCmd}, {"::zutest::record", RecordCmd},
         {"::zutest::map", MapCmd},               {"::zutest::raise", RaiseCmd},
         {"::zutest::sendprotocol", SendProtocolCmd}, {"::zutest::sendfocus", SendFocusCmd},

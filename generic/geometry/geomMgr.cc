@@ -1,0 +1,284 @@
+// geomMgr.cc -- the protocol between windows and geometry managers:
+// requested sizes, internal borders, minimum sizes, which manager owns a
+// window as slave and which claims it as master, and the maintenance of
+// slaves placed in a master that is not their parent.
+//
+// A maintained slave is positioned in its own parent at the master's
+// position plus the offsets of every window between them; structure
+// handlers on the master and those windows schedule one idle check that
+// moves the slaves along and maps or unmaps them with their master.
+
+#include "zuInt.h"
+
+namespace {
+
+struct MaintainSlave {
+    ZuWindow *slave;
+    ZuWindow *master;
+    int x, y, width, height;
+    MaintainSlave *nextPtr;
+};
+
+struct MaintainMaster {
+    ZuWindow *ancestor;  // first window up from the master without a handler
+    int checkScheduled;
+    MaintainSlave *slavePtr;
+};
+
+Tcl_HashTable *MaintainTable(ZuDisplay *dispPtr) {
+    if (!dispPtr->geomInit) {
+        dispPtr->geomInit = 1;
+        Tcl_InitHashTable(&dispPtr->maintainHashTable, TCL_ONE_WORD_KEYS);
+    }
+    return &dispPtr->maintainHashTable;
+}
+
+// SlavePosition --
+//   The slave's position in its parent for an offset (x, y) inside master,
+//   and whether the master and every window between it and the slave's
+//   parent are mapped.
+bool SlavePosition(const MaintainSlave *s, int *xPtr, int *yPtr) {
+    int x = s->x, y = s->y;
+    bool map = true;
+    ZuWindow *parent = s->slave->parentPtr;
+    for (ZuWindow *w = s->master; w && w != parent; w = w->parentPtr) {
+        x += w->changes.x + w->changes.border_width;
+        y += w->changes.y + w->changes.border_width;
+        if (!(w->flags & ZU_WF_MAPPED)) map = false;
+    }
+    *xPtr = x;
+    *yPtr = y;
+    return map;
+}
+
+void MaintainCheckProc(ClientData clientData);
+
+// MaintainMasterProc --
+//   Structure events of a master or of a window between it and its slaves'
+//   parents: geometry and map changes schedule one check; destruction ends
+//   the maintenance of every slave.
+void MaintainMasterProc(ClientData clientData, XEvent *eventPtr) {
+    auto *masterPtr = static_cast<MaintainMaster *>(clientData);
+    switch (eventPtr->type) {
+        case ConfigureNotify:
+        case MapNotify:
+        case UnmapNotify:
+            if (!masterPtr->checkScheduled) {
+                masterPtr->checkScheduled = 1;
+                Tcl_DoWhenIdle(MaintainCheckProc, masterPtr);
+            }
+            break;
+        case DestroyNotify: {
+            // The last unmaintain frees masterPtr; stop touching it then.
+            while (true) {
+                MaintainSlave *s = masterPtr->slavePtr;
+                bool last = (s->nextPtr == nullptr);
+                Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
+                if (last) break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+// MaintainSlaveProc --
+//   A maintained slave that is destroyed stops being maintained.
+void MaintainSlaveProc(ClientData clientData, XEvent *eventPtr) {
+    auto *s = static_cast<MaintainSlave *>(clientData);
+    if (eventPtr->type == DestroyNotify) {
+        Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
+    }
+}
+
+// MaintainCheckProc --
+//   Idle time: moves every slave of a master to follow it, and maps or
+//   unmaps each with the master's chain of windows.
+void MaintainCheckProc(ClientData clientData) {
+    auto *masterPtr = static_cast<MaintainMaster *>(clientData);
+    masterPtr->checkScheduled = 0;
+    for (MaintainSlave *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+        int x, y;
+        bool map = SlavePosition(s, &x, &y);
+        if (x != s->slave->changes.x || y != s->slave->changes.y) {
+            Zu_MoveWindow(ZuHandle(s->slave), x, y);
+        }
+        if (map) {
+            Zu_MapWindow(ZuHandle(s->slave));
+        } else {
+            Zu_UnmapWindow(ZuHandle(s->slave));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr,
+                                  ClientData clientData) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    const Zu_GeomMgr *oldPtr = winPtr->geomMgrPtr;
+    if (oldPtr && mgrPtr && (oldPtr != mgrPtr || winPtr->geomData != clientData) &&
+        oldPtr->lostSlaveProc) {
+        oldPtr->lostSlaveProc(winPtr->geomData, zuwin);
+    }
+    winPtr->geomMgrPtr = mgrPtr;
+    winPtr->geomData = clientData;
+}
+
+extern "C" void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (reqWidth <= 0) reqWidth = 1;
+    if (reqHeight <= 0) reqHeight = 1;
+    if (reqWidth == winPtr->reqWidth && reqHeight == winPtr->reqHeight) return;
+    winPtr->reqWidth = reqWidth;
+    winPtr->reqHeight = reqHeight;
+    if (winPtr->geomMgrPtr && winPtr->geomMgrPtr->requestProc) {
+        winPtr->geomMgrPtr->requestProc(winPtr->geomData, zuwin);
+    }
+}
+
+extern "C" void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int top,
+                                       int bottom) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (left < 0) left = 0;
+    if (right < 0) right = 0;
+    if (top < 0) top = 0;
+    if (bottom < 0) bottom = 0;
+    if (left == winPtr->internalBorderLeft && right == winPtr->internalBorderRight &&
+        top == winPtr->internalBorderTop && bottom == winPtr->internalBorderBottom) {
+        return;
+    }
+    winPtr->internalBorderLeft = left;
+    winPtr->internalBorderRight = right;
+    winPtr->internalBorderTop = top;
+    winPtr->internalBorderBottom = bottom;
+    // A resize to the same size sends a ConfigureNotify, which makes every
+    // manager using this window as master lay it out again.
+    Zu_ResizeWindow(zuwin, winPtr->changes.width, winPtr->changes.height);
+}
+
+extern "C" void Zu_SetInternalBorder(Zu_Window zuwin, int width) {
+    Zu_SetInternalBorderEx(zuwin, width, width, width, width);
+}
+
+extern "C" void Zu_SetMinimumRequestSize(Zu_Window zuwin, int minWidth, int minHeight) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (minWidth == winPtr->minReqWidth && minHeight == winPtr->minReqHeight) return;
+    winPtr->minReqWidth = minWidth;
+    winPtr->minReqHeight = minHeight;
+    Zu_ResizeWindow(zuwin, winPtr->changes.width, winPtr->changes.height);
+}
+
+int ZuSetGeometryMaster(Tcl_Interp *interp, Zu_Window zuwin, const char *name) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr->geometryMaster != nullptr) {
+        if (strcmp(winPtr->geometryMaster, name) == 0) return TCL_OK;
+        return ZuError(interp, {"ZU", "GEOMETRY", "FIGHT"},
+                       "cannot use geometry manager %s inside %s which already has slaves "
+                       "managed by %s",
+                       name, winPtr->pathName, winPtr->geometryMaster);
+    }
+    size_t len = strlen(name) + 1;
+    winPtr->geometryMaster = ZuAlloc<char>(len);
+    memcpy(winPtr->geometryMaster, name, len);
+    return TCL_OK;
+}
+
+void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr->geometryMaster == nullptr) return;
+    if (strcmp(winPtr->geometryMaster, name) != 0) {
+        Tcl_Panic("Trying to free %s from geometry manager %s", winPtr->geometryMaster, name);
+    }
+    ZuFree(winPtr->geometryMaster);
+    winPtr->geometryMaster = nullptr;
+}
+
+extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, int y, int width,
+                                    int height) {
+    ZuWindow *slavePtr = ZuWin(slave), *masterWin = ZuWin(master);
+    ZuWindow *parent = slavePtr->parentPtr;
+    if (masterWin == parent) {
+        if (x != slavePtr->changes.x || y != slavePtr->changes.y ||
+            width != slavePtr->changes.width || height != slavePtr->changes.height) {
+            Zu_MoveResizeWindow(slave, x, y, width, height);
+        }
+        if (masterWin->flags & ZU_WF_MAPPED) Zu_MapWindow(slave);
+        return;
+    }
+
+    Tcl_HashTable *table = MaintainTable(slavePtr->dispPtr);
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(table, reinterpret_cast<char *>(masterWin), &isNew);
+    MaintainMaster *mPtr;
+    if (isNew) {
+        mPtr = ZuAlloc<MaintainMaster>();
+        mPtr->ancestor = masterWin;
+        mPtr->checkScheduled = 0;
+        mPtr->slavePtr = nullptr;
+        Tcl_SetHashValue(hPtr, mPtr);
+    } else {
+        mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
+    }
+
+    MaintainSlave *s = mPtr->slavePtr;
+    while (s && s->slave != slavePtr) s = s->nextPtr;
+    if (s == nullptr) {
+        s = ZuAlloc<MaintainSlave>();
+        s->slave = slavePtr;
+        s->master = masterWin;
+        s->nextPtr = mPtr->slavePtr;
+        mPtr->slavePtr = s;
+        Zu_CreateEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
+        // Handlers on the master and every window up to (not including)
+        // the slave's parent; some may be there already for other slaves.
+        for (ZuWindow *w = masterWin; w && w != parent; w = w->parentPtr) {
+            if (w == mPtr->ancestor) {
+                Zu_CreateEventHandler(ZuHandle(w), StructureNotifyMask, MaintainMasterProc, mPtr);
+                mPtr->ancestor = w->parentPtr;
+            }
+        }
+    }
+    s->x = x;
+    s->y = y;
+    s->width = width;
+    s->height = height;
+
+    int px, py;
+    bool map = SlavePosition(s, &px, &py);
+    if (px != slavePtr->changes.x || py != slavePtr->changes.y ||
+        width != slavePtr->changes.width || height != slavePtr->changes.height) {
+        Zu_MoveResizeWindow(slave, px, py, width, height);
+    }
+    if (map) {
+        Zu_MapWindow(slave);
+    } else {
+        Zu_UnmapWindow(slave);
+    }
+}
+
+extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
+    ZuWindow *slavePtr = ZuWin(slave), *masterWin = ZuWin(master);
+    if (masterWin == slavePtr->parentPtr) return;
+    if (!(slavePtr->flags & ZU_WF_DEAD)) Zu_UnmapWindow(slave);
+
+    Tcl_HashTable *table = MaintainTable(slavePtr->dispPtr);
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(masterWin));
+    if (hPtr == nullptr) return;
+    auto *mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
+    MaintainSlave **pp = &mPtr->slavePtr;
+    while (*pp && (*pp)->slave != slavePtr) pp = &(*pp)->nextPtr;
+    MaintainSlave *s = *pp;
+    if (s == nullptr) return;
+    *pp = s->nextPtr;
+    Zu_DeleteEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
+    ZuFree(s);
+    if (mPtr->slavePtr != nullptr) return;
+
+    for (ZuWindow *w = masterWin; w && w != mPtr->ancestor; w = w->parentPtr) {
+        Zu_DeleteEventHandler(ZuHandle(w), StructureNotifyMask, MaintainMasterProc, mPtr);
+    }
+    if (mPtr->checkScheduled) Tcl_CancelIdleCall(MaintainCheckProc, mPtr);
+    Tcl_DeleteHashEntry(hPtr);
+    ZuFree(mPtr);
+}

@@ -1,0 +1,1194 @@
+// grid.cc -- the gridder: the grid command, its records and the
+// arrangement of a master's slaves in rows and columns.
+//
+// Every window the gridder has seen has a Gridder record; a window used as
+// master also has slot data (GridMaster) with the constraints of its rows
+// and columns. The arithmetic of a layout is in gridLayout.cc. As in the
+// packer, an arrangement runs at idle time, asks for the master's size
+// first, and is aborted by any change that schedules another.
+
+#include "gridInt.h"
+
+using namespace zugrid;
+
+namespace {
+
+void GridReqProc(ClientData clientData, Zu_Window zuwin);
+void GridLostSlaveProc(ClientData clientData, Zu_Window zuwin);
+const Zu_GeomMgr gridMgrType = {"grid", GridReqProc, GridLostSlaveProc};
+
+void ArrangeGrid(ClientData clientData);
+void GridStructureProc(ClientData clientData, XEvent *eventPtr);
+
+// CheckSlotData modes.
+enum { CHECK_ONLY, CHECK_SPACE, CHECK_USE };
+
+// GetGrid --
+//   The gridder record of a window, created on first use.
+Gridder *GetGrid(Zu_Window zuwin) {
+    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
+    if (!dispPtr->gridInit) {
+        dispPtr->gridInit = 1;
+        Tcl_InitHashTable(&dispPtr->gridHashTable, TCL_ONE_WORD_KEYS);
+    }
+    int isNew;
+    Tcl_HashEntry *hPtr =
+        Tcl_CreateHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin), &isNew);
+    if (!isNew) return static_cast<Gridder *>(Tcl_GetHashValue(hPtr));
+    auto *g = ZuAlloc<Gridder>();
+    memset(g, 0, sizeof(Gridder));
+    g->zuwin = zuwin;
+    g->column = g->row = -1;
+    g->numCols = g->numRows = 1;
+    g->doubleBw = 2 * Zu_BorderWidth(zuwin);
+    Tcl_SetHashValue(hPtr, g);
+    Zu_CreateEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
+    return g;
+}
+
+// FindGrid --
+//   The gridder record of a window if it has one.
+Gridder *FindGrid(Zu_Window zuwin) {
+    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
+    if (!dispPtr->gridInit) return nullptr;
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin));
+    return hPtr ? static_cast<Gridder *>(Tcl_GetHashValue(hPtr)) : nullptr;
+}
+
+SlotInfo *NewSlots(int n) {
+    auto *p = ZuAlloc<SlotInfo>(static_cast<size_t>(n));
+    memset(p, 0, sizeof(SlotInfo) * static_cast<size_t>(n));
+    return p;
+}
+
+// InitMasterData --
+//   Gives a window used as master its slot data.
+void InitMasterData(Gridder *masterPtr) {
+    if (masterPtr->masterDataPtr) return;
+    auto *m = ZuAlloc<GridMaster>();
+    memset(m, 0, sizeof(GridMaster));
+    m->columnPtr = NewSlots(TYPICAL_SIZE);
+    m->rowPtr = NewSlots(TYPICAL_SIZE);
+    m->columnSpace = m->rowSpace = TYPICAL_SIZE;
+    m->anchor = ZU_GEOM_ANCHOR_NW;
+    masterPtr->masterDataPtr = m;
+}
+
+// CheckSlotData --
+//   Makes sure the slot exists (see the modes above); fails for slots
+//   outside 0..MAX_ELEMENT-1.
+int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
+    if (slot < 0 || slot >= MAX_ELEMENT) return TCL_ERROR;
+    if (mode == CHECK_ONLY && masterPtr->masterDataPtr == nullptr) return TCL_ERROR;
+    InitMasterData(masterPtr);
+    GridMaster *m = masterPtr->masterDataPtr;
+    int &end = (slotType == ROW) ? m->rowMax : m->columnMax;
+    if (mode == CHECK_ONLY) return end < slot ? TCL_ERROR : TCL_OK;
+    int &space = (slotType == ROW) ? m->rowSpace : m->columnSpace;
+    SlotInfo *&slots = (slotType == ROW) ? m->rowPtr : m->columnPtr;
+    if (slot >= space) {
+        int newSpace = slot + PREALLOC;
+        auto *grown = NewSlots(newSpace);
+        memcpy(grown, slots, sizeof(SlotInfo) * static_cast<size_t>(space));
+        ZuFree(slots);
+        slots = grown;
+        space = newSpace;
+    }
+    if (slot >= end && mode != CHECK_SPACE) end = slot + 1;
+    return TCL_OK;
+}
+
+// SetGridSize --
+//   Recomputes how many columns and rows the slaves cover.
+void SetGridSize(Gridder *masterPtr) {
+    int maxX = 0, maxY = 0;
+    for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+        if (s->column + s->numCols > maxX) maxX = s->column + s->numCols;
+        if (s->row + s->numRows > maxY) maxY = s->row + s->numRows;
+    }
+    InitMasterData(masterPtr);
+    masterPtr->masterDataPtr->columnEnd = maxX;
+    masterPtr->masterDataPtr->rowEnd = maxY;
+    CheckSlotData(masterPtr, maxX, COLUMN, CHECK_SPACE);
+    CheckSlotData(masterPtr, maxY, ROW, CHECK_SPACE);
+}
+
+// SetSlaveColumn, SetSlaveRow --
+//   Set a slave's first slot and span (-1 / <= 0 keep the value), keeping
+//   the slave within the slot limit.
+int SetSlaveColumn(Tcl_Interp *interp, Gridder *s, int column, int numCols) {
+    int newColumn = column >= 0 ? column : s->column;
+    int newNumCols = numCols >= 1 ? numCols : s->numCols;
+    if ((newColumn >= 0 ? newColumn : 0) + newNumCols >= MAX_ELEMENT) {
+        return ZuError(interp, {"ZU", "GRID", "BAD_COLUMN"}, "column out of bounds");
+    }
+    s->column = newColumn;
+    s->numCols = newNumCols;
+    return TCL_OK;
+}
+
+int SetSlaveRow(Tcl_Interp *interp, Gridder *s, int row, int numRows) {
+    int newRow = row >= 0 ? row : s->row;
+    int newNumRows = numRows >= 1 ? numRows : s->numRows;
+    if ((newRow >= 0 ? newRow : 0) + newNumRows >= MAX_ELEMENT) {
+        return ZuError(interp, {"ZU", "GRID", "BAD_ROW"}, "row out of bounds");
+    }
+    s->row = newRow;
+    s->numRows = newNumRows;
+    return TCL_OK;
+}
+
+// ScheduleArrange --
+//   Aborts a running arrangement of the master and schedules one.
+void ScheduleArrange(Gridder *masterPtr) {
+    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
+    if (!(masterPtr->flags & REQUESTED_RELAYOUT)) {
+        masterPtr->flags |= REQUESTED_RELAYOUT;
+        Tcl_DoWhenIdle(ArrangeGrid, masterPtr);
+    }
+}
+
+// Unlink --
+//   Removes a slave from its master's list; the master is laid out again
+//   and its claim released when its last slave goes.
+void Unlink(Gridder *slavePtr) {
+    Gridder *masterPtr = slavePtr->masterPtr;
+    if (masterPtr == nullptr) return;
+    if (masterPtr->slavePtr == slavePtr) {
+        masterPtr->slavePtr = slavePtr->nextPtr;
+    } else {
+        Gridder *prev = masterPtr->slavePtr;
+        while (prev && prev->nextPtr != slavePtr) prev = prev->nextPtr;
+        if (prev == nullptr) Tcl_Panic("Unlink couldn't find previous window");
+        prev->nextPtr = slavePtr->nextPtr;
+    }
+    if (masterPtr->zuwin) ScheduleArrange(masterPtr);
+    SetGridSize(masterPtr);
+    slavePtr->masterPtr = nullptr;
+    slavePtr->nextPtr = nullptr;
+    if (masterPtr->slavePtr == nullptr && (masterPtr->flags & ALLOCED_MASTER)) {
+        if (masterPtr->zuwin) ZuFreeGeometryMaster(masterPtr->zuwin, "grid");
+        masterPtr->flags &= ~ALLOCED_MASTER;
+    }
+}
+
+// ReleaseSlave --
+//   Takes a gridded slave out of its master: no manager, not maintained,
+//   unlinked and unmapped.
+void ReleaseSlave(Gridder *slavePtr) {
+    Zu_Window slave = slavePtr->zuwin;
+    if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(slave)->parentPtr)) {
+        Zu_UnmaintainGeometry(slave, slavePtr->masterPtr->zuwin);
+    }
+    Zu_ManageGeometry(slave, nullptr, nullptr);
+    Unlink(slavePtr);
+    Zu_UnmapWindow(slave);
+}
+
+// ArrangeGrid --
+//   Idle time: sizes the master for its table (when propagating) or fits
+//   the table to the master's real size, then places every slave.
+void ArrangeGrid(ClientData clientData) {
+    auto *masterPtr = static_cast<Gridder *>(clientData);
+    masterPtr->flags &= ~REQUESTED_RELAYOUT;
+    if (masterPtr->zuwin == nullptr || masterPtr->slavePtr == nullptr ||
+        masterPtr->masterDataPtr == nullptr) {
+        return;
+    }
+    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
+    int abort = 0;
+    masterPtr->abortPtr = &abort;
+    ZuPreserved keep(masterPtr);
+    ZuWindow *master = ZuWin(masterPtr->zuwin);
+    GridMaster *m = masterPtr->masterDataPtr;
+
+    SetGridSize(masterPtr);
+    int width = ResolveConstraints(masterPtr, COLUMN, 0) + master->internalBorderLeft +
+                master->internalBorderRight;
+    if (width < master->minReqWidth) width = master->minReqWidth;
+    int height = ResolveConstraints(masterPtr, ROW, 0) + master->internalBorderTop +
+                 master->internalBorderBottom;
+    if (height < master->minReqHeight) height = master->minReqHeight;
+
+    if ((width != master->reqWidth || height != master->reqHeight) &&
+        !(masterPtr->flags & DONT_PROPAGATE)) {
+        Zu_GeometryRequest(masterPtr->zuwin, width, height);
+        if (width > 1 && height > 1 && masterPtr->zuwin &&
+            !(masterPtr->flags & REQUESTED_RELAYOUT)) {
+            masterPtr->flags |= REQUESTED_RELAYOUT;
+            Tcl_DoWhenIdle(ArrangeGrid, masterPtr);
+        }
+        if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
+        return;
+    }
+
+    int realWidth = master->changes.width - master->internalBorderLeft - master->internalBorderRight;
+    int realHeight =
+        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
+    int columns = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
+    int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
+    int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);
+    int usedY = AdjustOffsets(realHeight, rows, m->rowPtr);
+    ZuGeomComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
+
+    for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+        int col = s->column, row = s->row;
+        int x = col > 0 ? m->columnPtr[col - 1].offset : 0;
+        int y = row > 0 ? m->rowPtr[row - 1].offset : 0;
+        int w = m->columnPtr[col + s->numCols - 1].offset - x;
+        int h = m->rowPtr[row + s->numRows - 1].offset - y;
+        x += m->startX;
+        y += m->startY;
+        AdjustForSticky(s, &x, &y, &w, &h);
+
+        ZuWindow *sw = ZuWin(s->zuwin);
+        if (masterPtr->zuwin == ZuHandle(sw->parentPtr)) {
+            if (w <= 0 || h <= 0) {
+                Zu_UnmapWindow(s->zuwin);
+            } else {
+                if (x != sw->changes.x || y != sw->changes.y || w != sw->changes.width ||
+                    h != sw->changes.height) {
+                    Zu_MoveResizeWindow(s->zuwin, x, y, w, h);
+                }
+                if (abort) break;
+                if (master->flags & ZU_WF_MAPPED) Zu_MapWindow(s->zuwin);
+            }
+        } else if (w <= 0 || h <= 0) {
+            Zu_UnmaintainGeometry(s->zuwin, masterPtr->zuwin);
+            Zu_UnmapWindow(s->zuwin);
+        } else {
+            Zu_MaintainGeometry(s->zuwin, masterPtr->zuwin, x, y, w, h);
+        }
+        // Event scripts may have changed the grid (and freed s).
+        if (abort) break;
+    }
+    if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
+}
+
+// StringToSticky --
+//   The sides named by a sticky string, or -1 when it holds anything but
+//   n, e, s, w (either case) and separators.
+int StringToSticky(const char *string) {
+    int sticky = 0;
+    for (const char *p = string; *p; p++) {
+        switch (*p) {
+            case 'n': case 'N': sticky |= STICK_NORTH; break;
+            case 'e': case 'E': sticky |= STICK_EAST; break;
+            case 's': case 'S': sticky |= STICK_SOUTH; break;
+            case 'w': case 'W': sticky |= STICK_WEST; break;
+            case ' ': case ',': case '\t': case '\r': case '\n': break;
+            default: return -1;
+        }
+    }
+    return sticky;
+}
+
+Tcl_Obj *StickyToObj(int sticky) {
+    std::string s;
+    if (sticky & STICK_NORTH) s += 'n';
+    if (sticky & STICK_EAST) s += 'e';
+    if (sticky & STICK_SOUTH) s += 's';
+    if (sticky & STICK_WEST) s += 'w';
+    return Tcl_NewStringObj(s.c_str(), -1);
+}
+
+bool IsTopHierarchy(const ZuWindow *w) {
+    return (w->flags & (ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY)) != 0;
+}
+
+// ConfigureSlaves --
+//   grid configure: windows and shortcuts, then options.
+int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    static const char *const optionStrings[] = {"-column", "-columnspan", "-in",  "-ipadx",
+                                                "-ipady",  "-padx",       "-pady", "-row",
+                                                "-rowspan", "-sticky",    nullptr};
+    enum { CONF_COLUMN, CONF_COLUMNSPAN, CONF_IN, CONF_IPADX, CONF_IPADY, CONF_PADX, CONF_PADY,
+           CONF_ROW, CONF_ROWSPAN, CONF_STICKY };
+
+    // Positional words: windows and one-character shortcuts.
+    Gridder *masterPtr = nullptr;
+    int firstOption = 0;
+    for (; firstOption < objc; firstOption++) {
+        const char *string = Tcl_GetString(objv[firstOption]);
+        size_t length = strlen(string);
+        char c = string[0];
+        if (c == '.') {
+            Zu_Window slave = Zu_NameToWindow(interp, string, mainWin);
+            if (slave == nullptr) return TCL_ERROR;
+            if (masterPtr == nullptr) {
+                Gridder *g = GetGrid(slave);
+                Zu_Window master = nullptr;
+                if (g->in) master = Zu_NameToWindow(nullptr, Tcl_GetString(g->in), mainWin);
+                if (master == nullptr) master = ZuHandle(ZuWin(slave)->parentPtr);
+                if (master) {
+                    masterPtr = GetGrid(master);
+                    InitMasterData(masterPtr);
+                }
+            }
+            continue;
+        }
+        if (length > 1 && firstOption == 0) {
+            return ZuError(interp, {"ZU", "GRID", "BAD_PARAMETER"},
+                           "bad argument \"%s\": must be name of window", string);
+        }
+        if (length > 1 && c == '-') break;
+        if (length > 1) {
+            return ZuError(interp, {"ZU", "GRID", "BAD_PARAMETER"},
+                           "unexpected parameter \"%s\" in configure list: should be window "
+                           "name or option",
+                           string);
+        }
+        if (c == 'x' || c == '^') continue;
+        if (c == '-') {
+            char prev = firstOption > 0 ? Tcl_GetString(objv[firstOption - 1])[0] : '\0';
+            if (firstOption == 0 || prev == 'x' || prev == '^') {
+                return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
+                               "must specify window before shortcut '-'");
+            }
+            continue;
+        }
+        return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
+                       "invalid window shortcut, \"%s\" should be '-', 'x', or '^'", string);
+    }
+
+    // Options: checked as a whole before anything changes.
+    if ((objc - firstOption) % 2 != 0) {
+        return ZuError(interp, {"ZU", "GRID", "BAD_PARAMETER"},
+                       "extra option or option with no value");
+    }
+    int defaultRow = -1;
+    for (int i = firstOption; i < objc; i += 2) {
+        int index;
+        if (Tcl_GetIndexFromObj(interp, objv[i], optionStrings, "option", 0, &index) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (index == CONF_ROW) {
+            int tmp;
+            if (Tcl_GetIntFromObj(nullptr, objv[i + 1], &tmp) != TCL_OK || tmp < 0) {
+                return ZuError(interp, {"ZU", "VALUE", "POSITIVE_INT"},
+                               "bad row value \"%s\": must be a non-negative integer",
+                               Tcl_GetString(objv[i + 1]));
+            }
+            defaultRow = tmp;
+        } else if (index == CONF_IN) {
+            Zu_Window other = Zu_NameToWindow(interp, Tcl_GetString(objv[i + 1]), mainWin);
+            if (other == nullptr) return TCL_ERROR;
+            masterPtr = GetGrid(other);
+            InitMasterData(masterPtr);
+        }
+    }
+    if (defaultRow < 0) {
+        if (masterPtr && masterPtr->masterDataPtr) {
+            SetGridSize(masterPtr);
+            defaultRow = masterPtr->masterDataPtr->rowEnd;
+        } else {
+            defaultRow = 0;
+        }
+    }
+
+    // Placement, window by window.
+    int defaultColumn = 0;
+    for (int j = 0; j < firstOption; j++) {
+        const char *string = Tcl_GetString(objv[j]);
+        if (string[0] != '.') {
+            if (string[0] == 'x' || string[0] == '^') defaultColumn++;
+            continue;
+        }
+        int defaultColumnSpan = 1;
+        while (j + defaultColumnSpan < firstOption &&
+               strcmp(Tcl_GetString(objv[j + defaultColumnSpan]), "-") == 0) {
+            defaultColumnSpan++;
+        }
+        Zu_Window slave = Zu_NameToWindow(interp, string, mainWin);
+        if (slave == nullptr) return TCL_ERROR;
+        if (Zu_IsTopLevel(slave)) {
+            return ZuError(interp, {"ZU", "GEOMETRY", "TOPLEVEL"},
+                           "can't manage \"%s\": it's a top-level window", string);
+        }
+        Gridder *slavePtr = GetGrid(slave);
+
+        bool positionGiven = false;
+        for (int i = firstOption; i < objc; i += 2) {
+            int index, tmp;
+            Tcl_GetIndexFromObj(nullptr, objv[i], optionStrings, "option", 0, &index);
+            Tcl_Obj *value = objv[i + 1];
+            const char *vs = Tcl_GetString(value);
+            switch (index) {
+                case CONF_COLUMN:
+                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp < 0) {
+                        return ZuError(interp, {"ZU", "VALUE", "COLUMN"},
+                                       "bad column value \"%s\": must be a non-negative integer",
+                                       vs);
+                    }
+                    if (SetSlaveColumn(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
+                    break;
+                case CONF_COLUMNSPAN:
+                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
+                        return ZuError(interp, {"ZU", "VALUE", "SPAN"},
+                                       "bad columnspan value \"%s\": must be a positive integer",
+                                       vs);
+                    }
+                    if (SetSlaveColumn(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
+                    break;
+                case CONF_IN: {
+                    Zu_Window other = Zu_NameToWindow(interp, vs, mainWin);
+                    if (other == nullptr) return TCL_ERROR;
+                    if (other == slave) {
+                        return ZuError(interp, {"ZU", "GEOMETRY", "SELF"},
+                                       "window can't be managed in itself");
+                    }
+                    positionGiven = true;
+                    masterPtr = GetGrid(other);
+                    InitMasterData(masterPtr);
+                    break;
+                }
+                case CONF_IPADX:
+                case CONF_IPADY:
+                    if (ZuGeomGetPixels(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                        return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
+                                       "bad %s value \"%s\": must be positive screen distance",
+                                       index == CONF_IPADX ? "ipadx" : "ipady", vs);
+                    }
+                    (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
+                    break;
+                case CONF_PADX:
+                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padLeft,
+                                       &slavePtr->padX) != TCL_OK) {
+                        return TCL_ERROR;
+                    }
+                    break;
+                case CONF_PADY:
+                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padTop,
+                                       &slavePtr->padY) != TCL_OK) {
+                        return TCL_ERROR;
+                    }
+                    break;
+                case CONF_ROW:
+                    Tcl_GetIntFromObj(nullptr, value, &tmp);  // checked above
+                    if (SetSlaveRow(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
+                    break;
+                case CONF_ROWSPAN:
+                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
+                        return ZuError(interp, {"ZU", "VALUE", "SPAN"},
+                                       "bad rowspan value \"%s\": must be a positive integer",
+                                       vs);
+                    }
+                    if (SetSlaveRow(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
+                    break;
+                case CONF_STICKY:
+                    tmp = StringToSticky(vs);
+                    if (tmp < 0) {
+                        return ZuError(interp, {"ZU", "VALUE", "STICKY"},
+                                       "bad stickyness value \"%s\": must be a string "
+                                       "containing n, e, s, and/or w",
+                                       vs);
+                    }
+                    slavePtr->sticky = tmp;
+                    break;
+            }
+        }
+
+        // Already gridded (and no new master): only its options changed.
+        if ((!positionGiven && slavePtr->masterPtr) ||
+            (positionGiven && slavePtr->masterPtr == masterPtr)) {
+            ScheduleArrange(slavePtr->masterPtr);
+            continue;
+        }
+
+        Gridder *target = masterPtr ? masterPtr : GetGrid(ZuHandle(ZuWin(slave)->parentPtr));
+        InitMasterData(target);
+        if (slavePtr->masterPtr && slavePtr->masterPtr != target) {
+            if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(slave)->parentPtr)) {
+                Zu_UnmaintainGeometry(slave, slavePtr->masterPtr->zuwin);
+            }
+            Unlink(slavePtr);
+        }
+        if (slavePtr->masterPtr == nullptr) {
+            slavePtr->nextPtr = target->slavePtr;
+            target->slavePtr = slavePtr;
+            slavePtr->masterPtr = target;
+        }
+
+        // The slave's parent must be the master or one of its ancestors
+        // below any top-level, and the master must not lie inside the
+        // slave, through windows or through the grid.
+        ZuWindow *targetWin = ZuWin(target->zuwin), *slaveWin = ZuWin(slave);
+        for (ZuWindow *a = targetWin;; a = a->parentPtr) {
+            if (a == slaveWin->parentPtr) break;
+            if (a == nullptr || IsTopHierarchy(a)) {
+                Unlink(slavePtr);
+                return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't put %s inside %s",
+                               string, targetWin->pathName);
+            }
+        }
+        bool loop = false;
+        for (ZuWindow *a = targetWin; a && a != slaveWin->parentPtr; a = a->parentPtr) {
+            if (a == slaveWin) loop = true;
+        }
+        for (Gridder *g = target; g && !loop; g = g->masterPtr) {
+            if (g == slavePtr) loop = true;
+        }
+        if (loop) {
+            Unlink(slavePtr);
+            return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
+                           "can't put %s inside %s, would cause management loop", string,
+                           targetWin->pathName);
+        }
+
+        Zu_ManageGeometry(slave, &gridMgrType, slavePtr);
+        if (!(target->flags & DONT_PROPAGATE)) {
+            if (ZuSetGeometryMaster(interp, target->zuwin, "grid") != TCL_OK) {
+                Zu_ManageGeometry(slave, nullptr, nullptr);
+                Unlink(slavePtr);
+                return TCL_ERROR;
+            }
+            target->flags |= ALLOCED_MASTER;
+        }
+        if (slavePtr->column == -1 && SetSlaveColumn(interp, slavePtr, defaultColumn, -1) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (SetSlaveColumn(interp, slavePtr, -1, slavePtr->numCols + defaultColumnSpan - 1) !=
+            TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (slavePtr->row == -1 && SetSlaveRow(interp, slavePtr, defaultRow, -1) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        defaultColumn += slavePtr->numCols;
+        ScheduleArrange(target);
+    }
+
+    // "^": lengthen the slave above by one row.
+    const char *lastWindow = nullptr;
+    int numSkip = 0;
+    for (int i = 0; i < firstOption; i++) {
+        const char *string = Tcl_GetString(objv[i]);
+        char c = string[0];
+        if (c == '.') {
+            lastWindow = string;
+            numSkip = 0;
+        }
+        if (c == 'x') numSkip++;
+        if (c != '^') continue;
+        if (masterPtr == nullptr) {
+            return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
+                           "can't use '^', cant find master");
+        }
+        int width = 1;
+        while (i + width < firstOption && Tcl_GetString(objv[i + width])[0] == '^') width++;
+        int lastRow, lastColumn;
+        Gridder *otherPtr = nullptr;
+        if (lastWindow) {
+            Zu_Window other = Zu_NameToWindow(nullptr, lastWindow, mainWin);
+            if (other) otherPtr = GetGrid(other);
+        }
+        if (otherPtr == nullptr) {
+            lastRow = defaultRow - 1;
+            lastColumn = 0;
+        } else {
+            lastRow = otherPtr->row + otherPtr->numRows - 2;
+            lastColumn = otherPtr->column + otherPtr->numCols;
+        }
+        lastColumn += numSkip;
+        Gridder *match = nullptr;
+        for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+            if (s->column == lastColumn && s->row + s->numRows - 1 == lastRow &&
+                s->numCols <= width) {
+                match = s;
+                break;
+            }
+        }
+        if (match == nullptr) {
+            return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
+                           "can't find slave to extend with \"^\"");
+        }
+        if (SetSlaveRow(interp, match, -1, match->numRows + 1) != TCL_OK) return TCL_ERROR;
+        ScheduleArrange(masterPtr);
+        i += match->numCols - 1;
+        lastWindow = Zu_PathName(match->zuwin);
+        numSkip = 0;
+    }
+
+    if (masterPtr == nullptr) {
+        return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"}, "can't determine master window");
+    }
+    SetGridSize(masterPtr);
+    if (masterPtr->slavePtr == nullptr && (masterPtr->flags & ALLOCED_MASTER)) {
+        ZuFreeGeometryMaster(masterPtr->zuwin, "grid");
+        masterPtr->flags &= ~ALLOCED_MASTER;
+    }
+    return TCL_OK;
+}
+
+// GridStructureProc --
+//   Structure events of gridder windows.
+void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
+    auto *g = static_cast<Gridder *>(clientData);
+    switch (eventPtr->type) {
+        case ConfigureNotify: {
+            if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
+                g->flags |= REQUESTED_RELAYOUT;
+                Tcl_DoWhenIdle(ArrangeGrid, g);
+            }
+            int bw = Zu_BorderWidth(g->zuwin);
+            if (g->masterPtr && g->doubleBw != 2 * bw) {
+                g->doubleBw = 2 * bw;
+                if (!(g->masterPtr->flags & REQUESTED_RELAYOUT)) {
+                    g->masterPtr->flags |= REQUESTED_RELAYOUT;
+                    Tcl_DoWhenIdle(ArrangeGrid, g->masterPtr);
+                }
+            }
+            break;
+        }
+        case MapNotify:
+            if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
+                g->flags |= REQUESTED_RELAYOUT;
+                Tcl_DoWhenIdle(ArrangeGrid, g);
+            }
+            break;
+        case UnmapNotify:
+            for (Gridder *s = g->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
+            break;
+        case DestroyNotify: {
+            if (g->masterPtr) Unlink(g);
+            for (Gridder *s = g->slavePtr; s;) {
+                Gridder *next = s->nextPtr;
+                Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
+                Zu_UnmapWindow(s->zuwin);
+                s->masterPtr = nullptr;
+                s->nextPtr = nullptr;
+                s = next;
+            }
+            g->slavePtr = nullptr;
+            ZuDisplay *dispPtr = ZuWin(g->zuwin)->dispPtr;
+            Tcl_HashEntry *hPtr =
+                Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(g->zuwin));
+            if (hPtr) Tcl_DeleteHashEntry(hPtr);
+            if (g->flags & REQUESTED_RELAYOUT) {
+                Tcl_CancelIdleCall(ArrangeGrid, g);
+                g->flags &= ~REQUESTED_RELAYOUT;
+            }
+            if (g->abortPtr) *g->abortPtr = 1;
+            Zu_DeleteEventHandler(g->zuwin, StructureNotifyMask, GridStructureProc, g);
+            g->zuwin = nullptr;
+            Tcl_EventuallyFree(g, [](char *p) {
+                auto *gp = reinterpret_cast<Gridder *>(p);
+                if (gp->masterDataPtr) {
+                    ZuFree(gp->masterDataPtr->columnPtr);
+                    ZuFree(gp->masterDataPtr->rowPtr);
+                    ZuFree(gp->masterDataPtr);
+                }
+                if (gp->in) Tcl_DecrRefCount(gp->in);
+                ZuFree(gp);
+            });
+            break;
+        }
+        default: break;
+    }
+}
+
+// GridReqProc --
+//   A slave's requested size changed.
+void GridReqProc(ClientData clientData, Zu_Window) {
+    auto *g = static_cast<Gridder *>(clientData);
+    Gridder *m = g->masterPtr;
+    if (m && !(m->flags & REQUESTED_RELAYOUT)) {
+        m->flags |= REQUESTED_RELAYOUT;
+        Tcl_DoWhenIdle(ArrangeGrid, m);
+    }
+}
+
+// GridLostSlaveProc --
+//   Another manager took the slave.
+void GridLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
+    auto *g = static_cast<Gridder *>(clientData);
+    if (g->masterPtr == nullptr) return;
+    if (g->masterPtr->zuwin != ZuHandle(ZuWin(zuwin)->parentPtr)) {
+        Zu_UnmaintainGeometry(zuwin, g->masterPtr->zuwin);
+    }
+    Unlink(g);
+    Zu_UnmapWindow(zuwin);
+}
+
+// ---------------------------------------------------------------------
+// Subcommands other than configure.
+// ---------------------------------------------------------------------
+
+Zu_Window GetWindow(Tcl_Interp *interp, Tcl_Obj *obj, Zu_Window mainWin) {
+    return Zu_NameToWindow(interp, Tcl_GetString(obj), mainWin);
+}
+
+int GridAnchorCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc > 4) {
+        Tcl_WrongNumArgs(interp, 2, objv, "window ?anchor?");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    if (objc == 3) {
+        Gridder *g = FindGrid(master);
+        int anchor = (g && g->masterDataPtr) ? g->masterDataPtr->anchor : ZU_GEOM_ANCHOR_NW;
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(ZuGeomNameOfAnchor(anchor), -1));
+        return TCL_OK;
+    }
+    int anchor;
+    if (ZuGeomGetAnchor(interp, objv[3], &anchor) != TCL_OK) return TCL_ERROR;
+    Gridder *g = GetGrid(master);
+    InitMasterData(g);
+    if (g->masterDataPtr->anchor != anchor) {
+        g->masterDataPtr->anchor = anchor;
+        ScheduleArrange(g);
+    }
+    return TCL_OK;
+}
+
+int GridBboxCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3 && objc != 5 && objc != 7) {
+        Tcl_WrongNumArgs(interp, 2, objv, "master ?column row ?column row??");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    int column = 0, row = 0, column2 = 0, row2 = 0;
+    if (objc >= 5) {
+        if (Tcl_GetIntFromObj(interp, objv[3], &column) != TCL_OK ||
+            Tcl_GetIntFromObj(interp, objv[4], &row) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        column2 = column;
+        row2 = row;
+    }
+    if (objc == 7) {
+        if (Tcl_GetIntFromObj(interp, objv[5], &column2) != TCL_OK ||
+            Tcl_GetIntFromObj(interp, objv[6], &row2) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    int result[4] = {0, 0, 0, 0};
+    Gridder *g = FindGrid(master);
+    if (g && g->masterDataPtr) {
+        SetGridSize(g);
+        GridMaster *m = g->masterDataPtr;
+        int endX = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
+        int endY = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
+        if (endX > 0 && endY > 0) {
+            if (objc == 3) {
+                column = row = 0;
+                column2 = endX;
+                row2 = endY;
+            }
+            if (column > column2) std::swap(column, column2);
+            if (row > row2) std::swap(row, row2);
+            auto edge = [](SlotInfo *slots, int n, int c) {
+                if (c <= 0) return 0;
+                return c < n ? slots[c - 1].offset : slots[n - 1].offset;
+            };
+            auto extent = [](SlotInfo *slots, int n, int c2, int start) {
+                if (c2 < 0) return 0;
+                return slots[c2 < n ? c2 : n - 1].offset - start;
+            };
+            int x = edge(m->columnPtr, endX, column), y = edge(m->rowPtr, endY, row);
+            result[0] = x + m->startX;
+            result[1] = y + m->startY;
+            result[2] = extent(m->columnPtr, endX, column2, x);
+            result[3] = extent(m->rowPtr, endY, row2, y);
+        }
+    }
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    for (int v : result) Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(v));
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+int GridForgetRemoveCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc,
+                            Tcl_Obj *const objv[], bool forget) {
+    for (int i = 2; i < objc; i++) {
+        Zu_Window slave = GetWindow(interp, objv[i], mainWin);
+        if (slave == nullptr) return TCL_ERROR;
+        Gridder *s = FindGrid(slave);
+        if (s == nullptr || s->masterPtr == nullptr) continue;
+        if (forget) {
+            s->column = s->row = -1;
+            s->numCols = s->numRows = 1;
+            s->padX = s->padY = s->padLeft = s->padTop = 0;
+            s->iPadX = s->iPadY = 0;
+            s->sticky = 0;
+            if (s->in) {
+                Tcl_DecrRefCount(s->in);
+                s->in = nullptr;
+            }
+            // The window's own role as a master (its propagation, its
+            // claim, a pending layout of its slaves) is not the slave's
+            // setting and stays.
+            if ((s->flags & REQUESTED_RELAYOUT) && s->slavePtr == nullptr) {
+                Tcl_CancelIdleCall(ArrangeGrid, s);
+                s->flags &= ~REQUESTED_RELAYOUT;
+            }
+            s->doubleBw = 2 * Zu_BorderWidth(slave);
+        } else {
+            Tcl_Obj *in = Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1);
+            Tcl_IncrRefCount(in);
+            if (s->in) Tcl_DecrRefCount(s->in);
+            s->in = in;
+        }
+        ReleaseSlave(s);
+    }
+    return TCL_OK;
+}
+
+int GridInfoCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 2, objv, "window");
+        return TCL_ERROR;
+    }
+    Zu_Window slave = GetWindow(interp, objv[2], mainWin);
+    if (slave == nullptr) return TCL_ERROR;
+    Gridder *s = FindGrid(slave);
+    if (s == nullptr || s->masterPtr == nullptr) {
+        Tcl_ResetResult(interp);
+        return TCL_OK;
+    }
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    auto add = [r](const char *key, Tcl_Obj *value) {
+        Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(key, -1));
+        Tcl_ListObjAppendElement(nullptr, r, value);
+    };
+    add("-in", Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1));
+    add("-column", Tcl_NewIntObj(s->column));
+    add("-row", Tcl_NewIntObj(s->row));
+    add("-columnspan", Tcl_NewIntObj(s->numCols));
+    add("-rowspan", Tcl_NewIntObj(s->numRows));
+    add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
+    add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
+    ZuGeomAppendPad(r, "-padx", s->padLeft, s->padX);
+    ZuGeomAppendPad(r, "-pady", s->padTop, s->padY);
+    add("-sticky", StickyToObj(s->sticky));
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 5) {
+        Tcl_WrongNumArgs(interp, 2, objv, "master x y");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    int x, y;
+    if (ZuGeomGetPixels(interp, master, objv[3], &x) != TCL_OK ||
+        ZuGeomGetPixels(interp, master, objv[4], &y) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    int result[2] = {-1, -1};
+    Gridder *g = FindGrid(master);
+    if (g && g->masterDataPtr) {
+        // Run pending layouts now so that the offsets are current.
+        ZuPreserved keep(g);
+        while ((g->flags & REQUESTED_RELAYOUT) && g->zuwin) {
+            Tcl_CancelIdleCall(ArrangeGrid, g);
+            ArrangeGrid(g);
+        }
+        if (g->zuwin && g->masterDataPtr) {
+            SetGridSize(g);
+            GridMaster *m = g->masterDataPtr;
+            int endX = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
+            int endY = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
+            auto find = [](SlotInfo *slots, int n, int v, int start) {
+                if (v < start) return -1;
+                v -= start;
+                int i = 0;
+                while (i < n && slots[i].offset < v) i++;
+                return i;
+            };
+            result[0] = find(m->columnPtr, endX, x, m->startX);
+            result[1] = find(m->rowPtr, endY, y, m->startY);
+        }
+    }
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d", result[0], result[1]));
+    return TCL_OK;
+}
+
+int GridPropagateCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc > 4) {
+        Tcl_WrongNumArgs(interp, 2, objv, "window ?boolean?");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    Gridder *g = GetGrid(master);
+    if (objc == 3) {
+        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(!(g->flags & DONT_PROPAGATE)));
+        return TCL_OK;
+    }
+    int propagate;
+    if (Tcl_GetBooleanFromObj(interp, objv[3], &propagate) != TCL_OK) return TCL_ERROR;
+    if ((!propagate) == ((g->flags & DONT_PROPAGATE) != 0)) return TCL_OK;
+    if (propagate) {
+        if (g->slavePtr) {
+            if (ZuSetGeometryMaster(interp, master, "grid") != TCL_OK) return TCL_ERROR;
+            g->flags |= ALLOCED_MASTER;
+        }
+        g->flags &= ~DONT_PROPAGATE;
+    } else {
+        if (g->flags & ALLOCED_MASTER) {
+            ZuFreeGeometryMaster(master, "grid");
+            g->flags &= ~ALLOCED_MASTER;
+        }
+        g->flags |= DONT_PROPAGATE;
+    }
+    ScheduleArrange(g);
+    return TCL_OK;
+}
+
+// GridRowColumnConfigureCommand --
+//   columnconfigure and rowconfigure: query or set slot constraints.
+int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc,
+                                  Tcl_Obj *const objv[]) {
+    static const char *const optionStrings[] = {"-minsize", "-pad", "-uniform", "-weight",
+                                                nullptr};
+    enum { ROWCOL_MINSIZE, ROWCOL_PAD, ROWCOL_UNIFORM, ROWCOL_WEIGHT };
+    if ((objc % 2 == 1 && objc > 6) || objc < 4) {
+        Tcl_WrongNumArgs(interp, 2, objv, "master index ?-option value ...?");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    int slotType = (Tcl_GetString(objv[1])[0] == 'c') ? COLUMN : ROW;
+    const char *axis = slotType == COLUMN ? "column" : "row";
+    int lObjc;
+    Tcl_Obj **lObjv;
+    if (Tcl_ListObjGetElements(interp, objv[3], &lObjc, &lObjv) != TCL_OK) return TCL_ERROR;
+    if (lObjc == 0) {
+        return ZuError(interp, {"ZU", "GRID", "NO_INDEX"}, "no %s indices specified", axis);
+    }
+    Gridder *masterPtr = GetGrid(master);
+
+    if (objc == 4 || objc == 5) {
+        if (lObjc != 1) {
+            return ZuError(interp, {"ZU", "GRID", "USAGE"},
+                           "must specify a single element on retrieval");
+        }
+        int slot;
+        if (Tcl_GetIntFromObj(interp, lObjv[0], &slot) != TCL_OK) {
+            Tcl_AppendResult(interp, " (when retrieving options only integer indices are allowed)",
+                             nullptr);
+            Tcl_SetErrorCode(interp, "ZU", "GRID", "INDEX_FORMAT", nullptr);
+            return TCL_ERROR;
+        }
+        SlotInfo none = {0, 0, 0, nullptr, 0, 0};
+        SlotInfo *slotPtr = &none;
+        GridMaster *m = masterPtr->masterDataPtr;
+        if (m && slot >= 0) {
+            int max = slotType == COLUMN ? m->columnMax : m->rowMax;
+            if (slot < max) slotPtr = (slotType == COLUMN ? m->columnPtr : m->rowPtr) + slot;
+        }
+        auto value = [slotPtr](int index) -> Tcl_Obj * {
+            switch (index) {
+                case ROWCOL_MINSIZE: return Tcl_NewIntObj(slotPtr->minSize);
+                case ROWCOL_PAD: return Tcl_NewIntObj(slotPtr->pad);
+                case ROWCOL_UNIFORM:
+                    return Tcl_NewStringObj(slotPtr->uniform ? slotPtr->uniform : "", -1);
+                default: return Tcl_NewIntObj(slotPtr->weight);
+            }
+        };
+        if (objc == 4) {
+            Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+            for (int i = 0; optionStrings[i]; i++) {
+                Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(optionStrings[i], -1));
+                Tcl_ListObjAppendElement(nullptr, r, value(i));
+            }
+            Tcl_SetObjResult(interp, r);
+            return TCL_OK;
+        }
+        int index;
+        if (Tcl_GetIndexFromObj(interp, objv[4], optionStrings, "option", 0, &index) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        Tcl_SetObjResult(interp, value(index));
+        return TCL_OK;
+    }
+
+    // Setting: options are applied slot by slot.
+    auto apply = [&](int slot) -> int {
+        if (CheckSlotData(masterPtr, slot, slotType, CHECK_USE) != TCL_OK) {
+            return ZuError(interp, {"ZU", "GRID", "INDEX_RANGE"}, "\"%d\" is out of range", slot);
+        }
+        for (int i = 4; i < objc; i += 2) {
+            int index;
+            if (Tcl_GetIndexFromObj(interp, objv[i], optionStrings, "option", 0, &index) !=
+                TCL_OK) {
+                return TCL_ERROR;
+            }
+            GridMaster *m = masterPtr->masterDataPtr;
+            SlotInfo *slotPtr = (slotType == COLUMN ? m->columnPtr : m->rowPtr) + slot;
+            int v;
+            switch (index) {
+                case ROWCOL_MINSIZE:
+                    if (ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
+                    slotPtr->minSize = v;
+                    break;
+                case ROWCOL_WEIGHT:
+                case ROWCOL_PAD:
+                    if (index == ROWCOL_WEIGHT
+                            ? Tcl_GetIntFromObj(interp, objv[i + 1], &v) != TCL_OK
+                            : ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) {
+                        return TCL_ERROR;
+                    }
+                    if (v < 0) {
+                        return ZuError(interp, {"ZU", "GRID", "NEG_INDEX"},
+                                       "invalid arg \"%s\": should be non-negative",
+                                       Tcl_GetString(objv[i]));
+                    }
+                    (index == ROWCOL_WEIGHT ? slotPtr->weight : slotPtr->pad) = v;
+                    break;
+                case ROWCOL_UNIFORM: {
+                    const char *u = Tcl_GetString(objv[i + 1]);
+                    slotPtr->uniform = u[0] ? Zu_GetUid(u) : nullptr;
+                    break;
+                }
+            }
+        }
+        return TCL_OK;
+    };
+    auto trim = [masterPtr, slotType]() {
+        GridMaster *m = masterPtr->masterDataPtr;
+        if (m == nullptr) return;
+        SlotInfo *slots = slotType == COLUMN ? m->columnPtr : m->rowPtr;
+        int &max = slotType == COLUMN ? m->columnMax : m->rowMax;
+        int last = max - 1;
+        while (last >= 0 && slots[last].minSize == 0 && slots[last].weight == 0 &&
+               slots[last].pad == 0 && slots[last].uniform == nullptr) {
+            last--;
+        }
+        max = last + 1;
+    };
+    int code = TCL_OK;
+    for (int j = 0; j < lObjc && code == TCL_OK; j++) {
+        int slot;
+        const char *element = Tcl_GetString(lObjv[j]);
+        if (Tcl_GetIntFromObj(nullptr, lObjv[j], &slot) == TCL_OK) {
+            code = apply(slot);
+            continue;
+        }
+        Gridder *only = nullptr;
+        if (strcmp(element, "all") != 0) {
+            Zu_Window slave = Zu_NameToWindow(nullptr, element, mainWin);
+            if (slave == nullptr) {
+                code = ZuError(interp, {"ZU", "VALUE", "GRID_INDEX"}, "illegal index \"%s\"",
+                               element);
+                break;
+            }
+            only = FindGrid(slave);
+            if (only == nullptr || only->masterPtr != masterPtr) {
+                code = ZuError(interp, {"ZU", "GRID", "NOT_MASTER"},
+                               "the window \"%s\" is not managed by \"%s\"", element,
+                               Zu_PathName(master));
+                break;
+            }
+        }
+        for (Gridder *s = masterPtr->slavePtr; s && code == TCL_OK; s = s->nextPtr) {
+            if (only && s != only) continue;
+            int first = slotType == COLUMN ? s->column : s->row;
+            int span = slotType == COLUMN ? s->numCols : s->numRows;
+            for (int k = first; k < first + span && code == TCL_OK; k++) code = apply(k);
+        }
+    }
+    trim();
+    ScheduleArrange(masterPtr);
+    return code;
+}
+
+int GridSizeCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 2, objv, "window");
+        return TCL_ERROR;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    int columns = 0, rows = 0;
+    Gridder *g = FindGrid(master);
+    if (g && g->masterDataPtr) {
+        SetGridSize(g);
+        GridMaster *m = g->masterDataPtr;
+        columns = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
+        rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
+    }
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d", columns, rows));
+    return TCL_OK;
+}
+
+int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
+    static const char *const optionStrings[] = {"-column", "-row", nullptr};
+    if (objc < 3 || (objc % 2) == 0) {
+        Tcl_WrongNumArgs(interp, 2, objv, "window ?-option value ...?");
+        return TCL_ERROR;
+    }
+    int column = -1, row = -1;
+    for (int i = 3; i < objc; i += 2) {
+        int index, value;
+        if (Tcl_GetIndexFromObj(interp, objv[i], optionStrings, "option", 0, &index) != TCL_OK ||
+            Tcl_GetIntFromObj(interp, objv[i + 1], &value) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        if (value < 0) {
+            return ZuError(interp, {"ZU", "GRID", "NEG_INDEX"},
+                           "%d is an invalid value: should NOT be < 0", value);
+        }
+        (index == 0 ? column : row) = value;
+    }
+    Zu_Window master = GetWindow(interp, objv[2], mainWin);
+    if (master == nullptr) return TCL_ERROR;
+    Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+    if (Gridder *g = FindGrid(master)) {
+        for (Gridder *s = g->slavePtr; s; s = s->nextPtr) {
+            if (column >= 0 && (s->column > column || s->column + s->numCols - 1 < column)) continue;
+            if (row >= 0 && (s->row > row || s->row + s->numRows - 1 < row)) continue;
+            Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
+        }
+    }
+    Tcl_SetObjResult(interp, r);
+    return TCL_OK;
+}
+
+}  // namespace
+
+int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static const char *const optionStrings[] = {
+        "anchor", "bbox",     "columnconfigure", "configure", "forget", "info",
+        "location", "propagate", "remove",        "rowconfigure", "size", "slaves", nullptr};
+    enum { GRID_ANCHOR, GRID_BBOX, GRID_COLUMNCONFIGURE, GRID_CONFIGURE, GRID_FORGET, GRID_INFO,
+           GRID_LOCATION, GRID_PROPAGATE, GRID_REMOVE, GRID_ROWCONFIGURE, GRID_SIZE,
+           GRID_SLAVES };
+    auto mainWin = static_cast<Zu_Window>(clientData);
+
+    if (objc >= 2) {
+        char c = Tcl_GetString(objv[1])[0];
+        if (c == '.' || c == '^' || c == 'x') {
+            return ConfigureSlaves(interp, mainWin, objc - 1, objv + 1);
+        }
+    }
+    if (objc < 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "option arg ?arg ...?");
+        return TCL_ERROR;
+    }
+    int index;
+    if (Tcl_GetIndexFromObj(interp, objv[1], optionStrings, "option", 0, &index) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    switch (index) {
+        case GRID_ANCHOR: return GridAnchorCommand(interp, mainWin, objc, objv);
+        case GRID_BBOX: return GridBboxCommand(interp, mainWin, objc, objv);
+        case GRID_CONFIGURE: return ConfigureSlaves(interp, mainWin, objc - 2, objv + 2);
+        case GRID_FORGET:
+        case GRID_REMOVE:
+            return GridForgetRemoveCommand(interp, mainWin, objc, objv, index == GRID_FORGET);
+        case GRID_INFO: return GridInfoCommand(interp, mainWin, objc, objv);
+        case GRID_LOCATION: return GridLocationCommand(interp, mainWin, objc, objv);
+        case GRID_PROPAGATE: return GridPropagateCommand(interp, mainWin, objc, objv);
+        case GRID_COLUMNCONFIGURE:
+        case GRID_ROWCONFIGURE: return GridRowColumnConfigureCommand(interp, mainWin, objc, objv);
+        case GRID_SIZE: return GridSizeCommand(interp, mainWin, objc, objv);
+        case GRID_SLAVES: return GridSlavesCommand(interp, mainWin, objc, objv);
+    }
+    return ZuError(interp, {"ZU", "API_ABUSE"}, "internal error in grid");
+}

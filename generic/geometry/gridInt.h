@@ -1,0 +1,102 @@
+// gridInt.h -- the gridder's records, shared by the command (grid.cc) and
+// the layout computation (gridLayout.cc).
+
+#ifndef ZU_GRID_INT_H
+#define ZU_GRID_INT_H
+
+#include "zuInt.h"
+
+namespace zugrid {
+
+// Slot indices run from 0 to MAX_ELEMENT - 1.
+constexpr int MAX_ELEMENT = 10000;
+// Slot arrays start with this many slots; layouts of fewer slots use the
+// stack.
+constexpr int TYPICAL_SIZE = 25;
+// Slot arrays grow to the needed index plus this.
+constexpr int PREALLOC = 10;
+
+enum SlotType { COLUMN = 1, ROW = 2 };
+
+// Sides a slave sticks to.
+enum : int { STICK_NORTH = 1, STICK_EAST = 2, STICK_SOUTH = 4, STICK_WEST = 8 };
+
+// Gridder flags.
+enum : int {
+    REQUESTED_RELAYOUT = 0x1,
+    DONT_PROPAGATE = 0x2,
+    ALLOCED_MASTER = 0x4,
+};
+
+struct SlotInfo {
+    int minSize;
+    int weight;
+    int pad;
+    Zu_Uid uniform;
+    int offset;
+    int temp;
+};
+
+struct GridMaster {
+    SlotInfo *columnPtr;
+    SlotInfo *rowPtr;
+    int columnEnd;
+    int columnMax;
+    int columnSpace;
+    int rowEnd;
+    int rowMax;
+    int rowSpace;
+    int startX;
+    int startY;
+    int anchor;
+};
+
+struct Gridder {
+    Zu_Window zuwin;
+    Gridder *masterPtr;
+    Gridder *nextPtr;
+    Gridder *slavePtr;
+    GridMaster *masterDataPtr;
+    Tcl_Obj *in;
+    int column, row;
+    int numCols, numRows;
+    int padX, padY;
+    int padLeft, padTop;
+    int iPadX, iPadY;
+    int sticky;
+    int doubleBw;
+    int *abortPtr;
+    int flags;
+    Gridder *binNextPtr;
+    int size;
+};
+
+struct GridLayout {
+    Gridder *binNextPtr;
+    int minSize;
+    int pad;
+    int weight;
+    Zu_Uid uniform;
+    int minOffset;
+    int maxOffset;
+};
+
+struct UniformGroup {
+    Zu_Uid group;
+    int minSize;
+};
+
+// The minimum size of the master's table along one axis; leaves each
+// slot's natural right (bottom) edge in its offset.
+int ResolveConstraints(Gridder *masterPtr, int slotType, int maxOffset);
+
+// Fits the slots' offsets to the real size by the weights; returns the
+// size the table then takes.
+int AdjustOffsets(int size, int slots, SlotInfo *slotPtr);
+
+// Places a slave inside its cell by its pads and stickiness.
+void AdjustForSticky(Gridder *slavePtr, int *xPtr, int *yPtr, int *widthPtr, int *heightPtr);
+
+}  // namespace zugrid
+
+#endif  // ZU_GRID_INT_H
