@@ -310,7 +310,7 @@ int WmForgetCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
         XReparentWindow(winPtr->display, winPtr->window, winPtr->parentPtr->window,
                         winPtr->changes.x, winPtr->changes.y);
     }
-    if (ZuMapTopFrame) ZuMapTopFrame(ZuHandle(winPtr));
+    if (ZuHave(ZuMapTopFrame)) ZuMapTopFrame(ZuHandle(winPtr));
     return TCL_OK;
 }
 
@@ -426,23 +426,23 @@ int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?bitmap?");
     if (objc == 3) {
-        if ((wmPtr->hints.flags & hintFlag) && Zu_NameOfBitmap) {
+        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_NameOfBitmap)) {
             return Result(interp, Str(Zu_NameOfBitmap(winPtr->display, *fieldPtr)));
         }
         return TCL_OK;
     }
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
-        if ((wmPtr->hints.flags & hintFlag) && Zu_FreeBitmap) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_FreeBitmap)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = None;
         wmPtr->hints.flags &= ~hintFlag;
     } else {
-        if (Zu_GetBitmap == nullptr) {
+        if (!ZuHave(Zu_GetBitmap)) {
             return ZuError(interp, {"ZU", "LOOKUP", "BITMAP", name}, "bitmap \"%s\" not defined", name);
         }
         Pixmap pixmap = Zu_GetBitmap(interp, ZuHandle(winPtr), name);
         if (pixmap == None) return TCL_ERROR;
-        if ((wmPtr->hints.flags & hintFlag) && Zu_FreeBitmap) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_FreeBitmap)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = pixmap;
         wmPtr->hints.flags |= hintFlag;
     }
@@ -515,7 +515,7 @@ int WmIconphotoCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
     int isDefault = strcmp(Tcl_GetString(objv[3]), "-default") == 0;
     if (isDefault && objc == 4) return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
     int first = isDefault ? 4 : 3;
-    if (ZuWmSetIconPhoto == nullptr) {
+    if (!ZuHave(ZuWmSetIconPhoto)) {
         return ZuError(interp, {"ZU", "WM", "ICONPHOTO", "PHOTO"},
                        "can't use \"%s\" as iconphoto: not a photo image",
                        Tcl_GetString(objv[first]));
@@ -629,7 +629,7 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     winPtr->flags |= ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY | ZU_WF_HAS_WRAPPER | ZU_WF_WM_MANAGED;
     ZuWmNewWindow(winPtr);
     ZuWmCreateWrapper(winPtr->wmInfoPtr);
-    if (ZuMapTopFrame) {
+    if (ZuHave(ZuMapTopFrame)) {
         ZuMapTopFrame(ZuHandle(winPtr));
     } else {
         Zu_MapWindow(ZuHandle(winPtr));

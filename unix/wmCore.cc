@@ -198,7 +198,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
 
     Window parent = RootWindow(winPtr->display, winPtr->screenNum);
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZupGetContainerWindow) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
         parent = ZupGetContainerWindow(winPtr);
     }
     wrapperPtr->window = XCreateWindow(
@@ -349,10 +349,10 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
     Tcl_Free(wmPtr->title);
     Tcl_Free(wmPtr->iconName);
     Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
-    if (wmPtr->hints.flags & IconPixmapHint && Zu_FreeBitmap) {
+    if (wmPtr->hints.flags & IconPixmapHint && ZuHave(Zu_FreeBitmap)) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
     }
-    if (wmPtr->hints.flags & IconMaskHint && Zu_FreeBitmap) {
+    if (wmPtr->hints.flags & IconMaskHint && ZuHave(Zu_FreeBitmap)) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
     }
     Tcl_Free(wmPtr->leaderName);

@@ -332,7 +332,7 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     if (wmPtr->flags & ZU_WM_UPDATE_SIZE_HINTS) UpdateSizeHints(winPtr, width, height - wmPtr->menuHeight);
 
     // An embedded toplevel whose container is ours asks the container.
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuGetOtherWindow) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZuGetOtherWindow)) {
         ZuWindow *containerPtr = ZuGetOtherWindow(winPtr);
         if (containerPtr != nullptr) {
             Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
