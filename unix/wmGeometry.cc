@@ -151,9 +151,21 @@ Window ReadVirtualRoot(ZuWmInfo *wmPtr) {
     return None;
 }
 
-// GridSize --
-//   Pixel size of a dimension given in grid units.
-int GridPixels(int req, int reqGrid, int inc, int units) { return req + (units - reqGrid) * inc; }
+// The largest size and position the X protocol can carry.
+constexpr long maxDimension = 32767;
+
+long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// GridPixels --
+//   Pixel size of a dimension given in grid units, kept within what a
+//   window can be.
+int GridPixels(int req, int reqGrid, int inc, int units) {
+    long long v = static_cast<long long>(req) +
+                  (static_cast<long long>(units) - reqGrid) * static_cast<long long>(inc);
+    if (v > maxDimension) v = maxDimension;
+    if (v < -maxDimension) v = -maxDimension;
+    return static_cast<int>(v);
+}
 
 }  // namespace
 
@@ -225,15 +237,17 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
         baseHeight = winPtr->reqHeight - wmPtr->reqGridHeight * wmPtr->heightInc;
         if (baseHeight < 0) baseHeight = 0;
         baseHeight += wmPtr->menuHeight;
-        hintsPtr->min_width = baseWidth + wmPtr->minWidth * wmPtr->widthInc;
-        hintsPtr->min_height = baseHeight + wmPtr->minHeight * wmPtr->heightInc;
-        hintsPtr->max_width = baseWidth + maxWidth * wmPtr->widthInc;
-        hintsPtr->max_height = baseHeight + maxHeight * wmPtr->heightInc;
+        hintsPtr->min_width = GridPixels(baseWidth, 0, wmPtr->widthInc, wmPtr->minWidth);
+        hintsPtr->min_height = GridPixels(baseHeight, 0, wmPtr->heightInc, wmPtr->minHeight);
+        hintsPtr->max_width = GridPixels(baseWidth, 0, wmPtr->widthInc, maxWidth);
+        hintsPtr->max_height = GridPixels(baseHeight, 0, wmPtr->heightInc, maxHeight);
     } else {
-        hintsPtr->min_width = wmPtr->minWidth;
-        hintsPtr->min_height = wmPtr->minHeight + wmPtr->menuHeight;
-        hintsPtr->max_width = maxWidth;
-        hintsPtr->max_height = maxHeight + wmPtr->menuHeight;
+        hintsPtr->min_width = static_cast<int>(Clamp(wmPtr->minWidth, 0, maxDimension));
+        hintsPtr->min_height =
+            static_cast<int>(Clamp(static_cast<long>(wmPtr->minHeight) + wmPtr->menuHeight, 0, maxDimension));
+        hintsPtr->max_width = static_cast<int>(Clamp(maxWidth, 0, maxDimension));
+        hintsPtr->max_height =
+            static_cast<int>(Clamp(static_cast<long>(maxHeight) + wmPtr->menuHeight, 0, maxDimension));
     }
     hintsPtr->base_width = baseWidth;
     hintsPtr->base_height = baseHeight;
@@ -309,6 +323,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
         if (height > max) height = max;
     }
     if (height < min) height = min;
+    width = static_cast<int>(Clamp(width, 1, maxDimension));
+    height = static_cast<int>(Clamp(height, 1, maxDimension - wmPtr->menuHeight));
     height += wmPtr->menuHeight;
 
     // The position, from the left/top or the right/bottom edge.
@@ -324,6 +340,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     } else {
         y = wmPtr->y;
     }
+    x = static_cast<int>(Clamp(x, -maxDimension, maxDimension));
+    y = static_cast<int>(Clamp(y, -maxDimension, maxDimension));
 
     if ((width != wrapperPtr->changes.width || height != wrapperPtr->changes.height) && !grid &&
         !(wmPtr->sizeHintsFlags & (PMinSize | PMaxSize))) {
@@ -515,11 +533,13 @@ int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) 
     };
     if (*p == '=') p++;
     if (isdigit(static_cast<unsigned char>(*p))) {
-        width = static_cast<int>(strtol(p, const_cast<char **>(&p), 10));
+        long w = strtol(p, const_cast<char **>(&p), 10);
         if (*p != 'x' || !isdigit(static_cast<unsigned char>(p[1]))) return bad();
         p++;
-        height = static_cast<int>(strtol(p, const_cast<char **>(&p), 10));
-        if (width > 1000000 || height > 1000000) return bad();
+        long h = strtol(p, const_cast<char **>(&p), 10);
+        if (w > 1000000 || h > 1000000) return bad();
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
     }
     if (*p != '\0') {
         if (*p == '-') {
