@@ -114,6 +114,7 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr);
 void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr);
 Tcl_Obj *ZuWmGetNetWmType(ZuWindow *winPtr);
 void ZuWmSetAlpha(ZuWmInfo *wmPtr);
+void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned long> &items);
 std::vector<Window> ZuWmReadColormapWindows(ZuWindow *topPtr);
 void ZuWmWriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list);
 void ZuWmWaitForMapNotify(ZuWindow *winPtr, int mapped);
@@ -134,6 +135,10 @@ ZU_LATER void Zu_FreeBitmap(Display *display, Pixmap bitmap);
 ZU_LATER const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
 }
 ZU_LATER void ZuMapTopFrame(Zu_Window zuwin);
+// The iconphoto subcommand's work on photo images, done by the image
+// module: check that every word names a photo (else the "not a photo
+// image" error), build the items (per image its width, its height, then
+// 0xAARRGGBB per pixel, row by row) and hand them to ZuWmSetIconData.
 ZU_LATER int ZuWmSetIconPhoto(Tcl_Interp *interp, ZuWindow *winPtr, int isDefault, int objc,
                               Tcl_Obj *const objv[]);
 
