@@ -368,8 +368,10 @@ int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Ob
         // Gridding off: a size in grid units becomes pixels again.
         wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
         if (wmPtr->width != -1) {
-            wmPtr->width = winPtr->reqWidth + (wmPtr->width - wmPtr->reqGridWidth) * wmPtr->widthInc;
-            wmPtr->height = winPtr->reqHeight + (wmPtr->height - wmPtr->reqGridHeight) * wmPtr->heightInc;
+            wmPtr->width =
+                ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
+            wmPtr->height =
+                ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
         }
         wmPtr->widthInc = 1;
         wmPtr->heightInc = 1;

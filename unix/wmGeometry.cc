@@ -156,15 +156,23 @@ constexpr long maxDimension = 32767;
 
 long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// GridPixels --
+}  // namespace
+
+// ZuWmGridPixels --
 //   Pixel size of a dimension given in grid units, kept within what a
 //   window can be.
-int GridPixels(int req, int reqGrid, int inc, int units) {
+int ZuWmGridPixels(int req, int reqGrid, int inc, int units) {
     long long v = static_cast<long long>(req) +
                   (static_cast<long long>(units) - reqGrid) * static_cast<long long>(inc);
     if (v > maxDimension) v = maxDimension;
     if (v < -maxDimension) v = -maxDimension;
     return static_cast<int>(v);
+}
+
+namespace {
+
+int GridPixels(int req, int reqGrid, int inc, int units) {
+    return ZuWmGridPixels(req, reqGrid, inc, units);
 }
 
 }  // namespace
@@ -232,9 +240,9 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
     ZuWmGetMaxSize(wmPtr, &maxWidth, &maxHeight);
     int baseWidth = 0, baseHeight = 0;
     if (wmPtr->gridWin) {
-        baseWidth = winPtr->reqWidth - wmPtr->reqGridWidth * wmPtr->widthInc;
+        baseWidth = GridPixels(winPtr->reqWidth, 0, wmPtr->widthInc, -wmPtr->reqGridWidth);
         if (baseWidth < 0) baseWidth = 0;
-        baseHeight = winPtr->reqHeight - wmPtr->reqGridHeight * wmPtr->heightInc;
+        baseHeight = GridPixels(winPtr->reqHeight, 0, wmPtr->heightInc, -wmPtr->reqGridHeight);
         if (baseHeight < 0) baseHeight = 0;
         baseHeight += wmPtr->menuHeight;
         hintsPtr->min_width = GridPixels(baseWidth, 0, wmPtr->widthInc, wmPtr->minWidth);
@@ -582,8 +590,11 @@ int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) 
 extern "C" void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc,
                            int heightInc) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    if (widthInc <= 0) widthInc = 1;
-    if (heightInc <= 0) heightInc = 1;
+    // Grids beyond what a window can show are cut to that.
+    widthInc = static_cast<int>(Clamp(widthInc, 1, maxDimension));
+    heightInc = static_cast<int>(Clamp(heightInc, 1, maxDimension));
+    reqWidth = static_cast<int>(Clamp(reqWidth, 0, maxDimension));
+    reqHeight = static_cast<int>(Clamp(reqHeight, 0, maxDimension));
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
     if (winPtr == nullptr || winPtr->wmInfoPtr == nullptr) return;
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
@@ -619,8 +630,9 @@ extern "C" void Zu_UnsetGrid(Zu_Window zuwin) {
     wmPtr->gridWin = nullptr;
     wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
     if (wmPtr->width != -1) {
-        wmPtr->width = winPtr->reqWidth + (wmPtr->width - wmPtr->reqGridWidth) * wmPtr->widthInc;
-        wmPtr->height = winPtr->reqHeight + (wmPtr->height - wmPtr->reqGridHeight) * wmPtr->heightInc;
+        wmPtr->width = ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
+        wmPtr->height =
+            ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
     }
     wmPtr->widthInc = 1;
     wmPtr->heightInc = 1;

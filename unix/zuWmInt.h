@@ -120,6 +120,7 @@ void ZuWmWriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list);
 void ZuWmWaitForMapNotify(ZuWindow *winPtr, int mapped);
 void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr);
 void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr);
+int ZuWmGridPixels(int req, int reqGrid, int inc, int units);
 int ZuWmGetMaxSize(ZuWmInfo *wmPtr, int *maxWidthPtr, int *maxHeightPtr);
 void ZuWmUpdateVRootGeometry(ZuWmInfo *wmPtr);
 void ZuWmFreeProtocols(ZuWmInfo *wmPtr);
