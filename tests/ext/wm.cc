@@ -351,6 +351,68 @@ int ForeignCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     return TCL_OK;
 }
 
+// zutest::pingstart windowId: another client pings the window as a window
+// manager would and listens on the root for the answer.
+int PingStartCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Window w;
+    if (objc != 2 || !GetId(interp, objv[1], &w)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "windowId");
+        return TCL_ERROR;
+    }
+    Display *d = OtherClient();
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "_NET_WM_PING", False));
+    e.xclient.data.l[1] = 12345;
+    e.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(d, w, False, 0, &e);
+    XSync(d, False);
+    return TCL_OK;
+}
+
+// zutest::pingreply: whether the answer to the ping reached the root.
+int PingReplyCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
+    Display *d = OtherClient();
+    XSync(d, False);
+    bool found = false;
+    XEvent e;
+    while (XCheckTypedEvent(d, ClientMessage, &e)) {
+        if (e.xclient.window == DefaultRootWindow(d) &&
+            static_cast<Atom>(e.xclient.data.l[0]) == XInternAtom(d, "_NET_WM_PING", False) &&
+            e.xclient.data.l[1] == 12345) {
+            found = true;
+        }
+    }
+    XSelectInput(d, DefaultRootWindow(d), 0);
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(found));
+    return TCL_OK;
+}
+
+// zutest::movetoplevel path x y: Zu_MoveToplevelWindow.
+int MoveToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int x, y;
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path x y");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    if (w == nullptr || Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!Zu_IsTopLevel(w)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("not a toplevel", -1));
+        return TCL_ERROR;
+    }
+    Zu_MoveToplevelWindow(w, x, y);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -362,7 +424,8 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::containing", ContainingCmd}, {"::zutest::record", RecordCmd},
         {"::zutest::map", MapCmd},               {"::zutest::raise", RaiseCmd},
         {"::zutest::sendprotocol", SendProtocolCmd}, {"::zutest::sendfocus", SendFocusCmd},
-        {"::zutest::foreign", ForeignCmd},
+        {"::zutest::foreign", ForeignCmd},       {"::zutest::pingstart", PingStartCmd},
+        {"::zutest::pingreply", PingReplyCmd},   {"::zutest::movetoplevel", MoveToplevelCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::unmap", MapCmd, reinterpret_cast<ClientData>(1), nullptr);
