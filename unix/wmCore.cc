@@ -260,6 +260,8 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
         ZuWmUpdateProtocols(wmPtr);
         if (wmPtr->cmdArgv != nullptr) ZuWmUpdateCommand(winPtr);
         if (wmPtr->clientMachine != nullptr) ZuWmUpdateClient(winPtr);
+        // An opacity asked for before the wrapper existed.
+        if (wmPtr->reqState.alpha != 1.0) ZuWmSetAlpha(wmPtr);
         if (wmPtr->menubar) XMapWindow(winPtr->display, wmPtr->menubar->window);
     }
     if (wmPtr->hints.initial_state == WithdrawnState) return;

@@ -309,7 +309,9 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr) {
 
 void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
-    if (wmPtr->wrapperPtr == nullptr) return;
+    // The type is usually set before the first map, when the window
+    // manager reads it: the wrapper is made for it.
+    if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     int n;
     Tcl_Obj **elems;
     if (Tcl_ListObjGetElements(nullptr, typePtr, &n, &elems) != TCL_OK) return;
