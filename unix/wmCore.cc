@@ -89,6 +89,7 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
 void MenubarDestroyProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->type != DestroyNotify) return;
     auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
+    if (wmPtr->menubar) wmPtr->menubar->wmInfoPtr = nullptr;
     wmPtr->menubar = nullptr;
     wmPtr->menuHeight = 0;
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
@@ -373,6 +374,7 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         ZuWindow *menubar = wmPtr->menubar;
         Zu_DeleteEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
         wmPtr->menubar = nullptr;
+        menubar->wmInfoPtr = nullptr;
         Zu_DestroyWindow(ZuHandle(menubar));
     }
     if (wmPtr->wrapperPtr != nullptr) {
