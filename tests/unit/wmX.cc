@@ -1,6 +1,6 @@
-// wmMenubar.cc -- the menubar a toplevel carries inside its wrapper: it
-// sits above the toplevel, spans its width and adds to the wrapper's
-// height. Needs an X server; skipped when DISPLAY is not set.
+// wmX.cc -- window-manager behaviour reached only from C: the menubar a
+// toplevel carries inside its wrapper, and frames turned into toplevels
+// and back. Needs an X server; skipped when DISPLAY is not set.
 
 #include "unit.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 // A fresh application in its own interpreter, destroyed at the end.
-class WmMenubarTest : public ::testing::Test {
+class WmXTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
@@ -35,7 +35,7 @@ class WmMenubarTest : public ::testing::Test {
     Tcl_Interp *interp_ = nullptr;
 };
 
-TEST_F(WmMenubarTest, SitsAboveTheToplevelAndFollowsIt) {
+TEST_F(WmXTest, SitsAboveTheToplevelAndFollowsIt) {
     Zu_Window mainWin = Zu_MainWindow(interp_);
     ASSERT_NE(mainWin, nullptr);
     Zu_Window menubar = Zu_CreateWindow(interp_, mainWin, "menubar", nullptr);
@@ -73,6 +73,34 @@ TEST_F(WmMenubarTest, SitsAboveTheToplevelAndFollowsIt) {
     Update();
     EXPECT_EQ(wrapperPtr->changes.height, 100);
     Zu_DestroyWindow(menubar);
+}
+
+TEST_F(WmXTest, ManageAndForget) {
+    Zu_Window mainWin = Zu_MainWindow(interp_);
+    Zu_Window frame = Zu_CreateWindow(interp_, mainWin, "f", nullptr);
+    ASSERT_NE(frame, nullptr);
+    ZuWin(frame)->flags |= ZU_WF_MANAGEABLE;
+    Zu_MoveResizeWindow(frame, 5, 5, 80, 60);
+    Zu_MapWindow(frame);
+    ASSERT_EQ(Eval("wm manage .f"), TCL_OK);
+    Update();
+    EXPECT_TRUE(Zu_IsTopLevel(frame));
+    ASSERT_EQ(Eval("wm geometry .f 90x70+300+300; update; wm geometry .f"), TCL_OK);
+    EXPECT_STREQ(Tcl_GetStringResult(interp_), "90x70+300+300");
+    EXPECT_EQ(Eval("wm title .f"), TCL_OK);
+    EXPECT_STREQ(Tcl_GetStringResult(interp_), "f");
+
+    ASSERT_EQ(Eval("wm forget .f"), TCL_OK);
+    Update();
+    EXPECT_FALSE(Zu_IsTopLevel(frame));
+    EXPECT_EQ(ZuWin(frame)->wmInfoPtr, nullptr);
+    EXPECT_EQ(Eval("wm title .f"), TCL_ERROR);
+    Window root, parent, *children = nullptr;
+    unsigned int n;
+    XQueryTree(Zu_Display(frame), Zu_WindowId(frame), &root, &parent, &children, &n);
+    if (children) XFree(children);
+    EXPECT_EQ(parent, Zu_WindowId(mainWin));
+    Zu_DestroyWindow(frame);
 }
 
 }  // namespace
