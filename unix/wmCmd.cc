@@ -574,8 +574,8 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
                            "can't use %s as icon window: not at top level", arg);
         }
         if (iconPtr == winPtr) {
-            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "INNER"},
-                           "can't use %s as icon window: not at top level", arg);
+            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "SELF"},
+                           "can't use %s as its own icon window", arg);
         }
         ZuWmInfo *iconWm = iconPtr->wmInfoPtr;
         if (iconWm->iconFor != nullptr && iconWm->iconFor != winPtr) {
@@ -1043,7 +1043,7 @@ int Zu_WmObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     const Subcommand &sub = subcommands[index];
     if (sub.proc != WmForgetCmd && sub.proc != WmManageCmd) {
         if (!(winPtr->flags & ZU_WF_TOPLEVEL) || winPtr->wmInfoPtr == nullptr) {
-            return ZuError(interp, {"ZU", "LOOKUP", "TOPLEVEL", Tcl_GetString(objv[2])},
+            return ZuError(interp, {"ZU", "LOOKUP", "TOPLEVEL"},
                            "window \"%s\" isn't a top-level window", Tcl_GetString(objv[2]));
         }
     }
