@@ -128,6 +128,12 @@ struct ZuWindow {
     int minReqWidth;
     int minReqHeight;
     char *geometryMaster;
+    // Position among the siblings (grows along the child list), and the
+    // highest position of a child that has an X window in ours: a new X
+    // window need not look for later siblings to stack under when none
+    // can have one, which keeps creating N children linear.
+    unsigned long stackOrder;
+    unsigned long maxXChildOrder;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }

@@ -39,7 +39,9 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     winPtr->parentPtr = parentPtr;
     if (parentPtr->lastChildPtr == nullptr) {
         parentPtr->childList = winPtr;
+        winPtr->stackOrder = 1;
     } else {
+        winPtr->stackOrder = parentPtr->lastChildPtr->stackOrder + 1;
         parentPtr->lastChildPtr->nextPtr = winPtr;
     }
     parentPtr->lastChildPtr = winPtr;
@@ -199,6 +201,23 @@ ZuWindow *FirstStackableSibling(ZuWindow *winPtr) {
         if (w->window != None && !(w->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED))) return w;
     }
     return nullptr;
+}
+
+// Stackable --
+//   The window's X window is a child of its parent's X window.
+bool Stackable(const ZuWindow *w) {
+    return w->window != None && !(w->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED));
+}
+
+// RenumberChildren --
+//   Gives a parent's children fresh stacking positions after a restack.
+void RenumberChildren(ZuWindow *parentPtr) {
+    unsigned long order = 0;
+    parentPtr->maxXChildOrder = 0;
+    for (ZuWindow *w = parentPtr->childList; w; w = w->nextPtr) {
+        w->stackOrder = ++order;
+        if (Stackable(w)) parentPtr->maxXChildOrder = order;
+    }
 }
 
 // RestackBelowNextSibling --
@@ -535,7 +554,13 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
     winPtr->dirtyChanges = 0;
 
     if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
-        RestackBelowNextSibling(winPtr, false);
+        ZuWindow *parentPtr = winPtr->parentPtr;
+        if (parentPtr == nullptr || parentPtr->maxXChildOrder > winPtr->stackOrder) {
+            RestackBelowNextSibling(winPtr, false);
+        }
+        if (parentPtr && parentPtr->maxXChildOrder < winPtr->stackOrder) {
+            parentPtr->maxXChildOrder = winPtr->stackOrder;
+        }
         if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
             ZuHave(ZuWmAddToColormapWindows)) {
             ZuWmAddToColormapWindows(winPtr);
@@ -636,6 +661,7 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
         prevPtr->nextPtr = winPtr;
     }
     if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = winPtr;
+    RenumberChildren(parentPtr);
     if (winPtr->window != None) RestackBelowNextSibling(winPtr, true);
     return TCL_OK;
 }
