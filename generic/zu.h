@@ -268,6 +268,11 @@ ZUAPI void Zu_DeleteErrorHandler(Zu_ErrorHandler handler);
 ZUAPI Atom Zu_InternAtom(Zu_Window zuwin, const char *name);
 ZUAPI const char *Zu_GetAtomName(Zu_Window zuwin, Atom atom);
 
+/* The user's inactivity (XScreenSaver): milliseconds since the last input,
+ * -1 when the server cannot tell; and its reset. */
+ZUAPI long Zu_GetUserInactiveTime(Display *display);
+ZUAPI void Zu_ResetUserInactiveTime(Display *display);
+
 /* ------------------------------------------------------------------ */
 /* Values, unique strings and enumerations.                            */
 /* ------------------------------------------------------------------ */
@@ -418,11 +423,265 @@ ZUAPI void Zu_FreeGC(Display *display, GC gc);
 /* Bitmaps and cursors.                                                */
 /* ------------------------------------------------------------------ */
 
+/* Bitmaps: built-in or defined names and "@file" names, shared per
+ * display and screen. Cursors: specifications of the X cursor font, the
+ * toolkit's own cursors and XBM files, shared per display. */
+ZUAPI Pixmap Zu_AllocBitmapFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Pixmap Zu_GetBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_FreeBitmapFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI int Zu_DefineBitmap(Tcl_Interp *interp, const char *name, const void *source, int width,
+                          int height);
+ZUAPI Pixmap Zu_GetBitmapFromData(Tcl_Interp *interp, Zu_Window zuwin, const void *source,
+                                  int width, int height);
+ZUAPI const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
+ZUAPI void Zu_SizeOfBitmap(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
+ZUAPI Cursor Zu_AllocCursorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
+ZUAPI Cursor Zu_GetCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeCursor(Display *display, Cursor cursor);
+ZUAPI void Zu_FreeCursorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, const char *source,
+                                  const char *mask, int width, int height, int xHot, int yHot,
+                                  const char *fg, const char *bg);
+ZUAPI const char *Zu_NameOfCursor(Display *display, Cursor cursor);
+
 /* (end of bitmaps) */
 
 /* ------------------------------------------------------------------ */
 /* Option tables and legacy configuration specs.                       */
 /* ------------------------------------------------------------------ */
+
+/* Option tables: a widget describes its options in a static template of
+ * Zu_OptionSpec entries ended by ZU_OPTION_END; Zu_CreateOptionTable
+ * compiles it once per interpreter. Each option may keep, at the given
+ * offsets of the widget record, the Tcl value as passed and an internal
+ * form. */
+typedef enum {
+    ZU_OPTION_BOOLEAN = 0,
+    ZU_OPTION_INT = 1,
+    ZU_OPTION_DOUBLE = 2,
+    ZU_OPTION_STRING = 3,
+    ZU_OPTION_STRING_TABLE = 4,
+    ZU_OPTION_COLOR = 5,
+    ZU_OPTION_FONT = 6,
+    ZU_OPTION_BITMAP = 7,
+    ZU_OPTION_BORDER = 8,
+    ZU_OPTION_RELIEF = 9,
+    ZU_OPTION_CURSOR = 10,
+    ZU_OPTION_JUSTIFY = 11,
+    ZU_OPTION_ANCHOR = 12,
+    ZU_OPTION_SYNONYM = 13,
+    ZU_OPTION_PIXELS = 14,
+    ZU_OPTION_WINDOW = 15,
+    ZU_OPTION_END = 16,
+    ZU_OPTION_CUSTOM = 17,
+    ZU_OPTION_STYLE = 18
+} Zu_OptionType;
+
+/* Zu_OptionSpec.flags. */
+#define ZU_OPT_NULL_OK          0x1
+#define ZU_OPT_NO_INIT_DEFAULT  0x8
+
+/* A custom option type (the clientData of a ZU_OPTION_CUSTOM entry). Every
+ * procedure but setProc may be NULL. */
+typedef int (Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                     Tcl_Obj **valuePtrPtr, char *recordPtr, int internalOffset,
+                                     char *saveInternalPtr, int flags);
+typedef Tcl_Obj *(Zu_CustomOptionGetProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *recordPtr, int internalOffset);
+typedef void (Zu_CustomOptionRestoreProc)(ClientData clientData, Zu_Window zuwin,
+                                          char *internalPtr, char *saveInternalPtr);
+typedef void (Zu_CustomOptionFreeProc)(ClientData clientData, Zu_Window zuwin,
+                                       char *internalPtr);
+typedef struct Zu_ObjCustomOption {
+    const char *name;
+    Zu_CustomOptionSetProc *setProc;
+    Zu_CustomOptionGetProc *getProc;
+    Zu_CustomOptionRestoreProc *restoreProc;
+    Zu_CustomOptionFreeProc *freeProc;
+    ClientData clientData;
+} Zu_ObjCustomOption;
+
+typedef struct Zu_OptionSpec {
+    Zu_OptionType type;
+    const char *optionName;     /* with its leading "-" */
+    const char *dbName;         /* option database name, or NULL */
+    const char *dbClass;        /* option database class, or NULL */
+    const char *defValue;       /* default, or NULL for none */
+    int objOffset;              /* Tcl_Obj* slot in the record, or -1 */
+    int internalOffset;         /* internal form in the record, or -1 */
+    int flags;                  /* ZU_OPT_* */
+    const void *clientData;     /* type-dependent (string table, mono default,
+                                 * synonym target, custom type, next template) */
+    int typeMask;               /* OR-ed into Zu_SetOptions' mask when set */
+} Zu_OptionSpec;
+
+typedef struct Zu_OptionTable_ *Zu_OptionTable;
+
+/* The values an option had before a Zu_SetOptions call, to put back on
+ * failure. A block lives on the caller's stack and ends with exactly one
+ * of Zu_RestoreSavedOptions or Zu_FreeSavedOptions. */
+#define ZU_NUM_SAVED_OPTIONS 20
+typedef struct Zu_SavedOption {
+    struct ZuOption *optionPtr;
+    Tcl_Obj *valuePtr;
+    double internalForm;        /* any internal form fits in a double's room */
+} Zu_SavedOption;
+typedef struct Zu_SavedOptions {
+    char *recordPtr;
+    Zu_Window zuwin;
+    int numItems;
+    Zu_SavedOption items[ZU_NUM_SAVED_OPTIONS];
+    struct Zu_SavedOptions *nextPtr;
+} Zu_SavedOptions;
+
+ZUAPI Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp, const Zu_OptionSpec *templatePtr);
+ZUAPI void Zu_DeleteOptionTable(Zu_OptionTable optionTable);
+ZUAPI int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                         Zu_Window zuwin);
+ZUAPI int Zu_SetOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                        int objc, Tcl_Obj *const objv[], Zu_Window zuwin,
+                        Zu_SavedOptions *savePtr, int *maskPtr);
+ZUAPI void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeSavedOptions(Zu_SavedOptions *savePtr);
+ZUAPI void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionInfo(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                                Tcl_Obj *namePtr, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
+                                 Zu_OptionTable optionTable, Tcl_Obj *namePtr, Zu_Window zuwin);
+
+/* Legacy configuration specs: a record's options described as strings. */
+#define ZU_CONFIG_BOOLEAN        0
+#define ZU_CONFIG_INT            1
+#define ZU_CONFIG_DOUBLE         2
+#define ZU_CONFIG_STRING         3
+#define ZU_CONFIG_UID            4
+#define ZU_CONFIG_COLOR          5
+#define ZU_CONFIG_FONT           6
+#define ZU_CONFIG_BITMAP         7
+#define ZU_CONFIG_BORDER         8
+#define ZU_CONFIG_RELIEF         9
+#define ZU_CONFIG_CURSOR         10
+#define ZU_CONFIG_ACTIVE_CURSOR  11
+#define ZU_CONFIG_JUSTIFY        12
+#define ZU_CONFIG_ANCHOR         13
+#define ZU_CONFIG_SYNONYM        14
+#define ZU_CONFIG_CAP_STYLE      15
+#define ZU_CONFIG_JOIN_STYLE     16
+#define ZU_CONFIG_PIXELS         17
+#define ZU_CONFIG_MM             18
+#define ZU_CONFIG_WINDOW         19
+#define ZU_CONFIG_CUSTOM         20
+#define ZU_CONFIG_END            21
+
+/* Entry flags. */
+#define ZU_CONFIG_NULL_OK            0x1
+#define ZU_CONFIG_COLOR_ONLY         0x2
+#define ZU_CONFIG_MONO_ONLY          0x4
+#define ZU_CONFIG_DONT_SET_DEFAULT   0x8
+#define ZU_CONFIG_OPTION_SPECIFIED   0x10
+#define ZU_CONFIG_USER_BIT           0x100
+
+/* Call flags. */
+#define ZU_CONFIG_ARGV_ONLY          0x1
+#define ZU_CONFIG_OBJS               0x80
+
+#ifndef ZU_CUSTOM_OPTION_DEFINED
+#define ZU_CUSTOM_OPTION_DEFINED
+typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+typedef struct Zu_CustomOption {
+    Zu_OptionParseProc *parseProc;
+    Zu_OptionPrintProc *printProc;
+    ClientData clientData;
+} Zu_CustomOption;
+#endif
+
+typedef struct Zu_ConfigSpec {
+    int type;
+    const char *argvName;       /* NULL: one more slot of the previous option */
+    const char *dbName;
+    const char *dbClass;
+    const char *defValue;
+    int offset;
+    int specFlags;
+    const Zu_CustomOption *customPtr;
+} Zu_ConfigSpec;
+
+ZUAPI int Zu_ConfigureWidget(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                             int argc, const void *argv, char *widgRec, int flags);
+ZUAPI int Zu_ConfigureInfo(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                           char *widgRec, const char *argvName, int flags);
+ZUAPI int Zu_ConfigureValue(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *specs,
+                            char *widgRec, const char *argvName, int flags);
+ZUAPI void Zu_FreeOptions(const Zu_ConfigSpec *specs, char *widgRec, Display *display,
+                          int needFlags);
+
+/* Element styles: pluggable drawing of named elements. */
+typedef struct Zu_StyleEngine_ *Zu_StyleEngine;
+typedef struct Zu_Style_ *Zu_Style;
+typedef struct Zu_StyledElement_ *Zu_StyledElement;
+
+typedef struct Zu_ElementOptionSpec {
+    const char *name;
+    int type;                   /* an option type; ZU_OPTION_END accepts any */
+} Zu_ElementOptionSpec;
+
+typedef void (Zu_GetElementSizeProc)(ClientData clientData, char *recordPtr,
+                                     const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                     int width, int height, int inner, int *widthPtr,
+                                     int *heightPtr);
+typedef void (Zu_GetElementBoxProc)(ClientData clientData, char *recordPtr,
+                                    const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                    int x, int y, int width, int height, int inner, int *xPtr,
+                                    int *yPtr, int *widthPtr, int *heightPtr);
+typedef int (Zu_GetElementBorderWidthProc)(ClientData clientData, char *recordPtr,
+                                           const struct Zu_OptionSpec **optionsPtr,
+                                           Zu_Window zuwin);
+typedef void (Zu_DrawElementProc)(ClientData clientData, char *recordPtr,
+                                  const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                  Drawable d, int x, int y, int width, int height, int state);
+
+typedef struct Zu_ElementSpec {
+    int version;                /* ZU_STYLE_VERSION_1 */
+    const char *name;
+    const Zu_ElementOptionSpec *options;  /* ends with a NULL name */
+    Zu_GetElementSizeProc *getSize;
+    Zu_GetElementBoxProc *getBox;
+    Zu_GetElementBorderWidthProc *getBorderWidth;
+    Zu_DrawElementProc *draw;
+} Zu_ElementSpec;
+
+#define ZU_STYLE_VERSION_1 1
+
+ZUAPI Zu_StyleEngine Zu_RegisterStyleEngine(const char *name, Zu_StyleEngine parent);
+ZUAPI Zu_StyleEngine Zu_GetStyleEngine(const char *name);
+ZUAPI int Zu_RegisterStyledElement(Zu_StyleEngine engine, const Zu_ElementSpec *templatePtr);
+ZUAPI int Zu_GetElementId(const char *name);
+ZUAPI Zu_StyledElement Zu_GetStyledElement(Zu_Style style, int elementId,
+                                           Zu_OptionTable optionTable);
+ZUAPI void Zu_GetElementSize(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                             Zu_Window zuwin, int width, int height, int inner, int *widthPtr,
+                             int *heightPtr);
+ZUAPI void Zu_GetElementBox(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                            Zu_Window zuwin, int x, int y, int width, int height, int inner,
+                            int *xPtr, int *yPtr, int *widthPtr, int *heightPtr);
+ZUAPI int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                                   Zu_Window zuwin);
+ZUAPI void Zu_DrawElement(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                          Zu_Window zuwin, Drawable d, int x, int y, int width, int height,
+                          int state);
+ZUAPI Zu_Style Zu_CreateStyle(const char *name, Zu_StyleEngine engine, ClientData clientData);
+ZUAPI Zu_Style Zu_GetStyle(Tcl_Interp *interp, const char *name);
+ZUAPI const char *Zu_NameOfStyle(Zu_Style style);
+ZUAPI void Zu_FreeStyle(Zu_Style style);
+ZUAPI Zu_Style Zu_AllocStyleFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr);
+ZUAPI Zu_Style Zu_GetStyleFromObj(Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeStyleFromObj(Tcl_Obj *objPtr);
 
 /* (end of options) */
 
@@ -440,6 +699,24 @@ ZUAPI void Zu_FreeGC(Display *display, GC gc);
 
 ZUAPI void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
 ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className);
+
+/* Binding tables: objects (binding tags, canvas items, text tags) and event
+ * sequences mapped to scripts. */
+ZUAPI Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
+ZUAPI void Zu_DeleteBindingTable(Zu_BindingTable table);
+ZUAPI unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable table,
+                                     ClientData object, const char *eventString,
+                                     const char *script, int append);
+ZUAPI int Zu_DeleteBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                           const char *eventString);
+ZUAPI const char *Zu_GetBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                                const char *eventString);
+ZUAPI void Zu_GetAllBindings(Tcl_Interp *interp, Zu_BindingTable table, ClientData object);
+ZUAPI void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
+ZUAPI void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin,
+                        int numObjects, ClientData *objects);
+ZUAPI void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
+
 ZUAPI int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal);
 ZUAPI void Zu_Ungrab(Zu_Window zuwin);
 
@@ -474,6 +751,71 @@ ZUAPI void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master);
 /* ------------------------------------------------------------------ */
 /* Fonts and text layout.                                              */
 /* ------------------------------------------------------------------ */
+
+/* A realised font (reference counted, shared by description) and a
+ * multi-line layout of a string in a font. */
+typedef struct Zu_Font_ *Zu_Font;
+typedef struct Zu_TextLayout_ *Zu_TextLayout;
+
+typedef struct Zu_FontMetrics {
+    int ascent;
+    int descent;
+    int linespace; /* ascent + descent */
+} Zu_FontMetrics;
+
+/* Flags of Zu_MeasureChars; Zu_ComputeTextLayout takes only the last two. */
+#define ZU_WHOLE_WORDS      1
+#define ZU_AT_LEAST_ONE     2
+#define ZU_PARTIAL_OK       4
+#define ZU_IGNORE_TABS      8
+#define ZU_IGNORE_NEWLINES  16
+
+ZUAPI Zu_Font Zu_AllocFontFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI Zu_Font Zu_GetFont(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
+ZUAPI Zu_Font Zu_GetFontFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI void Zu_FreeFont(Zu_Font font);
+ZUAPI void Zu_FreeFontFromObj(Zu_Window zuwin, Tcl_Obj *objPtr);
+ZUAPI const char *Zu_NameOfFont(Zu_Font font);
+ZUAPI Font Zu_FontId(Zu_Font font);
+ZUAPI void Zu_GetFontMetrics(Zu_Font font, Zu_FontMetrics *fmPtr);
+ZUAPI int Zu_PostscriptFontName(Zu_Font font, Tcl_DString *dsPtr);
+ZUAPI int Zu_TextWidth(Zu_Font font, const char *string, int numBytes);
+ZUAPI int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, int maxLength,
+                          int flags, int *lengthPtr);
+ZUAPI void Zu_DrawChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                        const char *source, int numBytes, int x, int y);
+ZUAPI void Zu_UnderlineChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                             const char *string, int x, int y, int firstByte, int lastByte);
+ZUAPI void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                                     const char *string, int numBytes, int x, int y,
+                                     int firstByte, int lastByte);
+ZUAPI void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                             const char *source, int numBytes, double x, double y,
+                             double angle);
+ZUAPI Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, int numChars,
+                                         int wrapLength, Zu_Justify justify, int flags,
+                                         int *widthPtr, int *heightPtr);
+ZUAPI void Zu_FreeTextLayout(Zu_TextLayout layout);
+ZUAPI void Zu_DrawTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,
+                             int x, int y, int firstChar, int lastChar);
+ZUAPI void ZuDrawAngledTextLayout(Display *display, Drawable drawable, GC gc,
+                                  Zu_TextLayout layout, int x, int y, double angle,
+                                  int firstChar, int lastChar);
+ZUAPI void Zu_UnderlineTextLayout(Display *display, Drawable drawable, GC gc,
+                                  Zu_TextLayout layout, int x, int y, int underline);
+ZUAPI void ZuUnderlineAngledTextLayout(Display *display, Drawable drawable, GC gc,
+                                       Zu_TextLayout layout, int x, int y, double angle,
+                                       int underline);
+ZUAPI int Zu_PointToChar(Zu_TextLayout layout, int x, int y);
+ZUAPI int Zu_CharBbox(Zu_TextLayout layout, int index, int *xPtr, int *yPtr, int *widthPtr,
+                      int *heightPtr);
+ZUAPI int Zu_DistanceToTextLayout(Zu_TextLayout layout, int x, int y);
+ZUAPI int Zu_IntersectTextLayout(Zu_TextLayout layout, int x, int y, int width, int height);
+ZUAPI int ZuIntersectAngledTextLayout(Zu_TextLayout layout, int x, int y, int width,
+                                      int height, double angle);
+ZUAPI void Zu_TextLayoutToPostscript(Tcl_Interp *interp, Zu_TextLayout layout);
+ZUAPI int ZuFontGetFirstTextLayout(Zu_TextLayout layout, Zu_Font *fontPtr, char *dst,
+                                   int dstSize);
 
 /* (end of fonts) */
 

@@ -21,6 +21,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -502,6 +503,11 @@ void ZuDeleteExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuCreateThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuDeleteThreadExitHandler(Zu_ExitProc *proc, ClientData clientData);
 void ZuFreeErrorHandlers(ZuDisplay *dispPtr);
+// ZuInstallErrorProc --
+//   Makes the toolkit's X error procedure Xlib's (once per process), so that
+//   errors on windows the toolkit still lists are ignored from the moment a
+//   display is open, not only once a handler has been created.
+void ZuInstallErrorProc();
 void ZuDeleteAtomTables(ZuDisplay *dispPtr);
 unsigned long ZuEventMask(const XEvent *eventPtr);
 

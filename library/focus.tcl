@@ -119,4 +119,6 @@ if {[llength [info commands ::bind]]} {
     bind all <Tab> {::zu::TabToWindow [zu_focusNext %W]}
     bind all <<PrevWindow>> {::zu::TabToWindow [zu_focusPrev %W]}
     bind all <Shift-Tab> {::zu::TabToWindow [zu_focusPrev %W]}
+    # With XKB, Shift-Tab arrives as its own keysym.
+    catch {bind all <Key-ISO_Left_Tab> {::zu::TabToWindow [zu_focusPrev %W]}}
 }

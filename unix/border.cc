@@ -4,9 +4,16 @@
 
 #include "zuUnixInt.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
+
+// Keeps computed coordinates in int range; anything this far out is off
+// every drawable anyway.
+int Far(long long v) {
+    return static_cast<int>(std::max<long long>(-(1LL << 30), std::min<long long>(v, 1LL << 30)));
+}
 
 // A 50% checkerboard for stippled shadows.
 const unsigned char gray50Bits[] = {0x01, 0x02};
@@ -20,10 +27,16 @@ GC SolidGC(Zu_Window zuwin, ZuBorder *b) {
     return b->solidGC;
 }
 
+// Fills a rectangle clipped to the 16-bit coordinate space of the X
+// protocol, so that huge sizes neither wrap nor draw in the wrong place.
 void FillRect(Zu_Window zuwin, Drawable d, GC gc, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
-    XFillRectangle(Zu_Display(zuwin), d, gc, x, y, static_cast<unsigned>(w),
-                   static_cast<unsigned>(h));
+    long long x1 = std::max<long long>(x, -32768), y1 = std::max<long long>(y, -32768);
+    long long x2 = std::min<long long>(static_cast<long long>(x) + w, 32767);
+    long long y2 = std::min<long long>(static_cast<long long>(y) + h, 32767);
+    if (x1 >= x2 || y1 >= y2) return;
+    XFillRectangle(Zu_Display(zuwin), d, gc, static_cast<int>(x1), static_cast<int>(y1),
+                   static_cast<unsigned>(x2 - x1), static_cast<unsigned>(y2 - y1));
 }
 
 }  // namespace
@@ -122,11 +135,13 @@ extern "C" void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBord
         break;
     case ZU_RELIEF_GROOVE:
         FillRect(zuwin, drawable, dark, x, y, half, height);
-        FillRect(zuwin, drawable, light, x + half, y, width - half, height);
+        FillRect(zuwin, drawable, light, Far(static_cast<long long>(x) + half), y, width - half,
+                 height);
         break;
     case ZU_RELIEF_RIDGE:
         FillRect(zuwin, drawable, light, x, y, half, height);
-        FillRect(zuwin, drawable, dark, x + half, y, width - half, height);
+        FillRect(zuwin, drawable, dark, Far(static_cast<long long>(x) + half), y, width - half,
+                 height);
         break;
     default:
         FillRect(zuwin, drawable, b->bgGC, x, y, width, height);
@@ -160,16 +175,20 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
                            : static_cast<long long>(x) + width - height;
     long long halfway = static_cast<long long>(y) + height / 2;
     if (!topBevel && (height & 1)) halfway++;
+    // Only rows inside the 16-bit coordinate space can be drawn.
+    long long first = std::max<long long>(y, -32768);
+    long long last = std::min<long long>(static_cast<long long>(y) + height, 32768);
     std::vector<XRectangle> top, bottom;
-    for (long long row = y; row < static_cast<long long>(y) + height; row++) {
-        long long a = std::max<long long>(x1, -32767), e = std::min<long long>(x2, 32767);
-        if (a < e && row >= -32768 && row <= 32767) {
+    for (long long row = first; row < last; row++) {
+        long long step = row - y;
+        long long a = x1 + (leftIn ? step : -step), e = x2 + (rightIn ? -step : step);
+        a = std::max<long long>(a, -32767);
+        e = std::min<long long>(e, 32767);
+        if (a < e) {
             XRectangle r = {static_cast<short>(a), static_cast<short>(row),
-                            static_cast<unsigned short>(std::min<long long>(e - a, 65535)), 1};
+                            static_cast<unsigned short>(e - a), 1};
             (row < halfway ? top : bottom).push_back(r);
         }
-        x1 += leftIn ? 1 : -1;
-        x2 += rightIn ? -1 : 1;
     }
     Display *display = Zu_Display(zuwin);
     if (!top.empty()) XFillRectangles(display, drawable, topGC, top.data(), static_cast<int>(top.size()));
@@ -178,17 +197,29 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
     }
 }
 
+namespace {
+
+// The border width reduced to fit the rectangle.
+int FitBorder(int width, int height, int borderWidth) {
+    long long bw = borderWidth;
+    if (width < 2 * bw) bw = width / 2;
+    if (height < 2 * bw) bw = height / 2;
+    return static_cast<int>(bw);
+}
+
+}  // namespace
+
 extern "C" void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
                                    int y, int width, int height, int borderWidth, int relief) {
-    if (width < 2 * borderWidth) borderWidth = width / 2;
-    if (height < 2 * borderWidth) borderWidth = height / 2;
+    borderWidth = FitBorder(width, height, borderWidth);
     if (borderWidth <= 0) return;
+    long long right = static_cast<long long>(x) + width - borderWidth;
+    long long bottom = static_cast<long long>(y) + height - borderWidth;
     Zu_3DVerticalBevel(zuwin, drawable, border, x, y, borderWidth, height, 1, relief);
-    Zu_3DVerticalBevel(zuwin, drawable, border, x + width - borderWidth, y, borderWidth, height, 0,
-                       relief);
+    Zu_3DVerticalBevel(zuwin, drawable, border, Far(right), y, borderWidth, height, 0, relief);
     Zu_3DHorizontalBevel(zuwin, drawable, border, x, y, width, borderWidth, 1, 1, 1, relief);
-    Zu_3DHorizontalBevel(zuwin, drawable, border, x, y + height - borderWidth, width, borderWidth,
-                         0, 0, 0, relief);
+    Zu_3DHorizontalBevel(zuwin, drawable, border, x, Far(bottom), width, borderWidth, 0, 0, 0,
+                         relief);
 }
 
 extern "C" void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
@@ -199,9 +230,9 @@ extern "C" void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBord
         return;
     }
     if (borderWidth < 0) borderWidth = 0;
-    if (width < 2 * borderWidth) borderWidth = width / 2;
-    if (height < 2 * borderWidth) borderWidth = height / 2;
-    FillRect(zuwin, drawable, b->bgGC, x + borderWidth, y + borderWidth, width - 2 * borderWidth,
+    borderWidth = FitBorder(width, height, borderWidth);
+    FillRect(zuwin, drawable, b->bgGC, Far(static_cast<long long>(x) + borderWidth),
+             Far(static_cast<long long>(y) + borderWidth), width - 2 * borderWidth,
              height - 2 * borderWidth);
     if (borderWidth != 0) {
         Zu_Draw3DRectangle(zuwin, drawable, border, x, y, width, height, borderWidth, relief);

@@ -86,8 +86,11 @@ void FindClosestColor(Zu_Window zuwin, const XColor *desired, XColor *actual) {
 void AllocParsed(Zu_Window zuwin, const XColor &wanted, XColor *result) {
     XColor c = wanted;
     if (XAllocColor(Zu_Display(zuwin), Zu_Colormap(zuwin), &c) != 0) {
+        // Keep the colour as asked for (the server may report it rounded to
+        // its hardware's precision) with the pixel it gave.
         DeleteStressedCmap(ZuWin(zuwin)->dispPtr, Zu_Colormap(zuwin));
-        *result = c;
+        *result = wanted;
+        result->pixel = c.pixel;
     } else {
         FindClosestColor(zuwin, &wanted, result);
     }

@@ -144,6 +144,7 @@ void ZupTransferEvents(Display *display) {
 ZuDisplay *ZupOpenDisplay(const char *displayName) {
     Display *display = XOpenDisplay(displayName);
     if (display == nullptr) return nullptr;
+    ZuInstallErrorProc();
     auto *dispPtr = ZuAlloc<ZuDisplay>();
     memset(dispPtr, 0, sizeof(ZuDisplay));
     dispPtr->display = display;

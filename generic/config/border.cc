@@ -13,7 +13,7 @@ void BorderInit(ZuDisplay *dispPtr) {
 }
 
 bool Matches(const ZuBorder *b, Zu_Window zuwin) {
-    return b->screen == Zu_Screen(zuwin) && b->colormap == Zu_Colormap(zuwin);
+    return !b->detached && b->screen == Zu_Screen(zuwin) && b->colormap == Zu_Colormap(zuwin);
 }
 
 void FreeBorderObj(Tcl_Obj *objPtr) {
@@ -93,6 +93,16 @@ extern "C" void Zu_Free3DBorder(Zu_3DBorder border) {
     ZuBorder *b = ZuBorderOf(border);
     if (b == nullptr || b->resourceRefCount <= 0) Tcl_Panic("Zu_Free3DBorder called with bogus border");
     if (--b->resourceRefCount > 0) return;
+    if (b->detached) {
+        // Its display closed: the GCs went with it, the colours are
+        // detached records of their own.
+        if (b->bgColorPtr) Zu_FreeColor(b->bgColorPtr);
+        if (b->darkColorPtr) Zu_FreeColor(b->darkColorPtr);
+        if (b->lightColorPtr) Zu_FreeColor(b->lightColorPtr);
+        b->bgColorPtr = b->darkColorPtr = b->lightColorPtr = nullptr;
+        if (b->objRefCount == 0) ZuFree(b);
+        return;
+    }
     Display *display = DisplayOfScreen(b->screen);
     ZupFreeBorder(b);  // solidGC and the stipple
     if (b->bgColorPtr) Zu_FreeColor(b->bgColorPtr);
@@ -125,7 +135,7 @@ extern "C" Zu_3DBorder Zu_Alloc3DBorderFromObj(Tcl_Interp *interp, Zu_Window zuw
     if (objPtr->typePtr != &zuBorderObjType) SetBorderFromAny(interp, objPtr);
     auto *b = static_cast<ZuBorder *>(objPtr->internalRep.twoPtrValue.ptr1);
     if (b != nullptr) {
-        if (b->resourceRefCount == 0) {
+        if (b->resourceRefCount == 0 || b->detached) {
             FreeBorderObj(objPtr);
             b = nullptr;
         } else if (Matches(b, zuwin)) {
@@ -201,6 +211,9 @@ extern "C" void Zu_SetBackgroundFromBorder(Zu_Window zuwin, Zu_3DBorder border) 
     Zu_SetWindowBackground(zuwin, ZuBorderOf(border)->bgColorPtr->pixel);
 }
 
+// ZuBorderCleanup --
+//   The display is closing: detaches every cached border from the table;
+//   records still held are freed when their last holder lets go.
 void ZuBorderCleanup(ZuDisplay *dispPtr) {
     if (!dispPtr->borderInit) return;
     Tcl_HashSearch search;
@@ -209,11 +222,11 @@ void ZuBorderCleanup(ZuDisplay *dispPtr) {
         auto *b = static_cast<ZuBorder *>(Tcl_GetHashValue(h));
         while (b) {
             ZuBorder *next = b->nextPtr;
-            b->resourceRefCount = 0;
+            b->detached = 1;
             b->hashPtr = nullptr;
             b->nextPtr = nullptr;
-            b->bgColorPtr = b->darkColorPtr = b->lightColorPtr = nullptr;
-            if (b->objRefCount == 0) ZuFree(b);
+            b->bgGC = b->darkGC = b->lightGC = b->solidGC = None;
+            b->shadow = None;
             b = next;
         }
     }

@@ -29,8 +29,9 @@ ZuDisplay *DisplayOf(Zu_Window zuwin) {
     return dispPtr;
 }
 
+// Records detached at display closing (type 0) match nothing.
 bool Matches(const ZuColor *c, Zu_Window zuwin) {
-    return c->screen == Zu_Screen(zuwin) && c->colormap == Zu_Colormap(zuwin);
+    return c->type != 0 && c->screen == Zu_Screen(zuwin) && c->colormap == Zu_Colormap(zuwin);
 }
 
 // Drops a value's pointer to a record, freeing the record when neither
@@ -183,6 +184,14 @@ extern "C" void Zu_FreeColor(XColor *colorPtr) {
         Tcl_Panic("Zu_FreeColor called with bogus color");
     }
     if (--c->resourceRefCount > 0) return;
+    if (c->type == 0) {
+        // Detached when its display closed: the server side is gone.
+        if (c->objRefCount == 0) {
+            c->magic = 0;
+            ZuFree(c);
+        }
+        return;
+    }
     ZupFreeColor(c);  // the GC and the pixel
     c->gc = None;
     if (c->hashPtr) UnlinkColor(c);
@@ -196,8 +205,9 @@ extern "C" XColor *Zu_AllocColorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl
     if (objPtr->typePtr != &zuColorObjType) SetColorFromAny(interp, objPtr);
     auto *c = static_cast<ZuColor *>(objPtr->internalRep.twoPtrValue.ptr1);
     if (c != nullptr) {
-        if (c->resourceRefCount == 0) {
-            // Freed while the value pointed at it: look it up again.
+        if (c->resourceRefCount == 0 || c->type == 0) {
+            // Freed (or its display closed) while the value pointed at it:
+            // look it up again.
             FreeColorObj(objPtr);
             c = nullptr;
         } else if (Matches(c, zuwin)) {
@@ -252,6 +262,9 @@ extern "C" void Zu_FreeColorFromObj(Zu_Window zuwin, Tcl_Obj *objPtr) {
     FreeColorObj(objPtr);
 }
 
+// ZuColorCleanup --
+//   The display is closing: detaches every cached colour from the tables.
+//   Records still held are freed when their last holder lets go.
 void ZuColorCleanup(ZuDisplay *dispPtr) {
     if (!dispPtr->colorInit) return;
     Tcl_HashTable *tables[] = {&dispPtr->colorNameTable, &dispPtr->colorValueTable};
@@ -261,11 +274,10 @@ void ZuColorCleanup(ZuDisplay *dispPtr) {
             auto *c = static_cast<ZuColor *>(Tcl_GetHashValue(h));
             while (c) {
                 ZuColor *next = c->nextPtr;
-                c->resourceRefCount = 0;
+                c->type = 0;
                 c->hashPtr = nullptr;
                 c->nextPtr = nullptr;
                 c->gc = None;
-                if (c->objRefCount == 0) ZuFree(c);
                 c = next;
             }
         }

@@ -3,6 +3,8 @@
 
 #include "zuInt.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 void ZuComputeShadows(const XColor &bg, XColor *darkPtr, XColor *lightPtr) {
@@ -43,15 +45,15 @@ namespace {
 // shiftTable[i] = round(128 / cos(atan(i / 128))): the length of a unit
 // perpendicular step measured along one axis, in 1/128ths.
 const int *ShiftTable() {
-    static int table[129];
-    static bool built = false;
-    if (!built) {
+    // Built once; static initialisation is thread-safe.
+    static const std::array<int, 129> table = [] {
+        std::array<int, 129> t{};
         for (int i = 0; i <= 128; i++) {
-            table[i] = static_cast<int>(128.0 / std::cos(std::atan(i / 128.0)) + 0.5);
+            t[static_cast<size_t>(i)] = static_cast<int>(128.0 / std::cos(std::atan(i / 128.0)) + 0.5);
         }
-        built = true;
-    }
-    return table;
+        return t;
+    }();
+    return table.data();
 }
 
 short Clamp16(long long v) {

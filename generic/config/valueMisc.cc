@@ -4,6 +4,8 @@
 
 #include "zuInt.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsPrefix(const char *value, const char *word) {
@@ -16,11 +18,14 @@ bool IsPrefix(const char *value, const char *word) {
 int ScrollInfo(Tcl_Interp *interp, int n, const char *const *words, Tcl_Obj *const *objv,
                double *dblPtr, int *intPtr) {
     auto wrongArgs = [&](const char *msg) {
+        int prefix = n < 2 ? n : 2;  // the widget and its subcommand, when present
         if (objv) {
-            Tcl_WrongNumArgs(interp, 2, objv, msg);
+            Tcl_WrongNumArgs(interp, prefix, objv, msg);
         } else {
-            ZuError(interp, {"TCL", "WRONGARGS"}, "wrong # args: should be \"%s %s %s\"", words[0],
-                    words[1], msg);
+            std::string cmd;
+            for (int i = 0; i < prefix; i++) cmd += std::string(words[i]) + " ";
+            ZuError(interp, {"TCL", "WRONGARGS"}, "wrong # args: should be \"%s%s\"", cmd.c_str(),
+                    msg);
         }
         return ZU_SCROLL_ERROR;
     };
@@ -65,40 +70,47 @@ extern "C" int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const 
 
 void ZuComputeAnchor(Zu_Anchor anchor, Zu_Window zuwin, int padX, int padY, int innerWidth,
                      int innerHeight, int *xPtr, int *yPtr) {
+    // Wide arithmetic: sizes and paddings come from scripts.
     ZuWindow *w = ZuWin(zuwin);
-    int left = w->internalBorderLeft, right = w->internalBorderRight;
-    int top = w->internalBorderTop, bottom = w->internalBorderBottom;
-    int width = w->changes.width, height = w->changes.height;
+    long long left = w->internalBorderLeft, right = w->internalBorderRight;
+    long long top = w->internalBorderTop, bottom = w->internalBorderBottom;
+    long long width = w->changes.width, height = w->changes.height;
+    long long x, y;
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_W:
     case ZU_ANCHOR_SW:
-        *xPtr = left + padX;
+        x = left + padX;
         break;
     case ZU_ANCHOR_N:
     case ZU_ANCHOR_CENTER:
     case ZU_ANCHOR_S:
-        *xPtr = left + (width - innerWidth - left - right) / 2;
+        x = left + (width - innerWidth - left - right) / 2;
         break;
     default:
-        *xPtr = width - innerWidth - right - padX;
+        x = width - innerWidth - right - padX;
         break;
     }
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_N:
     case ZU_ANCHOR_NE:
-        *yPtr = top + padY;
+        y = top + padY;
         break;
     case ZU_ANCHOR_W:
     case ZU_ANCHOR_CENTER:
     case ZU_ANCHOR_E:
-        *yPtr = top + (height - innerHeight - top - bottom) / 2;
+        y = top + (height - innerHeight - top - bottom) / 2;
         break;
     default:
-        *yPtr = height - innerHeight - bottom - padY;
+        y = height - innerHeight - bottom - padY;
         break;
     }
+    auto clamp = [](long long v) {
+        return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(v, INT_MAX)));
+    };
+    *xPtr = clamp(x);
+    *yPtr = clamp(y);
 }
 
 // ZuBackgroundEvalObjv --
@@ -140,9 +152,8 @@ void ZuSendVirtualEvent(Zu_Window target, const char *eventName) {
 //   of modules not linked in excepted.
 void ZuRegisterObjTypes() {
     const Tcl_ObjType *types[] = {
-        &zuBorderObjType,   &zuBitmapObjType, &zuColorObjType,  &zuCursorObjType,
-        &zuFontObjType,     &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType,
-        &zuWindowObjType,   &zuTextIndexObjType,
+        &zuBorderObjType, &zuBitmapObjType, &zuColorObjType,    &zuCursorObjType,
+        &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType, &zuWindowObjType,
     };
     for (const Tcl_ObjType *t : types) {
         if (t != nullptr) Tcl_RegisterObjType(t);

@@ -20,7 +20,8 @@ struct ZuColor {
 };
 
 enum : unsigned { ZU_COLOR_MAGIC = 0x46140277u };
-enum : int { ZU_COLOR_BY_NAME = 1, ZU_COLOR_BY_VALUE = 2 };
+// Record types; 0 marks a record detached when its display closed.
+enum : int { ZU_COLOR_DETACHED = 0, ZU_COLOR_BY_NAME = 1, ZU_COLOR_BY_VALUE = 2 };
 
 inline ZuColor *ZuColorOf(XColor *colorPtr) { return reinterpret_cast<ZuColor *>(colorPtr); }
 
@@ -52,6 +53,7 @@ struct ZuBorder {
     Tcl_HashEntry *hashPtr;
     ZuBorder *nextPtr;
     GC solidGC;
+    int detached;  // its display closed: the server side is gone
 };
 
 inline ZuBorder *ZuBorderOf(Zu_3DBorder b) { return reinterpret_cast<ZuBorder *>(b); }
@@ -89,8 +91,8 @@ ZuBorder *ZupGetBorder();
 void ZupFreeBorder(ZuBorder *borderPtr);
 void ZupGetShadows(ZuBorder *borderPtr, Zu_Window zuwin);
 
-// Display closing: drops every cached colour and border of the display
-// (records still held by Tcl values stay until the values let go).
+// Display closing: detaches every cached colour and border of the display
+// (records still held stay until their holders let go).
 void ZuColorCleanup(ZuDisplay *dispPtr);
 void ZuBorderCleanup(ZuDisplay *dispPtr);
 

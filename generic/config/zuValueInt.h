@@ -92,8 +92,10 @@ void ZuDrawInsetFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawa
 int ZuBackgroundEvalObjv(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv, int flags);
 void ZuSendVirtualEvent(Zu_Window target, const char *eventName);
 
-// The value types of this module, and those of later modules that
-// ZuRegisterObjTypes registers when they are linked in.
+// The value types of this module, and those of the bitmap and cursor
+// module that ZuRegisterObjTypes registers when it is linked in. (The font
+// and text-index types stay private to their modules, which register them
+// when they start.)
 extern const Tcl_ObjType zuPixelObjType;
 extern const Tcl_ObjType zuMMObjType;
 extern const Tcl_ObjType zuWindowObjType;
@@ -102,7 +104,5 @@ extern const Tcl_ObjType zuColorObjType;
 extern const Tcl_ObjType zuBorderObjType;
 ZU_LATER extern const Tcl_ObjType zuBitmapObjType;
 ZU_LATER extern const Tcl_ObjType zuCursorObjType;
-ZU_LATER extern const Tcl_ObjType zuFontObjType;
-ZU_LATER extern const Tcl_ObjType zuTextIndexObjType;
 
 #endif  // ZU_VALUE_INT_H

@@ -261,6 +261,15 @@ void RemoveHalfdead(ZuThreadData *tsdPtr, ZuHalfdeadWindow *hd) {
     ZuFree(hd);
 }
 
+// MainInterpDeleted --
+//   The interpreter of an application is being deleted while its main
+//   window lives (for example a child interpreter that loaded the toolkit):
+//   the application goes with it, so that nothing is left pointing at the
+//   deleted interpreter.
+void MainInterpDeleted(ClientData clientData, Tcl_Interp *) {
+    Zu_DestroyWindow(static_cast<Zu_Window>(clientData));
+}
+
 // FreeMainInfo --
 //   The last window of an application is gone: retire its commands and
 //   free every module's per-application data.
@@ -404,6 +413,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
+    Tcl_CallWhenDeleted(interp, MainInterpDeleted, winPtr);
 
     Tcl_SetVar2(interp, "zu_patchLevel", nullptr, ZU_PATCH_LEVEL, TCL_GLOBAL_ONLY);
     Tcl_SetVar2(interp, "zu_version", nullptr, ZU_VERSION, TCL_GLOBAL_ONLY);
@@ -426,6 +436,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
 
     if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
         hd->flags |= ZU_HD_MAIN_WIN;
+        Tcl_DontCallWhenDeleted(winPtr->mainPtr->interp, MainInterpDeleted, winPtr);
         winPtr->dispPtr->refCount--;
         ZuMainInfo **pp = &tsdPtr->mainWindowList;
         while (*pp && *pp != winPtr->mainPtr) pp = &(*pp)->nextPtr;

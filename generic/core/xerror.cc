@@ -33,12 +33,16 @@ int ErrorProc(Display *display, XErrorEvent *errEventPtr) {
 
 }  // namespace
 
+void ZuInstallErrorProc() {
+    if (defaultHandler == nullptr) defaultHandler = XSetErrorHandler(ErrorProc);
+}
+
 extern "C" Zu_ErrorHandler Zu_CreateErrorHandler(Display *display, int error, int request,
                                                  int minorCode, Zu_ErrorProc *errorProc,
                                                  ClientData clientData) {
     ZuDisplay *dispPtr = ZuGetDisplay(display);
     if (dispPtr == nullptr) Tcl_Panic("Unknown display passed to Zu_CreateErrorHandler");
-    if (defaultHandler == nullptr) defaultHandler = XSetErrorHandler(ErrorProc);
+    ZuInstallErrorProc();
     auto *h = ZuAlloc<ZuErrorHandler>();
     h->dispPtr = dispPtr;
     h->firstRequest = NextRequest(display);
