@@ -52,12 +52,14 @@ bool WaitForEvent(ZuWindow *winPtr, int type, XEvent *eventPtr) {
     WaitInfo info = {winPtr->display, winPtr, type, eventPtr, false};
     ClientData prevArg;
     Zu_RestrictProc *prevProc = Zu_RestrictEvents(WaitRestrictProc, &info, &prevArg);
+    ZuHoldGrabChanges(1);
     Tcl_Time deadline;
     Tcl_GetTime(&deadline);
     deadline.sec += 2;
     while (!info.found && !(winPtr->flags & ZU_WF_DEAD) && winPtr->wmInfoPtr) {
         if (!ZuUnixDoOneXEvent(&deadline)) break;
     }
+    ZuHoldGrabChanges(0);
     ClientData dummy;
     Zu_RestrictEvents(prevProc, prevArg, &dummy);
     return info.found && !(winPtr->flags & ZU_WF_DEAD);

@@ -20,8 +20,9 @@ struct NewGrabWinEvent {
     Window grabWindow;
 };
 
-// While grab events are being discarded the other events wait in the
-// queue; a grab change queued after them must wait as well.
+// While grab events are being discarded (or the window manager is awaited)
+// the other events wait in the queue; a grab change queued after them must
+// wait as well.
 thread_local int eatingGrabEvents = 0;
 
 int GrabWinEventProc(Tcl_Event *evPtr, int flags) {
@@ -67,6 +68,12 @@ Zu_RestrictAction GrabRestrictProc(ClientData clientData, XEvent *eventPtr) {
     }
     return ZU_DEFER_EVENT;
 }
+
+}  // namespace
+
+void ZuHoldGrabChanges(int hold) { eatingGrabEvents += hold ? 1 : -1; }
+
+namespace {
 
 void EatGrabEvents(ZuDisplay *dispPtr, unsigned long serial) {
     ZupSync(dispPtr->display);
