@@ -310,7 +310,7 @@ int WmForgetCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
         XReparentWindow(winPtr->display, winPtr->window, winPtr->parentPtr->window,
                         winPtr->changes.x, winPtr->changes.y);
     }
-    if (ZuHave(ZuMapTopFrame)) ZuMapTopFrame(ZuHandle(winPtr));
+    ZuMapTopFrame(ZuHandle(winPtr));
     return TCL_OK;
 }
 
@@ -428,23 +428,20 @@ int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?bitmap?");
     if (objc == 3) {
-        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_NameOfBitmap)) {
+        if ((wmPtr->hints.flags & hintFlag) ) {
             return Result(interp, Str(Zu_NameOfBitmap(winPtr->display, *fieldPtr)));
         }
         return TCL_OK;
     }
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
-        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_FreeBitmap)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = None;
         wmPtr->hints.flags &= ~hintFlag;
     } else {
-        if (!ZuHave(Zu_GetBitmap)) {
-            return ZuError(interp, {"ZU", "LOOKUP", "BITMAP", name}, "bitmap \"%s\" not defined", name);
-        }
         Pixmap pixmap = Zu_GetBitmap(interp, ZuHandle(winPtr), name);
         if (pixmap == None) return TCL_ERROR;
-        if ((wmPtr->hints.flags & hintFlag) && ZuHave(Zu_FreeBitmap)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = pixmap;
         wmPtr->hints.flags |= hintFlag;
     }
@@ -617,6 +614,17 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
     return TCL_OK;
 }
 
+// MapManagedWindow --
+//   Idle time after wm manage: the new toplevel appears unless it died,
+//   stopped being a toplevel or is mapped already.
+void MapManagedWindow(ClientData clientData) {
+    auto *winPtr = static_cast<ZuWindow *>(clientData);
+    if (!(winPtr->flags & ZU_WF_DEAD) && (winPtr->flags & ZU_WF_TOPLEVEL)) {
+        Zu_MapWindow(ZuHandle(winPtr));
+    }
+    Tcl_Release(winPtr);
+}
+
 int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (winPtr->flags & ZU_WF_TOPLEVEL) return TCL_OK;
@@ -631,11 +639,10 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     winPtr->flags |= ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY | ZU_WF_HAS_WRAPPER | ZU_WF_WM_MANAGED;
     ZuWmNewWindow(winPtr);
     ZuWmCreateWrapper(winPtr->wmInfoPtr);
-    if (ZuHave(ZuMapTopFrame)) {
-        ZuMapTopFrame(ZuHandle(winPtr));
-    } else {
-        Zu_MapWindow(ZuHandle(winPtr));
-    }
+    ZuMapTopFrame(ZuHandle(winPtr));
+    // Windows that are not frames are shown the same way.
+    Tcl_Preserve(winPtr);
+    Tcl_DoWhenIdle(MapManagedWindow, winPtr);
     return TCL_OK;
 }
 

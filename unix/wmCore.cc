@@ -352,10 +352,10 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
     Tcl_Free(wmPtr->title);
     Tcl_Free(wmPtr->iconName);
     Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
-    if (wmPtr->hints.flags & IconPixmapHint && ZuHave(Zu_FreeBitmap)) {
+    if (wmPtr->hints.flags & IconPixmapHint ) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
     }
-    if (wmPtr->hints.flags & IconMaskHint && ZuHave(Zu_FreeBitmap)) {
+    if (wmPtr->hints.flags & IconMaskHint ) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
     }
     Tcl_Free(wmPtr->leaderName);

@@ -129,13 +129,7 @@ void ZuWmSetMasterHandler(ZuWindow *winPtr, ZuWindow *masterPtr);
 void ZuWmClearMasterHandler(ZuWindow *winPtr);
 void ZuWmTrace(ZuDisplay *dispPtr, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// Made by other modules; reached only when they are linked in.
-extern "C" {
-ZU_LATER Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
-ZU_LATER void Zu_FreeBitmap(Display *display, Pixmap bitmap);
-ZU_LATER const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
-}
-ZU_LATER void ZuMapTopFrame(Zu_Window zuwin);
+// Made by another module; reached only when it is linked in.
 // The iconphoto subcommand's work on photo images, done by the image
 // module: check that every word names a photo (else the "not a photo
 // image" error), build the items (per image its width, its height, then
