@@ -329,8 +329,6 @@ typedef struct Zu_TSOffset {
 /* Custom options of the legacy configuration specs: a parse procedure
  * stores a string value into the record at offset, a print procedure
  * returns the value's text and sets *freeProcPtr when it must be freed. */
-#ifndef ZU_CUSTOM_OPTION_DEFINED
-#define ZU_CUSTOM_OPTION_DEFINED
 typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
                                  const char *value, char *widgRec, int offset);
 typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
@@ -340,7 +338,6 @@ typedef struct Zu_CustomOption {
     Zu_OptionPrintProc *printProc;
     ClientData clientData;
 } Zu_CustomOption;
-#endif
 
 ZUAPI int Zu_GetPixels(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int *intPtr);
 ZUAPI int Zu_GetScreenMM(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
@@ -588,18 +585,7 @@ ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
 #define ZU_CONFIG_ARGV_ONLY          0x1
 #define ZU_CONFIG_OBJS               0x80
 
-#ifndef ZU_CUSTOM_OPTION_DEFINED
-#define ZU_CUSTOM_OPTION_DEFINED
-typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                                 const char *value, char *widgRec, int offset);
-typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
-                                         int offset, Tcl_FreeProc **freeProcPtr);
-typedef struct Zu_CustomOption {
-    Zu_OptionParseProc *parseProc;
-    Zu_OptionPrintProc *printProc;
-    ClientData clientData;
-} Zu_CustomOption;
-#endif
+/* Custom entries use Zu_CustomOption (values section). */
 
 typedef struct Zu_ConfigSpec {
     int type;

@@ -328,6 +328,7 @@ struct ZuDisplay {
     XIM inputMethod;
     XIMStyle inputStyle;
     XFontSet inputXfs;
+    int imOpened;  // the input method has been looked for
 
     // X window id -> ZuWindow*.
     Tcl_HashTable winTable;
@@ -514,6 +515,7 @@ unsigned long ZuEventMask(const XEvent *eventPtr);
 void ZuCreateXEventSource();
 ZuDisplay *ZupOpenDisplay(const char *displayName);
 void ZupCloseDisplay(ZuDisplay *dispPtr);
+void ZupUseInputMethods(ZuDisplay *dispPtr);
 void ZupSync(Display *display);
 int ZuUnixDoOneXEvent(Tcl_Time *timePtr);
 void ZupWarpPointer(ZuDisplay *dispPtr);

@@ -60,6 +60,7 @@ void DisplayFileProc(ClientData clientData, int mask) {
 }
 
 void OpenIM(ZuDisplay *dispPtr) {
+    dispPtr->imOpened = 1;
     XSetLocaleModifiers("");
     dispPtr->inputMethod = XOpenIM(dispPtr->display, nullptr, nullptr, nullptr);
     if (dispPtr->inputMethod == nullptr) return;
@@ -148,9 +149,15 @@ ZuDisplay *ZupOpenDisplay(const char *displayName) {
     auto *dispPtr = ZuAlloc<ZuDisplay>();
     memset(dispPtr, 0, sizeof(ZuDisplay));
     dispPtr->display = display;
-    OpenIM(dispPtr);
+    // The input method is opened when input methods are switched on
+    // (ZupUseInputMethods): reading the locale's compose table costs more
+    // than the rest of start-up, and nothing uses it until then.
     Tcl_CreateFileHandler(ConnectionNumber(display), TCL_READABLE, DisplayFileProc, dispPtr);
     return dispPtr;
+}
+
+void ZupUseInputMethods(ZuDisplay *dispPtr) {
+    if (!dispPtr->imOpened) OpenIM(dispPtr);
 }
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {

@@ -187,8 +187,12 @@ int UseinputmethodsCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     if (objc - skip == 2) {
         int on;
         if (Tcl_GetBooleanFromObj(interp, objv[1 + skip], &on) != TCL_OK) return TCL_ERROR;
-        if (on) dispPtr->flags |= ZU_DISPLAY_USE_IM;
-        else dispPtr->flags &= ~ZU_DISPLAY_USE_IM;
+        if (on) {
+            ZupUseInputMethods(dispPtr);
+            dispPtr->flags |= ZU_DISPLAY_USE_IM;
+        } else {
+            dispPtr->flags &= ~ZU_DISPLAY_USE_IM;
+        }
     } else if (objc - skip != 1) {
         Tcl_WrongNumArgs(interp, 1, objv, "?-displayof window? ?boolean?");
         return TCL_ERROR;

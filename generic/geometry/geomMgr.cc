@@ -10,6 +10,8 @@
 
 #include "zuInt.h"
 
+#include <unordered_set>
+
 namespace {
 
 struct MaintainSlave {
@@ -281,4 +283,30 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     if (mPtr->checkScheduled) Tcl_CancelIdleCall(MaintainCheckProc, mPtr);
     Tcl_DeleteHashEntry(hPtr);
     ZuFree(mPtr);
+}
+
+Zu_Window ZuGeomMasterOf(Zu_Window zuwin) {
+    const Zu_GeomMgr *mgrPtr = ZuWin(zuwin)->geomMgrPtr;
+    if (mgrPtr == nullptr || mgrPtr->name == nullptr) return nullptr;
+    if (strcmp(mgrPtr->name, "pack") == 0) return ZuPackMasterOf(zuwin);
+    if (strcmp(mgrPtr->name, "grid") == 0) return ZuGridMasterOf(zuwin);
+    if (strcmp(mgrPtr->name, "place") == 0 && ZuPlaceMasterOf) return ZuPlaceMasterOf(zuwin);
+    return nullptr;
+}
+
+bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {
+    // Everything the master's place depends on: its parents and its
+    // manager's master, and theirs in turn.
+    std::vector<ZuWindow *> stack{ZuWin(master)};
+    std::unordered_set<ZuWindow *> seen;
+    ZuWindow *slavePtr = ZuWin(slave);
+    while (!stack.empty()) {
+        ZuWindow *w = stack.back();
+        stack.pop_back();
+        if (w == nullptr || !seen.insert(w).second) continue;
+        if (w == slavePtr) return true;
+        stack.push_back(w->parentPtr);
+        if (w->geomMgrPtr) stack.push_back(ZuWin(ZuGeomMasterOf(ZuHandle(w))));
+    }
+    return false;
 }

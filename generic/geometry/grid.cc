@@ -70,7 +70,7 @@ void InitMasterData(Gridder *masterPtr) {
     m->columnPtr = NewSlots(TYPICAL_SIZE);
     m->rowPtr = NewSlots(TYPICAL_SIZE);
     m->columnSpace = m->rowSpace = TYPICAL_SIZE;
-    m->anchor = ZU_GEOM_ANCHOR_NW;
+    m->anchor = ZU_ANCHOR_NW;
     masterPtr->masterDataPtr = m;
 }
 
@@ -229,10 +229,11 @@ void ArrangeGrid(ClientData clientData) {
     int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
     int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);
     int usedY = AdjustOffsets(realHeight, rows, m->rowPtr);
-    ZuGeomComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
+    ZuComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
 
     for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
         int col = s->column, row = s->row;
+        if (col < 0 || row < 0) continue;
         int x = col > 0 ? m->columnPtr[col - 1].offset : 0;
         int y = row > 0 ? m->rowPtr[row - 1].offset : 0;
         int w = m->columnPtr[col + s->numCols - 1].offset - x;
@@ -444,7 +445,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (ZuGeomGetPixels(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", vs);
@@ -452,13 +453,13 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                     break;
                 case CONF_PADX:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padLeft,
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft,
                                        &slavePtr->padX) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
                 case CONF_PADY:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padTop,
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop,
                                        &slavePtr->padY) != TCL_OK) {
                         return TCL_ERROR;
                     }
@@ -521,14 +522,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                                string, targetWin->pathName);
             }
         }
-        bool loop = false;
-        for (ZuWindow *a = targetWin; a && a != slaveWin->parentPtr; a = a->parentPtr) {
-            if (a == slaveWin) loop = true;
-        }
-        for (Gridder *g = target; g && !loop; g = g->masterPtr) {
-            if (g == slavePtr) loop = true;
-        }
-        if (loop) {
+        if (ZuGeomWouldLoop(slave, target->zuwin)) {
             Unlink(slavePtr);
             return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
                            "can't put %s inside %s, would cause management loop", string,
@@ -544,14 +538,15 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             target->flags |= ALLOCED_MASTER;
         }
-        if (slavePtr->column == -1 && SetSlaveColumn(interp, slavePtr, defaultColumn, -1) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (SetSlaveColumn(interp, slavePtr, -1, slavePtr->numCols + defaultColumnSpan - 1) !=
-            TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (slavePtr->row == -1 && SetSlaveRow(interp, slavePtr, defaultRow, -1) != TCL_OK) {
+        // A default cell beyond the slot limit: the slave cannot be placed
+        // and leaves the master again rather than stay without a cell.
+        if ((slavePtr->column == -1 &&
+             SetSlaveColumn(interp, slavePtr, defaultColumn, -1) != TCL_OK) ||
+            SetSlaveColumn(interp, slavePtr, -1, slavePtr->numCols + defaultColumnSpan - 1) !=
+                TCL_OK ||
+            (slavePtr->row == -1 && SetSlaveRow(interp, slavePtr, defaultRow, -1) != TCL_OK)) {
+            Zu_ManageGeometry(slave, nullptr, nullptr);
+            Unlink(slavePtr);
             return TCL_ERROR;
         }
         defaultColumn += slavePtr->numCols;
@@ -626,6 +621,8 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *g = static_cast<Gridder *>(clientData);
     switch (eventPtr->type) {
         case ConfigureNotify: {
+            // A running pass works with the old size: stop it.
+            if (g->slavePtr && g->abortPtr) *g->abortPtr = 1;
             if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
                 g->flags |= REQUESTED_RELAYOUT;
                 Tcl_DoWhenIdle(ArrangeGrid, g);
@@ -688,10 +685,12 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
 }
 
 // GridReqProc --
-//   A slave's requested size changed.
+//   A slave's requested size changed: lay the master out again (stopping
+//   a pass that is running with the old sizes).
 void GridReqProc(ClientData clientData, Zu_Window) {
     auto *g = static_cast<Gridder *>(clientData);
     Gridder *m = g->masterPtr;
+    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
     if (m && !(m->flags & REQUESTED_RELAYOUT)) {
         m->flags |= REQUESTED_RELAYOUT;
         Tcl_DoWhenIdle(ArrangeGrid, m);
@@ -727,12 +726,12 @@ int GridAnchorCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
     if (master == nullptr) return TCL_ERROR;
     if (objc == 3) {
         Gridder *g = FindGrid(master);
-        int anchor = (g && g->masterDataPtr) ? g->masterDataPtr->anchor : ZU_GEOM_ANCHOR_NW;
-        Tcl_SetObjResult(interp, Tcl_NewStringObj(ZuGeomNameOfAnchor(anchor), -1));
+        Zu_Anchor anchor = (g && g->masterDataPtr) ? g->masterDataPtr->anchor : ZU_ANCHOR_NW;
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_NameOfAnchor(anchor), -1));
         return TCL_OK;
     }
-    int anchor;
-    if (ZuGeomGetAnchor(interp, objv[3], &anchor) != TCL_OK) return TCL_ERROR;
+    Zu_Anchor anchor;
+    if (Zu_GetAnchorFromObj(interp, objv[3], &anchor) != TCL_OK) return TCL_ERROR;
     Gridder *g = GetGrid(master);
     InitMasterData(g);
     if (g->masterDataPtr->anchor != anchor) {
@@ -860,8 +859,8 @@ int GridInfoCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
     add("-rowspan", Tcl_NewIntObj(s->numRows));
     add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
     add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
-    ZuGeomAppendPad(r, "-padx", s->padLeft, s->padX);
-    ZuGeomAppendPad(r, "-pady", s->padTop, s->padY);
+    ZuAppendPadAmount(r, "-padx", s->padLeft, s->padX);
+    ZuAppendPadAmount(r, "-pady", s->padTop, s->padY);
     add("-sticky", StickyToObj(s->sticky));
     Tcl_SetObjResult(interp, r);
     return TCL_OK;
@@ -875,8 +874,8 @@ int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj
     Zu_Window master = GetWindow(interp, objv[2], mainWin);
     if (master == nullptr) return TCL_ERROR;
     int x, y;
-    if (ZuGeomGetPixels(interp, master, objv[3], &x) != TCL_OK ||
-        ZuGeomGetPixels(interp, master, objv[4], &y) != TCL_OK) {
+    if (Zu_GetPixelsFromObj(interp, master, objv[3], &x) != TCL_OK ||
+        Zu_GetPixelsFromObj(interp, master, objv[4], &y) != TCL_OK) {
         return TCL_ERROR;
     }
     int result[2] = {-1, -1};
@@ -884,7 +883,8 @@ int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj
     if (g && g->masterDataPtr) {
         // Run pending layouts now so that the offsets are current.
         ZuPreserved keep(g);
-        while ((g->flags & REQUESTED_RELAYOUT) && g->zuwin) {
+        // Bounded, in case event scripts keep scheduling new layouts.
+        for (int runs = 0; runs < 64 && (g->flags & REQUESTED_RELAYOUT) && g->zuwin; runs++) {
             Tcl_CancelIdleCall(ArrangeGrid, g);
             ArrangeGrid(g);
         }
@@ -1024,14 +1024,14 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
             int v;
             switch (index) {
                 case ROWCOL_MINSIZE:
-                    if (ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
+                    if (Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
                     slotPtr->minSize = v;
                     break;
                 case ROWCOL_WEIGHT:
                 case ROWCOL_PAD:
                     if (index == ROWCOL_WEIGHT
                             ? Tcl_GetIntFromObj(interp, objv[i + 1], &v) != TCL_OK
-                            : ZuGeomGetPixels(interp, master, objv[i + 1], &v) != TCL_OK) {
+                            : Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     if (v < 0) {
@@ -1151,6 +1151,11 @@ int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
 }
 
 }  // namespace
+
+Zu_Window ZuGridMasterOf(Zu_Window zuwin) {
+    Gridder *g = FindGrid(zuwin);
+    return (g && g->masterPtr) ? g->masterPtr->zuwin : nullptr;
+}
 
 int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const optionStrings[] = {

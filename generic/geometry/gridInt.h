@@ -48,7 +48,7 @@ struct GridMaster {
     int rowSpace;
     int startX;
     int startY;
-    int anchor;
+    Zu_Anchor anchor;
 };
 
 struct Gridder {

@@ -155,7 +155,7 @@ int ResolveConstraints(Gridder *masterPtr, int slotType, int maxOffset) {
             span = s->numRows;
             s->size = Zu_ReqHeight(s->zuwin) + s->padY + s->iPadY + s->doubleBw;
         }
-        if (rightEdge < 0 || rightEdge >= gridCount) continue;
+        if (rightEdge < 0 || rightEdge >= gridCount || rightEdge - span + 1 < 0) continue;
         if (span > 1) {
             s->binNextPtr = layoutPtr[rightEdge].binNextPtr;
             layoutPtr[rightEdge].binNextPtr = s;

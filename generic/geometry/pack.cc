@@ -21,7 +21,7 @@ struct Packer {
     Packer *nextPtr;
     Packer *slavePtr;
     Side side;
-    int anchor;
+    Zu_Anchor anchor;
     int padX, padY;
     int padLeft, padTop;
     int iPadX, iPadY;
@@ -68,7 +68,7 @@ Packer *GetPacker(Zu_Window zuwin) {
     memset(packPtr, 0, sizeof(Packer));
     packPtr->zuwin = zuwin;
     packPtr->side = TOP;
-    packPtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+    packPtr->anchor = ZU_ANCHOR_CENTER;
     packPtr->doubleBw = 2 * Zu_BorderWidth(zuwin);
     Tcl_SetHashValue(hPtr, packPtr);
     Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
@@ -207,14 +207,14 @@ void PlaceInParcel(const Packer *s, int frameX, int frameY, int frameWidth, int 
     int top = frameY + bt, bottom = frameY + frameHeight - height - bb;
     int midY = frameY + (bt + frameHeight - height - bb) / 2;
     switch (s->anchor) {
-        case ZU_GEOM_ANCHOR_N: *xPtr = midX; *yPtr = top; break;
-        case ZU_GEOM_ANCHOR_NE: *xPtr = right; *yPtr = top; break;
-        case ZU_GEOM_ANCHOR_E: *xPtr = right; *yPtr = midY; break;
-        case ZU_GEOM_ANCHOR_SE: *xPtr = right; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_S: *xPtr = midX; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_SW: *xPtr = left; *yPtr = bottom; break;
-        case ZU_GEOM_ANCHOR_W: *xPtr = left; *yPtr = midY; break;
-        case ZU_GEOM_ANCHOR_NW: *xPtr = left; *yPtr = top; break;
+        case ZU_ANCHOR_N: *xPtr = midX; *yPtr = top; break;
+        case ZU_ANCHOR_NE: *xPtr = right; *yPtr = top; break;
+        case ZU_ANCHOR_E: *xPtr = right; *yPtr = midY; break;
+        case ZU_ANCHOR_SE: *xPtr = right; *yPtr = bottom; break;
+        case ZU_ANCHOR_S: *xPtr = midX; *yPtr = bottom; break;
+        case ZU_ANCHOR_SW: *xPtr = left; *yPtr = bottom; break;
+        case ZU_ANCHOR_W: *xPtr = left; *yPtr = midY; break;
+        case ZU_ANCHOR_NW: *xPtr = left; *yPtr = top; break;
         default: *xPtr = midX; *yPtr = midY; break;
     }
 }
@@ -357,7 +357,7 @@ void ArrangePacking(ClientData clientData) {
 // CheckHierarchy --
 //   A slave may be packed in master only if its parent is master or an
 //   ancestor of master below any top-level window, master is not the
-//   slave, and master is not (through packers) placed inside the slave.
+//   slave, and master's place does not depend on the slave's.
 int CheckHierarchy(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, const char *slaveName) {
     ZuWindow *slave = Win(slavePtr), *master = Win(masterPtr);
     for (ZuWindow *a = master;; a = a->parentPtr) {
@@ -372,18 +372,12 @@ int CheckHierarchy(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, cons
         return ZuError(interp, {"ZU", "GEOMETRY", "SELF"}, "can't pack %s inside itself",
                        slaveName);
     }
-    // A master inside its own slave would have each move the other for ever.
-    for (ZuWindow *a = master; a && a != slave->parentPtr; a = a->parentPtr) {
-        if (a == slave) goto loop;
-    }
-    for (Packer *m = masterPtr; m; m = m->masterPtr) {
-        if (m == slavePtr) goto loop;
+    if (ZuGeomWouldLoop(slavePtr->zuwin, masterPtr->zuwin)) {
+        return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
+                       "can't put %s inside %s, would cause management loop", slaveName,
+                       master->pathName);
     }
     return TCL_OK;
-loop:
-    return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
-                   "can't put %s inside %s, would cause management loop", slaveName,
-                   master->pathName);
 }
 
 // Insert --
@@ -449,7 +443,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         slavePtr->flags &= ~OLD_STYLE;
         if (slavePtr->masterPtr == nullptr) {
             slavePtr->side = TOP;
-            slavePtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+            slavePtr->anchor = ZU_ANCHOR_CENTER;
             slavePtr->padX = slavePtr->padY = slavePtr->padLeft = slavePtr->padTop = 0;
             slavePtr->iPadX = slavePtr->iPadY = 0;
             slavePtr->flags &= ~(FILLX | FILLY | EXPAND);
@@ -483,7 +477,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     break;
                 }
                 case CONF_ANCHOR:
-                    if (ZuGeomGetAnchor(interp, value, &slavePtr->anchor) != TCL_OK) {
+                    if (Zu_GetAnchorFromObj(interp, value, &slavePtr->anchor) != TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
@@ -516,7 +510,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (ZuGeomGetPixels(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", string);
@@ -524,13 +518,13 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                     (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                     break;
                 case CONF_PADX:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
                         TCL_OK) {
                         return TCL_ERROR;
                     }
                     break;
                 case CONF_PADY:
-                    if (ZuGeomParsePad(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
+                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
                         TCL_OK) {
                         return TCL_ERROR;
                     }
@@ -592,7 +586,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
         Tcl_Obj **optv;
         if (Tcl_ListObjGetElements(interp, objv[i + 1], &optc, &optv) != TCL_OK) return TCL_ERROR;
         packPtr->side = TOP;
-        packPtr->anchor = ZU_GEOM_ANCHOR_CENTER;
+        packPtr->anchor = ZU_ANCHOR_CENTER;
         packPtr->padX = packPtr->padY = packPtr->padLeft = packPtr->padTop = 0;
         packPtr->iPadX = packPtr->iPadY = 0;
         packPtr->flags &= ~(FILLX | FILLY | EXPAND);
@@ -626,7 +620,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
                 }
                 int tmp;
                 k++;
-                if (ZuGeomGetPixels(nullptr, zuwin, optv[k], &tmp) != TCL_OK || tmp < 0) {
+                if (Zu_GetPixelsFromObj(nullptr, zuwin, optv[k], &tmp) != TCL_OK || tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "PADDING", "DIST"},
                                    "bad pad value \"%s\": must be positive screen distance",
                                    Tcl_GetString(optv[k]));
@@ -647,7 +641,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
                                    "point");
                 }
                 k++;
-                if (ZuGeomGetAnchor(interp, optv[k], &packPtr->anchor) != TCL_OK) return TCL_ERROR;
+                if (Zu_GetAnchorFromObj(interp, optv[k], &packPtr->anchor) != TCL_OK) return TCL_ERROR;
             } else {
                 return ZuError(interp, {"ZU", "OLDPACK", "BAD_PARAMETER"},
                                "bad option \"%s\": should be top, bottom, left, right, expand, "
@@ -671,6 +665,8 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *packPtr = static_cast<Packer *>(clientData);
     switch (eventPtr->type) {
         case ConfigureNotify: {
+            // A running pass works with the old size: stop it.
+            if (packPtr->slavePtr && packPtr->abortPtr) *packPtr->abortPtr = 1;
             if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
                 packPtr->flags |= REQUESTED_REPACK;
                 Tcl_DoWhenIdle(ArrangePacking, packPtr);
@@ -725,10 +721,12 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
 }
 
 // PackReqProc --
-//   A slave's requested size changed: lay its master out again.
+//   A slave's requested size changed: lay its master out again (stopping
+//   a pass that is running with the old sizes).
 void PackReqProc(ClientData clientData, Zu_Window) {
     auto *packPtr = static_cast<Packer *>(clientData);
     Packer *m = packPtr->masterPtr;
+    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
     if (m && !(m->flags & REQUESTED_REPACK)) {
         m->flags |= REQUESTED_REPACK;
         Tcl_DoWhenIdle(ArrangePacking, m);
@@ -757,18 +755,23 @@ Tcl_Obj *InfoObj(Packer *s) {
         Tcl_ListObjAppendElement(nullptr, r, value);
     };
     add("-in", Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1));
-    add("-anchor", Tcl_NewStringObj(ZuGeomNameOfAnchor(s->anchor), -1));
+    add("-anchor", Tcl_NewStringObj(Zu_NameOfAnchor(s->anchor), -1));
     add("-expand", Tcl_NewIntObj((s->flags & EXPAND) != 0));
     add("-fill", Tcl_NewStringObj(fillNames[(s->flags & (FILLX | FILLY)) >> 1], -1));
     add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
     add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
-    ZuGeomAppendPad(r, "-padx", s->padLeft, s->padX);
-    ZuGeomAppendPad(r, "-pady", s->padTop, s->padY);
+    ZuAppendPadAmount(r, "-padx", s->padLeft, s->padX);
+    ZuAppendPadAmount(r, "-pady", s->padTop, s->padY);
     add("-side", Tcl_NewStringObj(sideNames[s->side], -1));
     return r;
 }
 
 }  // namespace
+
+Zu_Window ZuPackMasterOf(Zu_Window zuwin) {
+    Packer *p = FindPacker(zuwin);
+    return (p && p->masterPtr) ? p->masterPtr->zuwin : nullptr;
+}
 
 int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {

@@ -1,6 +1,6 @@
 // zuGeomInt.h -- cross-module declarations of the geometry managers: the
-// claim on a window as geometry master, and the small value parsers the
-// packer and the gridder share (distances, pads and anchors).
+// claim on a window as geometry master, the report of pad amounts, and
+// the pack and grid commands.
 
 #ifndef ZU_GEOM_INT_H
 #define ZU_GEOM_INT_H
@@ -11,27 +11,24 @@
 int ZuSetGeometryMaster(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
 void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name);
 
-// Value parsing used by the geometry managers (geomValues.cc). Anchors are
-// numbered n, ne, e, se, s, sw, w, nw, center.
-enum ZuGeomAnchor : int {
-    ZU_GEOM_ANCHOR_N,
-    ZU_GEOM_ANCHOR_NE,
-    ZU_GEOM_ANCHOR_E,
-    ZU_GEOM_ANCHOR_SE,
-    ZU_GEOM_ANCHOR_S,
-    ZU_GEOM_ANCHOR_SW,
-    ZU_GEOM_ANCHOR_W,
-    ZU_GEOM_ANCHOR_NW,
-    ZU_GEOM_ANCHOR_CENTER
-};
-int ZuGeomGetPixels(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr, int *intPtr);
-int ZuGeomParsePad(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *specObj, int *halfPtr,
-                   int *allPtr);
-Tcl_Obj *ZuGeomAppendPad(Tcl_Obj *listObj, const char *switchName, int halfPad, int allPad);
-int ZuGeomGetAnchor(Tcl_Interp *interp, Tcl_Obj *objPtr, int *anchorPtr);
-const char *ZuGeomNameOfAnchor(int anchor);
-void ZuGeomComputeAnchor(int anchor, Zu_Window zuwin, int padX, int padY, int innerWidth,
-                         int innerHeight, int *xPtr, int *yPtr);
+// ZuGeomMasterOf --
+//   The window a slave is arranged in by its manager, or null. Each manager
+//   answers for its own slaves (the placer's answer arrives with it).
+Zu_Window ZuGeomMasterOf(Zu_Window zuwin);
+Zu_Window ZuPackMasterOf(Zu_Window zuwin);
+Zu_Window ZuGridMasterOf(Zu_Window zuwin);
+ZU_LATER Zu_Window ZuPlaceMasterOf(Zu_Window zuwin);
+
+// ZuGeomWouldLoop --
+//   True when arranging slave in master would make the master's place
+//   depend on the slave's, through parents or any manager's masters: each
+//   would move the other for ever.
+bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master);
+
+// ZuAppendPadAmount --
+//   Appends switchName and a pad amount to listObj: the half when both
+//   sides are equal, else the list {half, all - half}. Returns listObj.
+Tcl_Obj *ZuAppendPadAmount(Tcl_Obj *listObj, const char *switchName, int halfPad, int allPad);
 
 // The pack and grid commands (entered in the built-in command table).
 int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);

@@ -141,16 +141,6 @@ int MapCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-// zutest::destroy ?path ...? -- destroys windows; names that are not
-// windows are skipped.
-int DestroyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    for (int i = 1; i < objc; i++) {
-        Zu_Window w = Zu_NameToWindow(nullptr, Tcl_GetString(objv[i]), Zu_MainWindow(interp));
-        if (w) Zu_DestroyWindow(w);
-    }
-    return TCL_OK;
-}
-
 // zutest::maintain slave master x y w h / zutest::unmaintain slave master
 int MaintainCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     bool maintain = cd == nullptr;
@@ -218,6 +208,19 @@ int OnEventCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     return TCL_OK;
 }
 
+// zutest::sync path -- a round trip to the X server of the window's
+// display, so that timings include the server's work.
+int SyncCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    if (w == nullptr) return TCL_ERROR;
+    XSync(Zu_Display(w), False);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -229,8 +232,9 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::move", MoveCmd, 0},         {"::zutest::border", BorderCmd, 0},
         {"::zutest::minsize", MinsizeCmd, 0},   {"::zutest::map", MapCmd, 0},
         {"::zutest::unmap", MapCmd, 1},         {"::zutest::ismapped", MapCmd, 2},
-        {"::zutest::destroy", DestroyCmd, 0},   {"::zutest::maintain", MaintainCmd, 0},
+        {"::zutest::maintain", MaintainCmd, 0},
         {"::zutest::unmaintain", MaintainCmd, 1}, {"::zutest::onevent", OnEventCmd, 0},
+        {"::zutest::sync", SyncCmd, 0},
     };
     for (auto &c : cmds) {
         Tcl_CreateObjCommand(interp, c.name, c.proc, reinterpret_cast<ClientData>(c.cd), nullptr);
