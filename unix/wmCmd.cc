@@ -310,7 +310,7 @@ int WmForgetCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
         XReparentWindow(winPtr->display, winPtr->window, winPtr->parentPtr->window,
                         winPtr->changes.x, winPtr->changes.y);
     }
-    if (ZuMapTopFrame) ZuMapTopFrame(ZuHandle(winPtr));
+    ZuMapTopFrame(ZuHandle(winPtr));
     return TCL_OK;
 }
 
@@ -319,7 +319,7 @@ int WmFrameCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (winPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr));
     Window w = wmPtr->reparent;
-    if (w == None) w = wmPtr->wrapperPtr ? wmPtr->wrapperPtr->window : winPtr->window;
+    if (w == None) w = winPtr->window;
     return Result(interp, Str(ZuFormat("0x%x", static_cast<unsigned>(w)).c_str()));
 }
 
@@ -368,8 +368,10 @@ int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Ob
         // Gridding off: a size in grid units becomes pixels again.
         wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
         if (wmPtr->width != -1) {
-            wmPtr->width = winPtr->reqWidth + (wmPtr->width - wmPtr->reqGridWidth) * wmPtr->widthInc;
-            wmPtr->height = winPtr->reqHeight + (wmPtr->height - wmPtr->reqGridHeight) * wmPtr->heightInc;
+            wmPtr->width =
+                ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
+            wmPtr->height =
+                ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
         }
         wmPtr->widthInc = 1;
         wmPtr->heightInc = 1;
@@ -413,7 +415,7 @@ int WmGroupCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc
         if (leader->wmInfoPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(leader->wmInfoPtr);
         wmPtr->hints.window_group = leader->wmInfoPtr->wrapperPtr->window;
         wmPtr->hints.flags |= WindowGroupHint;
-        SetString(&wmPtr->leaderName, leader->pathName);
+        SetString(&wmPtr->leaderName, arg);
     }
     ZuWmUpdateHints(winPtr);
     return TCL_OK;
@@ -426,23 +428,20 @@ int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?bitmap?");
     if (objc == 3) {
-        if ((wmPtr->hints.flags & hintFlag) && Zu_NameOfBitmap) {
+        if ((wmPtr->hints.flags & hintFlag) ) {
             return Result(interp, Str(Zu_NameOfBitmap(winPtr->display, *fieldPtr)));
         }
         return TCL_OK;
     }
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
-        if ((wmPtr->hints.flags & hintFlag) && Zu_FreeBitmap) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = None;
         wmPtr->hints.flags &= ~hintFlag;
     } else {
-        if (Zu_GetBitmap == nullptr) {
-            return ZuError(interp, {"ZU", "LOOKUP", "BITMAP", name}, "bitmap \"%s\" not defined", name);
-        }
         Pixmap pixmap = Zu_GetBitmap(interp, ZuHandle(winPtr), name);
         if (pixmap == None) return TCL_ERROR;
-        if ((wmPtr->hints.flags & hintFlag) && Zu_FreeBitmap) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = pixmap;
         wmPtr->hints.flags |= hintFlag;
     }
@@ -515,7 +514,7 @@ int WmIconphotoCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
     int isDefault = strcmp(Tcl_GetString(objv[3]), "-default") == 0;
     if (isDefault && objc == 4) return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
     int first = isDefault ? 4 : 3;
-    if (ZuWmSetIconPhoto == nullptr) {
+    if (!ZuHave(ZuWmSetIconPhoto)) {
         return ZuError(interp, {"ZU", "WM", "ICONPHOTO", "PHOTO"},
                        "can't use \"%s\" as iconphoto: not a photo image",
                        Tcl_GetString(objv[first]));
@@ -572,8 +571,8 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
                            "can't use %s as icon window: not at top level", arg);
         }
         if (iconPtr == winPtr) {
-            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "INNER"},
-                           "can't use %s as icon window: not at top level", arg);
+            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "SELF"},
+                           "can't use %s as its own icon window", arg);
         }
         ZuWmInfo *iconWm = iconPtr->wmInfoPtr;
         if (iconWm->iconFor != nullptr && iconWm->iconFor != winPtr) {
@@ -615,6 +614,17 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
     return TCL_OK;
 }
 
+// MapManagedWindow --
+//   Idle time after wm manage: the new toplevel appears unless it died,
+//   stopped being a toplevel or is mapped already.
+void MapManagedWindow(ClientData clientData) {
+    auto *winPtr = static_cast<ZuWindow *>(clientData);
+    if (!(winPtr->flags & ZU_WF_DEAD) && (winPtr->flags & ZU_WF_TOPLEVEL)) {
+        Zu_MapWindow(ZuHandle(winPtr));
+    }
+    Tcl_Release(winPtr);
+}
+
 int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (winPtr->flags & ZU_WF_TOPLEVEL) return TCL_OK;
@@ -629,11 +639,10 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     winPtr->flags |= ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY | ZU_WF_HAS_WRAPPER | ZU_WF_WM_MANAGED;
     ZuWmNewWindow(winPtr);
     ZuWmCreateWrapper(winPtr->wmInfoPtr);
-    if (ZuMapTopFrame) {
-        ZuMapTopFrame(ZuHandle(winPtr));
-    } else {
-        Zu_MapWindow(ZuHandle(winPtr));
-    }
+    ZuMapTopFrame(ZuHandle(winPtr));
+    // Windows that are not frames are shown the same way.
+    Tcl_Preserve(winPtr);
+    Tcl_DoWhenIdle(MapManagedWindow, winPtr);
     return TCL_OK;
 }
 
@@ -1041,7 +1050,7 @@ int Zu_WmObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     const Subcommand &sub = subcommands[index];
     if (sub.proc != WmForgetCmd && sub.proc != WmManageCmd) {
         if (!(winPtr->flags & ZU_WF_TOPLEVEL) || winPtr->wmInfoPtr == nullptr) {
-            return ZuError(interp, {"ZU", "LOOKUP", "TOPLEVEL", Tcl_GetString(objv[2])},
+            return ZuError(interp, {"ZU", "LOOKUP", "TOPLEVEL"},
                            "window \"%s\" isn't a top-level window", Tcl_GetString(objv[2]));
         }
     }

@@ -48,7 +48,7 @@ extern "C" void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
                 }
                 break;
             }
-            ZuWindow *otherPtr = ZuGetOtherWindow ? ZuGetOtherWindow(winPtr) : nullptr;
+            ZuWindow *otherPtr = ZuHave(ZuGetOtherWindow) ? ZuGetOtherWindow(winPtr) : nullptr;
             if (otherPtr != nullptr) {
                 winPtr = otherPtr;
                 continue;
@@ -165,7 +165,7 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
         }
         if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
                 (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-            ZuGetOtherWindow) {
+            ZuHave(ZuGetOtherWindow)) {
             ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
             if (otherPtr != nullptr && otherPtr != winPtr) {
                 winPtr = otherPtr;

@@ -12,14 +12,6 @@
 
 namespace {
 
-// The toplevel's geometry manager: its layout matches Zu_GeomMgr (name,
-// request procedure, lost-slave procedure).
-struct WmGeomMgr {
-    const char *name;
-    void (*requestProc)(ClientData clientData, Zu_Window zuwin);
-    void (*lostSlaveProc)(ClientData clientData, Zu_Window zuwin);
-};
-
 // TopLevelReqProc --
 //   The toplevel asked for a new size: follow it at idle time unless the
 //   script or the user fixed both dimensions.
@@ -32,7 +24,7 @@ void TopLevelReqProc(ClientData clientData, Zu_Window zuwin) {
     if (wmPtr->flags & (ZU_WM_NEGATIVE_X | ZU_WM_NEGATIVE_Y)) wmPtr->flags |= ZU_WM_MOVE_PENDING;
 }
 
-const WmGeomMgr wmMgrType = {"wm", TopLevelReqProc, nullptr};
+const Zu_GeomMgr wmMgrType = {"wm", TopLevelReqProc, nullptr};
 
 // WrapperEventProc --
 //   Events on the wrapper: destruction from outside, mapping by the window
@@ -56,6 +48,8 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
         case UnmapNotify: {
             if (eventPtr->xany.window != wrapperPtr->window) return;
             bool mapped = eventPtr->type == MapNotify;
+            // The wrapper may be on its way out, taking our window along.
+            ZuErrorTrap trap(winPtr->display);
             if (mapped) {
                 wrapperPtr->flags |= ZU_WF_MAPPED;
                 winPtr->flags |= ZU_WF_MAPPED;
@@ -95,6 +89,7 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
 void MenubarDestroyProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->type != DestroyNotify) return;
     auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
+    if (wmPtr->menubar) wmPtr->menubar->wmInfoPtr = nullptr;
     wmPtr->menubar = nullptr;
     wmPtr->menuHeight = 0;
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
@@ -109,7 +104,7 @@ void MenubarReqProc(ClientData clientData, Zu_Window zuwin) {
     ZuWmScheduleUpdate(wmPtr);
 }
 
-const WmGeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
+const Zu_GeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
 
 // MasterStructureProc --
 //   A transient follows its master: it is shown when the master is mapped
@@ -180,8 +175,7 @@ void ZuWmNewWindow(ZuWindow *winPtr) {
     dispPtr->firstWmPtr = wmPtr;
     winPtr->wmInfoPtr = wmPtr;
     ZuWmUpdateVRootGeometry(wmPtr);
-    winPtr->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType);
-    winPtr->geomData = wmPtr;
+    Zu_ManageGeometry(ZuHandle(winPtr), &wmMgrType, wmPtr);
 }
 
 void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
@@ -205,7 +199,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
 
     Window parent = RootWindow(winPtr->display, winPtr->screenNum);
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZupGetContainerWindow) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
         parent = ZupGetContainerWindow(winPtr);
     }
     wrapperPtr->window = XCreateWindow(
@@ -267,6 +261,8 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
         ZuWmUpdateProtocols(wmPtr);
         if (wmPtr->cmdArgv != nullptr) ZuWmUpdateCommand(winPtr);
         if (wmPtr->clientMachine != nullptr) ZuWmUpdateClient(winPtr);
+        // An opacity asked for before the wrapper existed.
+        if (wmPtr->reqState.alpha != 1.0) ZuWmSetAlpha(wmPtr);
         if (wmPtr->menubar) XMapWindow(winPtr->display, wmPtr->menubar->window);
     }
     if (wmPtr->hints.initial_state == WithdrawnState) return;
@@ -356,10 +352,10 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
     Tcl_Free(wmPtr->title);
     Tcl_Free(wmPtr->iconName);
     Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
-    if (wmPtr->hints.flags & IconPixmapHint && Zu_FreeBitmap) {
+    if (wmPtr->hints.flags & IconPixmapHint ) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
     }
-    if (wmPtr->hints.flags & IconMaskHint && Zu_FreeBitmap) {
+    if (wmPtr->hints.flags & IconMaskHint ) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
     }
     Tcl_Free(wmPtr->leaderName);
@@ -378,6 +374,7 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         ZuWindow *menubar = wmPtr->menubar;
         Zu_DeleteEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
         wmPtr->menubar = nullptr;
+        menubar->wmInfoPtr = nullptr;
         Zu_DestroyWindow(ZuHandle(menubar));
     }
     if (wmPtr->wrapperPtr != nullptr) {
@@ -412,7 +409,7 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         }
     }
     ZuWmClearMasterHandler(winPtr);
-    if (winPtr->geomMgrPtr == reinterpret_cast<const Zu_GeomMgr *>(&wmMgrType)) {
+    if (winPtr->geomMgrPtr == &wmMgrType) {
         winPtr->geomMgrPtr = nullptr;
         winPtr->geomData = nullptr;
     }
@@ -454,8 +451,7 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
             XReparentWindow(old->display, old->window, old->parentPtr->window, 0, 0);
         }
         Zu_DeleteEventHandler(ZuHandle(old), StructureNotifyMask, MenubarDestroyProc, wmPtr);
-        old->geomMgrPtr = nullptr;
-        old->geomData = nullptr;
+        Zu_ManageGeometry(ZuHandle(old), nullptr, nullptr);
         old->wmInfoPtr = nullptr;
         old->flags &= ~ZU_WF_REPARENTED;
     }
@@ -475,8 +471,7 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
         Zu_MoveResizeWindow(ZuHandle(menubar), 0, 0, winPtr->changes.width, wmPtr->menuHeight);
         Zu_MapWindow(ZuHandle(menubar));
         Zu_CreateEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
-        menubar->geomMgrPtr = reinterpret_cast<const Zu_GeomMgr *>(&menubarMgrType);
-        menubar->geomData = wmPtr;
+        Zu_ManageGeometry(ZuHandle(menubar), &menubarMgrType, wmPtr);
         menubar->flags |= ZU_WF_REPARENTED;
     }
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;

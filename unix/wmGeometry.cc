@@ -52,12 +52,14 @@ bool WaitForEvent(ZuWindow *winPtr, int type, XEvent *eventPtr) {
     WaitInfo info = {winPtr->display, winPtr, type, eventPtr, false};
     ClientData prevArg;
     Zu_RestrictProc *prevProc = Zu_RestrictEvents(WaitRestrictProc, &info, &prevArg);
+    ZuHoldGrabChanges(1);
     Tcl_Time deadline;
     Tcl_GetTime(&deadline);
     deadline.sec += 2;
     while (!info.found && !(winPtr->flags & ZU_WF_DEAD) && winPtr->wmInfoPtr) {
         if (!ZuUnixDoOneXEvent(&deadline)) break;
     }
+    ZuHoldGrabChanges(0);
     ClientData dummy;
     Zu_RestrictEvents(prevProc, prevArg, &dummy);
     return info.found && !(winPtr->flags & ZU_WF_DEAD);
@@ -151,9 +153,29 @@ Window ReadVirtualRoot(ZuWmInfo *wmPtr) {
     return None;
 }
 
-// GridSize --
-//   Pixel size of a dimension given in grid units.
-int GridPixels(int req, int reqGrid, int inc, int units) { return req + (units - reqGrid) * inc; }
+// The largest size and position the X protocol can carry.
+constexpr long maxDimension = 32767;
+
+long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+// ZuWmGridPixels --
+//   Pixel size of a dimension given in grid units, kept within what a
+//   window can be.
+int ZuWmGridPixels(int req, int reqGrid, int inc, int units) {
+    long long v = static_cast<long long>(req) +
+                  (static_cast<long long>(units) - reqGrid) * static_cast<long long>(inc);
+    if (v > maxDimension) v = maxDimension;
+    if (v < -maxDimension) v = -maxDimension;
+    return static_cast<int>(v);
+}
+
+namespace {
+
+int GridPixels(int req, int reqGrid, int inc, int units) {
+    return ZuWmGridPixels(req, reqGrid, inc, units);
+}
 
 }  // namespace
 
@@ -220,20 +242,22 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
     ZuWmGetMaxSize(wmPtr, &maxWidth, &maxHeight);
     int baseWidth = 0, baseHeight = 0;
     if (wmPtr->gridWin) {
-        baseWidth = winPtr->reqWidth - wmPtr->reqGridWidth * wmPtr->widthInc;
+        baseWidth = GridPixels(winPtr->reqWidth, 0, wmPtr->widthInc, -wmPtr->reqGridWidth);
         if (baseWidth < 0) baseWidth = 0;
-        baseHeight = winPtr->reqHeight - wmPtr->reqGridHeight * wmPtr->heightInc;
+        baseHeight = GridPixels(winPtr->reqHeight, 0, wmPtr->heightInc, -wmPtr->reqGridHeight);
         if (baseHeight < 0) baseHeight = 0;
         baseHeight += wmPtr->menuHeight;
-        hintsPtr->min_width = baseWidth + wmPtr->minWidth * wmPtr->widthInc;
-        hintsPtr->min_height = baseHeight + wmPtr->minHeight * wmPtr->heightInc;
-        hintsPtr->max_width = baseWidth + maxWidth * wmPtr->widthInc;
-        hintsPtr->max_height = baseHeight + maxHeight * wmPtr->heightInc;
+        hintsPtr->min_width = GridPixels(baseWidth, 0, wmPtr->widthInc, wmPtr->minWidth);
+        hintsPtr->min_height = GridPixels(baseHeight, 0, wmPtr->heightInc, wmPtr->minHeight);
+        hintsPtr->max_width = GridPixels(baseWidth, 0, wmPtr->widthInc, maxWidth);
+        hintsPtr->max_height = GridPixels(baseHeight, 0, wmPtr->heightInc, maxHeight);
     } else {
-        hintsPtr->min_width = wmPtr->minWidth;
-        hintsPtr->min_height = wmPtr->minHeight + wmPtr->menuHeight;
-        hintsPtr->max_width = maxWidth;
-        hintsPtr->max_height = maxHeight + wmPtr->menuHeight;
+        hintsPtr->min_width = static_cast<int>(Clamp(wmPtr->minWidth, 0, maxDimension));
+        hintsPtr->min_height =
+            static_cast<int>(Clamp(static_cast<long>(wmPtr->minHeight) + wmPtr->menuHeight, 0, maxDimension));
+        hintsPtr->max_width = static_cast<int>(Clamp(maxWidth, 0, maxDimension));
+        hintsPtr->max_height =
+            static_cast<int>(Clamp(static_cast<long>(maxHeight) + wmPtr->menuHeight, 0, maxDimension));
     }
     hintsPtr->base_width = baseWidth;
     hintsPtr->base_height = baseHeight;
@@ -244,6 +268,11 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
     hintsPtr->max_aspect.x = wmPtr->maxAspect.x;
     hintsPtr->max_aspect.y = wmPtr->maxAspect.y;
     hintsPtr->win_gravity = wmPtr->gravity;
+    // Obsolete fields, filled in for tools that still show them.
+    hintsPtr->x = wmPtr->x;
+    hintsPtr->y = wmPtr->y;
+    hintsPtr->width = newWidth;
+    hintsPtr->height = newHeight + wmPtr->menuHeight;
     hintsPtr->flags = wmPtr->sizeHintsFlags | PMinSize | PWinGravity;
     if (wmPtr->flags & ZU_WM_WIDTH_NOT_RESIZABLE) {
         hintsPtr->max_width = hintsPtr->min_width = newWidth;
@@ -304,6 +333,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
         if (height > max) height = max;
     }
     if (height < min) height = min;
+    width = static_cast<int>(Clamp(width, 1, maxDimension));
+    height = static_cast<int>(Clamp(height, 1, maxDimension - wmPtr->menuHeight));
     height += wmPtr->menuHeight;
 
     // The position, from the left/top or the right/bottom edge.
@@ -319,6 +350,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     } else {
         y = wmPtr->y;
     }
+    x = static_cast<int>(Clamp(x, -maxDimension, maxDimension));
+    y = static_cast<int>(Clamp(y, -maxDimension, maxDimension));
 
     if ((width != wrapperPtr->changes.width || height != wrapperPtr->changes.height) && !grid &&
         !(wmPtr->sizeHintsFlags & (PMinSize | PMaxSize))) {
@@ -327,10 +360,10 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     if (wmPtr->flags & ZU_WM_UPDATE_SIZE_HINTS) UpdateSizeHints(winPtr, width, height - wmPtr->menuHeight);
 
     // An embedded toplevel whose container is ours asks the container.
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuGetOtherWindow) {
+    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZuGetOtherWindow)) {
         ZuWindow *containerPtr = ZuGetOtherWindow(winPtr);
         if (containerPtr != nullptr) {
-            if (Zu_GeometryRequest) Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
+            Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
             return;
         }
     }
@@ -510,11 +543,13 @@ int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) 
     };
     if (*p == '=') p++;
     if (isdigit(static_cast<unsigned char>(*p))) {
-        width = static_cast<int>(strtol(p, const_cast<char **>(&p), 10));
+        long w = strtol(p, const_cast<char **>(&p), 10);
         if (*p != 'x' || !isdigit(static_cast<unsigned char>(p[1]))) return bad();
         p++;
-        height = static_cast<int>(strtol(p, const_cast<char **>(&p), 10));
-        if (width > 1000000 || height > 1000000) return bad();
+        long h = strtol(p, const_cast<char **>(&p), 10);
+        if (w > 1000000 || h > 1000000) return bad();
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
     }
     if (*p != '\0') {
         if (*p == '-') {
@@ -557,8 +592,11 @@ int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) 
 extern "C" void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc,
                            int heightInc) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    if (widthInc <= 0) widthInc = 1;
-    if (heightInc <= 0) heightInc = 1;
+    // Grids beyond what a window can show are cut to that.
+    widthInc = static_cast<int>(Clamp(widthInc, 1, maxDimension));
+    heightInc = static_cast<int>(Clamp(heightInc, 1, maxDimension));
+    reqWidth = static_cast<int>(Clamp(reqWidth, 0, maxDimension));
+    reqHeight = static_cast<int>(Clamp(reqHeight, 0, maxDimension));
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
     if (winPtr == nullptr || winPtr->wmInfoPtr == nullptr) return;
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
@@ -594,8 +632,9 @@ extern "C" void Zu_UnsetGrid(Zu_Window zuwin) {
     wmPtr->gridWin = nullptr;
     wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
     if (wmPtr->width != -1) {
-        wmPtr->width = winPtr->reqWidth + (wmPtr->width - wmPtr->reqGridWidth) * wmPtr->widthInc;
-        wmPtr->height = winPtr->reqHeight + (wmPtr->height - wmPtr->reqGridHeight) * wmPtr->heightInc;
+        wmPtr->width = ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
+        wmPtr->height =
+            ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
     }
     wmPtr->widthInc = 1;
     wmPtr->heightInc = 1;

@@ -69,6 +69,29 @@ void ZuWmUpdatePhotoIcon(ZuWindow *winPtr) {
                     XA_CARDINAL, 32, PropModeReplace, data, size);
 }
 
+void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned long> &items) {
+    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuDisplay *dispPtr = winPtr->dispPtr;
+    // Format-32 property data is passed to Xlib as an array of longs.
+    long *data = nullptr;
+    if (!items.empty()) {
+        data = reinterpret_cast<long *>(Tcl_Alloc(static_cast<unsigned>(items.size() * sizeof(long))));
+        for (size_t i = 0; i < items.size(); i++) data[i] = static_cast<long>(items[i] & 0xffffffffUL);
+    }
+    unsigned char **dataPtrPtr = isDefault ? &dispPtr->iconDataPtr : &wmPtr->iconDataPtr;
+    int *sizePtr = isDefault ? &dispPtr->iconDataSize : &wmPtr->iconDataSize;
+    Tcl_Free(reinterpret_cast<char *>(*dataPtrPtr));
+    *dataPtrPtr = reinterpret_cast<unsigned char *>(data);
+    *sizePtr = static_cast<int>(items.size());
+    if (!isDefault) {
+        if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdatePhotoIcon(winPtr);
+        return;
+    }
+    for (ZuWmInfo *w = dispPtr->firstWmPtr; w; w = w->nextPtr) {
+        if (w->iconDataPtr == nullptr && !(w->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdatePhotoIcon(w->winPtr);
+    }
+}
+
 void ZuWmUpdateHints(ZuWindow *winPtr) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (wmPtr == nullptr || (wmPtr->flags & ZU_WM_NEVER_MAPPED) || wmPtr->wrapperPtr == nullptr) {
@@ -286,7 +309,9 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr) {
 
 void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
-    if (wmPtr->wrapperPtr == nullptr) return;
+    // The type is usually set before the first map, when the window
+    // manager reads it: the wrapper is made for it.
+    if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     int n;
     Tcl_Obj **elems;
     if (Tcl_ListObjGetElements(nullptr, typePtr, &n, &elems) != TCL_OK) return;

@@ -114,11 +114,13 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr);
 void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr);
 Tcl_Obj *ZuWmGetNetWmType(ZuWindow *winPtr);
 void ZuWmSetAlpha(ZuWmInfo *wmPtr);
+void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned long> &items);
 std::vector<Window> ZuWmReadColormapWindows(ZuWindow *topPtr);
 void ZuWmWriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list);
 void ZuWmWaitForMapNotify(ZuWindow *winPtr, int mapped);
 void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr);
 void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr);
+int ZuWmGridPixels(int req, int reqGrid, int inc, int units);
 int ZuWmGetMaxSize(ZuWmInfo *wmPtr, int *maxWidthPtr, int *maxHeightPtr);
 void ZuWmUpdateVRootGeometry(ZuWmInfo *wmPtr);
 void ZuWmFreeProtocols(ZuWmInfo *wmPtr);
@@ -127,14 +129,11 @@ void ZuWmSetMasterHandler(ZuWindow *winPtr, ZuWindow *masterPtr);
 void ZuWmClearMasterHandler(ZuWindow *winPtr);
 void ZuWmTrace(ZuDisplay *dispPtr, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// Made by other modules; reached only when they are linked in.
-extern "C" {
-ZU_LATER void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight);
-ZU_LATER Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
-ZU_LATER void Zu_FreeBitmap(Display *display, Pixmap bitmap);
-ZU_LATER const char *Zu_NameOfBitmap(Display *display, Pixmap bitmap);
-}
-ZU_LATER void ZuMapTopFrame(Zu_Window zuwin);
+// Made by another module; reached only when it is linked in.
+// The iconphoto subcommand's work on photo images, done by the image
+// module: check that every word names a photo (else the "not a photo
+// image" error), build the items (per image its width, its height, then
+// 0xAARRGGBB per pixel, row by row) and hand them to ZuWmSetIconData.
 ZU_LATER int ZuWmSetIconPhoto(Tcl_Interp *interp, ZuWindow *winPtr, int isDefault, int objc,
                               Tcl_Obj *const objv[]);
 

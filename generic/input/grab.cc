@@ -20,7 +20,13 @@ struct NewGrabWinEvent {
     Window grabWindow;
 };
 
+// While grab events are being discarded (or the window manager is awaited)
+// the other events wait in the queue; a grab change queued after them must
+// wait as well.
+thread_local int eatingGrabEvents = 0;
+
 int GrabWinEventProc(Tcl_Event *evPtr, int flags) {
+    if (eatingGrabEvents) return 0;
     auto *ev = reinterpret_cast<NewGrabWinEvent *>(evPtr);
     ZuDisplay *dispPtr = ZuGetDisplay(ev->display);
     if (dispPtr != nullptr) {
@@ -63,13 +69,21 @@ Zu_RestrictAction GrabRestrictProc(ClientData clientData, XEvent *eventPtr) {
     return ZU_DEFER_EVENT;
 }
 
+}  // namespace
+
+void ZuHoldGrabChanges(int hold) { eatingGrabEvents += hold ? 1 : -1; }
+
+namespace {
+
 void EatGrabEvents(ZuDisplay *dispPtr, unsigned long serial) {
     ZupSync(dispPtr->display);
     EatInfo info = {dispPtr->display, serial};
     ClientData prevArg;
     Zu_RestrictProc *prevProc = Zu_RestrictEvents(GrabRestrictProc, &info, &prevArg);
+    eatingGrabEvents++;
     while (Tcl_ServiceEvent(TCL_WINDOW_EVENTS)) {
     }
+    eatingGrabEvents--;
     ClientData dummy;
     Zu_RestrictEvents(prevProc, prevArg, &dummy);
 }

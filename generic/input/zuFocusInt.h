@@ -55,6 +55,9 @@ int ZuPositionInTree(ZuWindow *winPtr, ZuWindow *treePtr);
 void ZuInOutEvents(XEvent *eventPtr, ZuWindow *sourcePtr, ZuWindow *destPtr, int leaveType,
                    int enterType, Tcl_QueuePosition position);
 void ZuChangeEventWindow(XEvent *eventPtr, ZuWindow *winPtr);
+// Keeps queued grab changes waiting while a restricted wait defers the
+// events queued before them (nesting; hold 1 to start, 0 to end).
+void ZuHoldGrabChanges(int hold);
 
 // The X side (unix/xfocus.cc).
 unsigned long ZupChangeFocus(ZuWindow *winPtr, int force);

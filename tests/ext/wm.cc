@@ -5,19 +5,11 @@
 
 #include "zutest.h"
 
-#include <dlfcn.h>
-
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-
-typedef void (GeometryRequestProc)(Zu_Window, int, int);
-
-// The geometry-request call of the geometry module, when it is built in.
-GeometryRequestProc *GeometryRequest() {
-    return reinterpret_cast<GeometryRequestProc *>(dlsym(RTLD_DEFAULT, "Zu_GeometryRequest"));
-}
 
 Zu_Window Lookup(Tcl_Interp *interp, Tcl_Obj *obj) {
     Zu_Window mainWin = Zu_MainWindow(interp);
@@ -59,9 +51,7 @@ int ToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     Zu_Window w = Zu_CreateWindowFromPath(interp, mainWin, Tcl_GetString(objv[1]), "");
     if (w == nullptr) return TCL_ERROR;
     Zu_SetClass(w, cls);
-    if ((width > 0 || height > 0) && GeometryRequest()) {
-        GeometryRequest()(w, width, height);
-    }
+    if (width > 0 || height > 0) Zu_GeometryRequest(w, width, height);
     if (!nomap) {
         Tcl_Preserve(w);
         Tcl_DoWhenIdle(MapAtIdle, w);
@@ -116,17 +106,7 @@ int ReqsizeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
         Tcl_GetIntFromObj(interp, objv[3], &height) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (GeometryRequest() == nullptr) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("no geometry module", -1));
-        return TCL_ERROR;
-    }
-    GeometryRequest()(w, width, height);
-    return TCL_OK;
-}
-
-// zutest::canreqsize: whether reqsize works in this build.
-int CanReqsizeCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
-    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(GeometryRequest() != nullptr));
+    Zu_GeometryRequest(w, width, height);
     return TCL_OK;
 }
 
@@ -265,6 +245,174 @@ int RecordCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+
+// zutest::map path / zutest::unmap path
+int MapCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    if (w == nullptr) return TCL_ERROR;
+    if (clientData) Zu_UnmapWindow(w); else Zu_MapWindow(w);
+    return TCL_OK;
+}
+
+// zutest::raise path ?above?: restacks a window as raise would.
+int RaiseCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2 && objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path ?other?");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    Zu_Window other = objc == 3 ? Lookup(interp, objv[2]) : nullptr;
+    if (w == nullptr || (objc == 3 && other == nullptr)) return TCL_ERROR;
+    Zu_RestackWindow(w, Above, other);
+    return TCL_OK;
+}
+
+// A second connection, standing for another X client.
+Display *otherClient = nullptr;
+Display *OtherClient() {
+    if (otherClient == nullptr) otherClient = XOpenDisplay(nullptr);
+    return otherClient;
+}
+
+bool GetId(Tcl_Interp *interp, Tcl_Obj *obj, Window *idPtr) {
+    long v;
+    if (Tcl_GetLongFromObj(interp, obj, &v) != TCL_OK) return false;
+    *idPtr = static_cast<Window>(v);
+    return true;
+}
+
+// zutest::sendprotocol windowId protocol: a WM_PROTOCOLS message from
+// another client, as a window manager sends it.
+int SendProtocolCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Window w;
+    if (objc != 3 || !GetId(interp, objv[1], &w)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "windowId protocol");
+        return TCL_ERROR;
+    }
+    Display *d = OtherClient();
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, Tcl_GetString(objv[2]), False));
+    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(d, w, False, 0, &e);
+    XSync(d, False);
+    return TCL_OK;
+}
+
+// zutest::sendfocus windowId mode detail: a FocusIn from another client.
+int SendFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Window w;
+    int mode, detail;
+    if (objc != 4 || !GetId(interp, objv[1], &w) || Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &detail) != TCL_OK) {
+        Tcl_WrongNumArgs(interp, 1, objv, "windowId mode detail");
+        return TCL_ERROR;
+    }
+    Display *d = OtherClient();
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xfocus.type = FocusIn;
+    e.xfocus.window = w;
+    e.xfocus.mode = mode;
+    e.xfocus.detail = detail;
+    XSendEvent(d, w, False, 0, &e);
+    XSync(d, False);
+    return TCL_OK;
+}
+
+// zutest::foreign x y w h: a mapped window of another client; its id.
+int ForeignCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int v[4];
+    if (objc != 5) {
+        Tcl_WrongNumArgs(interp, 1, objv, "x y width height");
+        return TCL_ERROR;
+    }
+    for (int i = 0; i < 4; i++) {
+        if (Tcl_GetIntFromObj(interp, objv[1 + i], &v[i]) != TCL_OK) return TCL_ERROR;
+    }
+    Display *d = OtherClient();
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), v[0], v[1], static_cast<unsigned>(v[2]),
+                                   static_cast<unsigned>(v[3]), 0, 0, 0);
+    XStoreName(d, w, "foreign");
+    XMapWindow(d, w);
+    XSync(d, False);
+    char buf[32];
+    snprintf(buf, sizeof buf, "0x%lx", static_cast<unsigned long>(w));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(buf, -1));
+    return TCL_OK;
+}
+
+// zutest::pingstart windowId: another client pings the window as a window
+// manager would and listens on the root for the answer.
+int PingStartCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    Window w;
+    if (objc != 2 || !GetId(interp, objv[1], &w)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "windowId");
+        return TCL_ERROR;
+    }
+    Display *d = OtherClient();
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "_NET_WM_PING", False));
+    e.xclient.data.l[1] = 12345;
+    e.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(d, w, False, 0, &e);
+    XSync(d, False);
+    return TCL_OK;
+}
+
+// zutest::pingreply: whether the answer to the ping reached the root.
+int PingReplyCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
+    Display *d = OtherClient();
+    XSync(d, False);
+    bool found = false;
+    XEvent e;
+    while (XCheckTypedEvent(d, ClientMessage, &e)) {
+        if (e.xclient.window == DefaultRootWindow(d) &&
+            static_cast<Atom>(e.xclient.data.l[0]) == XInternAtom(d, "_NET_WM_PING", False) &&
+            e.xclient.data.l[1] == 12345) {
+            found = true;
+        }
+    }
+    XSelectInput(d, DefaultRootWindow(d), 0);
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(found));
+    return TCL_OK;
+}
+
+// zutest::movetoplevel path x y: Zu_MoveToplevelWindow.
+int MoveToplevelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    int x, y;
+    if (objc != 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path x y");
+        return TCL_ERROR;
+    }
+    Zu_Window w = Lookup(interp, objv[1]);
+    if (w == nullptr || Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!Zu_IsTopLevel(w)) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("not a toplevel", -1));
+        return TCL_ERROR;
+    }
+    Zu_MoveToplevelWindow(w, x, y);
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     struct {
         const char *name;
@@ -272,10 +420,15 @@ int Init(Tcl_Interp *interp) {
     } cmds[] = {
         {"::zutest::toplevel", ToplevelCmd},     {"::zutest::child", ChildCmd},
         {"::zutest::destroy", DestroyCmd},       {"::zutest::reqsize", ReqsizeCmd},
-        {"::zutest::canreqsize", CanReqsizeCmd}, {"::zutest::info", InfoCmd},
+{"::zutest::info", InfoCmd},
         {"::zutest::containing", ContainingCmd}, {"::zutest::record", RecordCmd},
+        {"::zutest::map", MapCmd},               {"::zutest::raise", RaiseCmd},
+        {"::zutest::sendprotocol", SendProtocolCmd}, {"::zutest::sendfocus", SendFocusCmd},
+        {"::zutest::foreign", ForeignCmd},       {"::zutest::pingstart", PingStartCmd},
+        {"::zutest::pingreply", PingReplyCmd},   {"::zutest::movetoplevel", MoveToplevelCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::unmap", MapCmd, reinterpret_cast<ClientData>(1), nullptr);
     return TCL_OK;
 }
 
