@@ -246,17 +246,6 @@ int RecordCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 }
 
 
-// zutest::map path / zutest::unmap path
-int MapCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc != 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "path");
-        return TCL_ERROR;
-    }
-    Zu_Window w = Lookup(interp, objv[1]);
-    if (w == nullptr) return TCL_ERROR;
-    if (clientData) Zu_UnmapWindow(w); else Zu_MapWindow(w);
-    return TCL_OK;
-}
 
 // zutest::raise path ?above?: restacks a window as raise would.
 int RaiseCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -422,13 +411,12 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::destroy", DestroyCmd},       {"::zutest::reqsize", ReqsizeCmd},
 {"::zutest::info", InfoCmd},
         {"::zutest::containing", ContainingCmd}, {"::zutest::record", RecordCmd},
-        {"::zutest::map", MapCmd},               {"::zutest::raise", RaiseCmd},
+        {"::zutest::raise", RaiseCmd},
         {"::zutest::sendprotocol", SendProtocolCmd}, {"::zutest::sendfocus", SendFocusCmd},
         {"::zutest::foreign", ForeignCmd},       {"::zutest::pingstart", PingStartCmd},
         {"::zutest::pingreply", PingReplyCmd},   {"::zutest::movetoplevel", MoveToplevelCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "::zutest::unmap", MapCmd, reinterpret_cast<ClientData>(1), nullptr);
     return TCL_OK;
 }
 
