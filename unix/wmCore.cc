@@ -242,7 +242,8 @@ ZuWindow *ZuWmFocusToplevel(ZuWindow *winPtr) {
 void ZuWmMapWindow(ZuWindow *winPtr) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (wmPtr == nullptr) return;
-    if (wmPtr->flags & ZU_WM_NEVER_MAPPED) {
+    bool firstMap = (wmPtr->flags & ZU_WM_NEVER_MAPPED) != 0;
+    if (firstMap) {
         if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
         wmPtr->flags &= ~ZU_WM_NEVER_MAPPED;
         if (winPtr->classUid) ZuWmSetClass(winPtr);
@@ -271,8 +272,37 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
         ZuWmUpdateGeometryInfo(winPtr);
         return;
     }
+    if (firstMap) {
+        // The first time, the toplevel takes its size before it is shown
+        // and the work that size starts (its slaves' arrangement) runs
+        // first: children then appear together with their toplevel instead
+        // of one by one inside a visible window, which costs the server
+        // time for every sibling.
+        // The toplevel counts as mapped from here on (its geometry managers
+        // map slaves only into mapped masters); its X window follows when
+        // the wrapper's MapNotify arrives.
+        ZuPreserved keep(winPtr);
+        if (wmPtr->flags & ZU_WM_UPDATE_PENDING) Tcl_CancelIdleCall(ZuWmUpdateGeometryInfo, winPtr);
+        wmPtr->flags &= ~ZU_WM_UPDATE_PENDING;
+        ZuWmUpdateGeometryInfo(winPtr);
+        if (wmPtr->hints.initial_state == NormalState) {
+            winPtr->flags |= ZU_WF_MAPPED;
+            XEvent event;
+            memset(&event, 0, sizeof event);
+            event.type = MapNotify;
+            event.xmap.serial = LastKnownRequestProcessed(winPtr->display);
+            event.xmap.display = winPtr->display;
+            event.xmap.event = event.xmap.window = winPtr->window;
+            Zu_HandleEvent(&event);
+        }
+        while (Tcl_DoOneEvent(TCL_IDLE_EVENTS | TCL_DONT_WAIT)) {
+            if (winPtr->flags & ZU_WF_DEAD) return;
+        }
+        if ((winPtr->flags & ZU_WF_DEAD) || winPtr->wmInfoPtr != wmPtr) return;
+    }
     wmPtr->flags |= ZU_WM_ABOUT_TO_MAP;
     if (wmPtr->flags & ZU_WM_UPDATE_PENDING) Tcl_CancelIdleCall(ZuWmUpdateGeometryInfo, winPtr);
+    wmPtr->flags &= ~ZU_WM_UPDATE_PENDING;
     ZuWmUpdateGeometryInfo(winPtr);
     wmPtr->flags &= ~ZU_WM_ABOUT_TO_MAP;
     ZuWmUpdateNetWmState(wmPtr);

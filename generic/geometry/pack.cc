@@ -20,6 +20,7 @@ struct Packer {
     Packer *masterPtr;
     Packer *nextPtr;
     Packer *slavePtr;
+    Packer *lastSlavePtr;  // the end of the slave list, so appending is cheap
     Side side;
     Zu_Anchor anchor;
     int padX, padY;
@@ -96,11 +97,7 @@ void ScheduleArrange(Packer *masterPtr) {
     }
 }
 
-Packer *LastSlave(Packer *masterPtr) {
-    Packer *p = masterPtr->slavePtr;
-    while (p && p->nextPtr) p = p->nextPtr;
-    return p;
-}
+Packer *LastSlave(Packer *masterPtr) { return masterPtr->lastSlavePtr; }
 
 Packer *PreviousSlave(Packer *slavePtr) {
     Packer *masterPtr = slavePtr->masterPtr;
@@ -116,14 +113,16 @@ Packer *PreviousSlave(Packer *slavePtr) {
 void Unlink(Packer *packPtr) {
     Packer *masterPtr = packPtr->masterPtr;
     if (masterPtr == nullptr) return;
+    Packer *prevPtr = nullptr;
     if (masterPtr->slavePtr == packPtr) {
         masterPtr->slavePtr = packPtr->nextPtr;
     } else {
-        Packer *prevPtr = masterPtr->slavePtr;
+        prevPtr = masterPtr->slavePtr;
         while (prevPtr && prevPtr->nextPtr != packPtr) prevPtr = prevPtr->nextPtr;
         if (prevPtr == nullptr) Tcl_Panic("Unlink couldn't find previous window");
         prevPtr->nextPtr = packPtr->nextPtr;
     }
+    if (masterPtr->lastSlavePtr == packPtr) masterPtr->lastSlavePtr = prevPtr;
     if (masterPtr->zuwin) ScheduleArrange(masterPtr);
     packPtr->masterPtr = nullptr;
     packPtr->nextPtr = nullptr;
@@ -399,6 +398,7 @@ int Insert(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, Packer *prev
         slavePtr->nextPtr = prevPtr->nextPtr;
         prevPtr->nextPtr = slavePtr;
     }
+    if (slavePtr->nextPtr == nullptr) masterPtr->lastSlavePtr = slavePtr;
     Zu_ManageGeometry(slavePtr->zuwin, &packerType, slavePtr);
     if (!(masterPtr->flags & DONT_PROPAGATE)) {
         if (ZuSetGeometryMaster(interp, masterPtr->zuwin, "pack") != TCL_OK) {
@@ -702,6 +702,7 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
                 s = next;
             }
             packPtr->slavePtr = nullptr;
+            packPtr->lastSlavePtr = nullptr;
             ZuDisplay *dispPtr = Win(packPtr)->dispPtr;
             Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->packerHashTable,
                                                     reinterpret_cast<char *>(packPtr->zuwin));
