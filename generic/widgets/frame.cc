@@ -640,8 +640,10 @@ int FrameWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     if (index == FRAME_CGET) return ZuWidgetCget(Core(framePtr), framePtr, objc, objv);
     if (objc <= 3) return ZuWidgetConfigureInfo(Core(framePtr), framePtr, objc == 3 ? objv[2] : nullptr);
 
-    // Creation-only options: every word counts, names and values alike.
-    for (int i = 2; i < objc; i++) {
+    // Creation-only options are refused before anything changes. Only the
+    // words in option-name positions count: a value such as the label
+    // text "-visual" is just a value.
+    for (int i = 2; i < objc; i += 2) {
         int length;
         const char *arg = Tcl_GetStringFromObj(objv[i], &length);
         size_t len = static_cast<size_t>(length);
