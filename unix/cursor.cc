@@ -39,7 +39,7 @@ struct PixmapsToFree {
 
 // CreateCursorFromTableOrFile --
 //   A cursor from one of the toolkit's own cursors or from XBM files, as
-//   the specification's words ask; NULL with a message on failure.
+//   the description's words ask; NULL with a message on failure.
 ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
                                       const ZuCursorSpec &spec) {
     ZuWindow *winPtr = ZuWin(zuwin);

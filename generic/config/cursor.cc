@@ -1,6 +1,6 @@
 // cursor.cc -- the per-display cache of X cursors.
 //
-// Cursors made from a specification string are kept by that string in the
+// Cursors made from a description string are kept by that string in the
 // display's name table; cursors made from bits are kept by their data in
 // the data table. Every cursor is also in the id table so that the C
 // interface can find its record from the X cursor id. Tcl values of the
@@ -31,7 +31,7 @@ void CursorInit(ZuDisplay *dispPtr) {
 }
 
 // GetCursor --
-//   The record of a cursor specification on the window's display, with one
+//   The record of a cursor description on the window's display, with one
 //   more resource reference; NULL with a message on failure.
 ZuCursor *GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
     ZuWindow *winPtr = ZuWin(zuwin);

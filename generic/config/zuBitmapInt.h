@@ -53,7 +53,7 @@ bool ZuParseXbm(std::string_view text, ZuXbmData *data);
 // Reads an XBM file into *data; false when it cannot be read or parsed.
 bool ZuReadXbmFile(const char *fileName, ZuXbmData *data);
 
-// The forms a cursor specification takes once split into words.
+// The forms a cursor description takes once split into words.
 enum ZuCursorSpecKind { ZU_CURSOR_SPEC_FONT, ZU_CURSOR_SPEC_BUILTIN, ZU_CURSOR_SPEC_FILE };
 
 struct ZuCursorSpec {
@@ -77,7 +77,7 @@ struct ZuBuiltinCursor {
 extern const ZuCursorName zuCursorFontNames[];
 extern const ZuBuiltinCursor zuBuiltinCursors[];
 
-// Splits and checks a cursor specification without touching a display:
+// Splits and checks a cursor description without touching a display:
 // the word count of each form, safe-interpreter refusal of files, glyph
 // names. Returns TCL_OK with *specPtr filled, or TCL_ERROR with the
 // message and error code in interp (when not NULL).

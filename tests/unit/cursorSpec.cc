@@ -1,4 +1,4 @@
-// cursorSpec.cc -- the cursor-specification grammar and the XBM reader,
+// cursorSpec.cc -- the cursor-description grammar and the XBM reader,
 // which need neither a display nor a window.
 
 #include "unit.h"
