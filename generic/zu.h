@@ -421,7 +421,7 @@ ZUAPI void Zu_FreeGC(Display *display, GC gc);
 /* ------------------------------------------------------------------ */
 
 /* Bitmaps: built-in or defined names and "@file" names, shared per
- * display and screen. Cursors: specifications of the X cursor font, the
+ * display and screen. Cursors: descriptions from the X cursor font, the
  * toolkit's own cursors and XBM files, shared per display. */
 ZUAPI Pixmap Zu_AllocBitmapFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
 ZUAPI Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *name);

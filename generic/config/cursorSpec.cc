@@ -1,4 +1,4 @@
-// cursorSpec.cc -- the grammar of cursor specifications, apart from the
+// cursorSpec.cc -- the grammar of cursor descriptions, apart from the
 // display: a Tcl list whose first word is a glyph of the X cursor font, one
 // of the toolkit's own cursors, or "@" and an XBM file, followed by the
 // colours (and for files the mask file) that form allows.

@@ -1,4 +1,4 @@
-// cursorSpec.cc -- fuzz target: cursor specifications and XBM text. Any
+// cursorSpec.cc -- fuzz target: cursor descriptions and XBM text. Any
 // input must give TCL_OK or a clean TCL_ERROR with a message, never a
 // crash or a read past the input.
 
