@@ -416,6 +416,10 @@ extern "C" int Zu_GetMMFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *obj
 
 // Pad amounts ----------------------------------------------------------
 
+// The widest pad on one side: a window's size in X; the geometry managers
+// add pads to sizes and must not overflow.
+constexpr int kMaxPad = 32767;
+
 int ZuParsePadAmount(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *specObj, int *halfPtr,
                      int *allPtr) {
     int objc;
@@ -431,7 +435,7 @@ int ZuParsePadAmount(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *specObj, int 
     }
     int first, second;
     if (Zu_GetPixelsFromObj(nullptr, zuwin, objv[0], &first) != TCL_OK || first < 0 ||
-        (objc == 1 && first > INT_MAX / 2)) {
+        first > kMaxPad) {
         return ZuError(interp, {"ZU", "VALUE", "PADDING", "DIST"},
                        "bad pad value \"%s\": must be positive screen distance",
                        Tcl_GetString(objv[0]));
@@ -439,7 +443,7 @@ int ZuParsePadAmount(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *specObj, int 
     if (objc == 1) {
         second = first;
     } else if (Zu_GetPixelsFromObj(nullptr, zuwin, objv[1], &second) != TCL_OK || second < 0 ||
-               second > INT_MAX - first) {
+               second > kMaxPad) {
         return ZuError(interp, {"ZU", "VALUE", "PADDING", "DIST"},
                        "bad 2nd pad value \"%s\": must be positive screen distance",
                        Tcl_GetString(objv[1]));

@@ -1,6 +1,8 @@
 // atom.cc -- the per-display atom cache, both ways, primed with the
 // predefined atoms of the X protocol so they never cost a round trip.
 
+#include <cstring>
+
 #include "zuInt.h"
 
 namespace {
@@ -44,8 +46,17 @@ extern "C" Atom Zu_InternAtom(Zu_Window zuwin, const char *name) {
     if (!dispPtr->atomInit) AtomInit(dispPtr);
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->nameTable, name);
     if (hPtr) return reinterpret_cast<Atom>(Tcl_GetHashValue(hPtr));
-    Atom atom = XInternAtom(dispPtr->display, name, False);
-    Enter(dispPtr, name, atom);
+    // The protocol carries an atom name's length in 16 bits: a longer name
+    // can never be an atom, and asking for one is an error that would end
+    // the application.  Such names, and any the server refuses, give None
+    // and are not cached.
+    if (std::strlen(name) > 0xFFFF) return None;
+    Atom atom;
+    {
+        ZuErrorTrap trap(dispPtr->display);
+        atom = XInternAtom(dispPtr->display, name, False);
+    }
+    if (atom != None) Enter(dispPtr, name, atom);
     return atom;
 }
 

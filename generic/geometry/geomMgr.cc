@@ -129,8 +129,10 @@ extern "C" void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr,
 
 extern "C" void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    if (reqWidth <= 0) reqWidth = 1;
-    if (reqHeight <= 0) reqHeight = 1;
+    // Clamped to what an X window can be, which keeps the managers' sums
+    // of sizes and pads from overflowing.
+    reqWidth = ZuClampSize(reqWidth);
+    reqHeight = ZuClampSize(reqHeight);
     if (reqWidth == winPtr->reqWidth && reqHeight == winPtr->reqHeight) return;
     winPtr->reqWidth = reqWidth;
     winPtr->reqHeight = reqHeight;
@@ -165,6 +167,8 @@ extern "C" void Zu_SetInternalBorder(Zu_Window zuwin, int width) {
 
 extern "C" void Zu_SetMinimumRequestSize(Zu_Window zuwin, int minWidth, int minHeight) {
     ZuWindow *winPtr = ZuWin(zuwin);
+    minWidth = std::min(minWidth, ZU_MAX_SIZE);
+    minHeight = std::min(minHeight, ZU_MAX_SIZE);
     if (minWidth == winPtr->minReqWidth && minHeight == winPtr->minReqHeight) return;
     winPtr->minReqWidth = minWidth;
     winPtr->minReqHeight = minHeight;

@@ -115,11 +115,12 @@ void SetGridSize(Gridder *masterPtr) {
 
 // SetSlaveColumn, SetSlaveRow --
 //   Set a slave's first slot and span (-1 / <= 0 keep the value), keeping
-//   the slave within the slot limit.
+//   the slave within the slot limit (checked so that huge values cannot
+//   overflow the sum).
 int SetSlaveColumn(Tcl_Interp *interp, Gridder *s, int column, int numCols) {
     int newColumn = column >= 0 ? column : s->column;
     int newNumCols = numCols >= 1 ? numCols : s->numCols;
-    if ((newColumn >= 0 ? newColumn : 0) + newNumCols >= MAX_ELEMENT) {
+    if ((newColumn >= 0 ? newColumn : 0) >= MAX_ELEMENT - newNumCols) {
         return ZuError(interp, {"ZU", "GRID", "BAD_COLUMN"}, "column out of bounds");
     }
     s->column = newColumn;
@@ -130,7 +131,7 @@ int SetSlaveColumn(Tcl_Interp *interp, Gridder *s, int column, int numCols) {
 int SetSlaveRow(Tcl_Interp *interp, Gridder *s, int row, int numRows) {
     int newRow = row >= 0 ? row : s->row;
     int newNumRows = numRows >= 1 ? numRows : s->numRows;
-    if ((newRow >= 0 ? newRow : 0) + newNumRows >= MAX_ELEMENT) {
+    if ((newRow >= 0 ? newRow : 0) >= MAX_ELEMENT - newNumRows) {
         return ZuError(interp, {"ZU", "GRID", "BAD_ROW"}, "row out of bounds");
     }
     s->row = newRow;
@@ -203,11 +204,11 @@ void ArrangeGrid(ClientData clientData) {
     GridMaster *m = masterPtr->masterDataPtr;
 
     SetGridSize(masterPtr);
-    int width = ResolveConstraints(masterPtr, COLUMN, 0) + master->internalBorderLeft +
-                master->internalBorderRight;
+    int width = ZuClampSize(0LL + ResolveConstraints(masterPtr, COLUMN, 0) +
+                            master->internalBorderLeft + master->internalBorderRight);
     if (width < master->minReqWidth) width = master->minReqWidth;
-    int height = ResolveConstraints(masterPtr, ROW, 0) + master->internalBorderTop +
-                 master->internalBorderBottom;
+    int height = ZuClampSize(0LL + ResolveConstraints(masterPtr, ROW, 0) +
+                             master->internalBorderTop + master->internalBorderBottom);
     if (height < master->minReqHeight) height = master->minReqHeight;
 
     if ((width != master->reqWidth || height != master->reqHeight) &&
@@ -445,7 +446,8 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
+                        tmp > 32767) {  // at most a window's size on each side
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", vs);

@@ -234,29 +234,31 @@ void ArrangePacking(ClientData clientData) {
     ZuWindow *master = Win(masterPtr);
 
     // Pass 1: the size the slaves need.
-    int width = master->internalBorderLeft + master->internalBorderRight;
-    int height = master->internalBorderTop + master->internalBorderBottom;
-    int maxWidth = width, maxHeight = height;
+    // Summed wide: each term fits in an int, their sum may not.
+    long long width = master->internalBorderLeft + master->internalBorderRight;
+    long long height = master->internalBorderTop + master->internalBorderBottom;
+    long long maxWidth = width, maxHeight = height;
     for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
         ZuWindow *w = Win(s);
         if (s->side == TOP || s->side == BOTTOM) {
-            int tmp = w->reqWidth + s->doubleBw + s->padX + s->iPadX + width;
+            long long tmp = 0LL + w->reqWidth + s->doubleBw + s->padX + s->iPadX + width;
             if (tmp > maxWidth) maxWidth = tmp;
-            height += w->reqHeight + s->doubleBw + s->padY + s->iPadY;
+            height += 0LL + w->reqHeight + s->doubleBw + s->padY + s->iPadY;
         } else {
-            int tmp = w->reqHeight + s->doubleBw + s->padY + s->iPadY + height;
+            long long tmp = 0LL + w->reqHeight + s->doubleBw + s->padY + s->iPadY + height;
             if (tmp > maxHeight) maxHeight = tmp;
-            width += w->reqWidth + s->doubleBw + s->padX + s->iPadX;
+            width += 0LL + w->reqWidth + s->doubleBw + s->padX + s->iPadX;
         }
     }
     if (width > maxWidth) maxWidth = width;
     if (height > maxHeight) maxHeight = height;
     if (maxWidth < master->minReqWidth) maxWidth = master->minReqWidth;
     if (maxHeight < master->minReqHeight) maxHeight = master->minReqHeight;
+    int reqWidth = ZuClampSize(maxWidth), reqHeight = ZuClampSize(maxHeight);
 
     if (!(masterPtr->flags & DONT_PROPAGATE) &&
-        (maxWidth != master->reqWidth || maxHeight != master->reqHeight)) {
-        Zu_GeometryRequest(masterPtr->zuwin, maxWidth, maxHeight);
+        (reqWidth != master->reqWidth || reqHeight != master->reqHeight)) {
+        Zu_GeometryRequest(masterPtr->zuwin, reqWidth, reqHeight);
         if (masterPtr->zuwin && !(masterPtr->flags & REQUESTED_REPACK)) {
             masterPtr->flags |= REQUESTED_REPACK;
             Tcl_DoWhenIdle(ArrangePacking, masterPtr);
@@ -510,7 +512,8 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 }
                 case CONF_IPADX:
                 case CONF_IPADY:
-                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0) {
+                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
+                        tmp > 32767) {  // at most a window's size on each side
                         return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
                                        "bad %s value \"%s\": must be positive screen distance",
                                        index == CONF_IPADX ? "ipadx" : "ipady", string);

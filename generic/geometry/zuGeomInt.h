@@ -25,6 +25,16 @@ ZU_LATER Zu_Window ZuPlaceMasterOf(Zu_Window zuwin);
 //   would move the other for ever.
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master);
 
+// ZuClampSize --
+//   A size the managers computed, as a window may request it: X windows
+//   are at most 32767 pixels across, and Zu_GeometryRequest keeps requests
+//   in 1..32767, so a manager comparing its wish with the request it made
+//   must clamp first or it would ask again for ever.
+constexpr int ZU_MAX_SIZE = 32767;
+inline int ZuClampSize(long long size) {
+    return static_cast<int>(size < 1 ? 1 : size > ZU_MAX_SIZE ? ZU_MAX_SIZE : size);
+}
+
 // ZuAppendPadAmount --
 //   Appends switchName and a pad amount to listObj: the half when both
 //   sides are equal, else the list {half, all - half}. Returns listObj.

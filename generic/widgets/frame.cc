@@ -409,9 +409,13 @@ int ConfigureFrame(Tcl_Interp *interp, Frame *framePtr, int objc, Tcl_Obj *const
     } else {
         Zu_SetWindowBackgroundPixmap(framePtr->zuwin, None);
     }
-    framePtr->highlightWidth = std::max(0, framePtr->highlightWidth);
-    framePtr->padX = std::max(0, framePtr->padX);
-    framePtr->padY = std::max(0, framePtr->padY);
+    // Widths beyond what an X window can be are cut to that, so the sums
+    // of borders, pads and label sizes below stay in range.
+    constexpr int maxWidth = 32767;
+    framePtr->borderWidth = std::clamp(framePtr->borderWidth, -maxWidth, maxWidth);
+    framePtr->highlightWidth = std::clamp(framePtr->highlightWidth, 0, maxWidth);
+    framePtr->padX = std::clamp(framePtr->padX, 0, maxWidth);
+    framePtr->padY = std::clamp(framePtr->padY, 0, maxWidth);
 
     if (framePtr->type == TYPE_LABELFRAME && lf->labelWin != oldWindow) {
         if (oldWindow != nullptr) {
