@@ -208,8 +208,10 @@ TEST(Distance, PadAmounts) {
         {"{", TCL_ERROR, 0, 0, "wrong number of parts to pad specification"},
         {"2000000000", TCL_ERROR, 0, 0,
          "bad pad value \"2000000000\": must be positive screen distance"},
-        {"2000000000 2000000000", TCL_ERROR, 0, 0,
+        {"5 2000000000", TCL_ERROR, 0, 0,
          "bad 2nd pad value \"2000000000\": must be positive screen distance"},
+        {"32767 32767", TCL_OK, 32767, 65534, ""},
+        {"32768 1", TCL_ERROR, 0, 0, "bad pad value \"32768\": must be positive screen distance"},
     };
     for (const Case &c : cases) {
         Tcl_Obj *o = Tcl_NewStringObj(c.spec, -1);
