@@ -390,7 +390,7 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
         Tcl_Obj *valuePtr = nullptr;
         if (zuwin && optionPtr->dbNameUID) {
             const char *value =
-                Zu_GetOption(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
+                ZuGetOptionByUids(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
             if (value) {
                 valuePtr = Tcl_NewStringObj(value, -1);
                 source = "database entry";

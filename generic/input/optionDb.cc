@@ -318,7 +318,13 @@ extern "C" void Zu_AddOption(Zu_Window zuwin, const char *name, const char *valu
     }
 }
 
-extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
+namespace {
+
+// GetOption --
+//   The body of Zu_GetOption. With namesAreUids the name and class are
+//   already unique strings (an option table's database names) and need not
+//   be interned again.
+Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool namesAreUids) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (winPtr == nullptr || name == nullptr || (winPtr->flags & ZU_WF_DEAD)) return nullptr;
     ZuMainInfo *mainPtr = winPtr->mainPtr;
@@ -339,10 +345,16 @@ extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *cl
         nameId = Zu_GetUid(dot + 1);
         for (int i = 0; i < NUM_STACKS; i++) counts[i] = lvl.bases[i];
     } else {
-        nameId = Zu_GetUid(name);
+        // No leaf can match the window: nothing to look up (the usual
+        // case of an empty database, asked once per option of a widget).
+        if (t->stacks[EXACT_LEAF_NAME].empty() && t->stacks[WILDCARD_LEAF_NAME].empty() &&
+            t->stacks[EXACT_LEAF_CLASS].empty() && t->stacks[WILDCARD_LEAF_CLASS].empty()) {
+            return nullptr;
+        }
+        nameId = namesAreUids ? name : Zu_GetUid(name);
         for (int i = 0; i < NUM_STACKS; i++) counts[i] = t->stacks[i].size();
     }
-    Zu_Uid classId = className ? Zu_GetUid(className) : nullptr;
+    Zu_Uid classId = className ? (namesAreUids ? className : Zu_GetUid(className)) : nullptr;
 
     const ZuOptionElement *best = &t->defaultMatch;
     Probe(t->stacks[EXACT_LEAF_NAME], counts[EXACT_LEAF_NAME], nameId, &best);
@@ -375,6 +387,16 @@ extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *cl
         }
     }
     return best->child.valueUid;
+}
+
+}  // namespace
+
+extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
+    return GetOption(zuwin, name, className, false);
+}
+
+Zu_Uid ZuGetOptionByUids(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid) {
+    return GetOption(zuwin, nameUid, classUid, true);
 }
 
 void ZuOptionClassChanged(ZuWindow *winPtr) {
