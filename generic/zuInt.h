@@ -386,6 +386,10 @@ struct ZuThreadData {
 };
 
 ZuThreadData *ZuGetThreadData();
+// The unique string equal to string if there is one already, else NULL;
+// for lookups that must not grow the table (a string nobody interned
+// cannot be the key of anything).
+Zu_Uid ZuFindUid(const char *string);
 
 // ------------------------------------------------------------------
 // Memory: Tcl's allocator, typed.

@@ -389,12 +389,8 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
         const char *source = "default value";
         Tcl_Obj *valuePtr = nullptr;
         if (zuwin && optionPtr->dbNameUID) {
-            const char *value =
-                Zu_GetOption(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
-            if (value) {
-                valuePtr = Tcl_NewStringObj(value, -1);
-                source = "database entry";
-            }
+            valuePtr = ZuGetOptionObj(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
+            if (valuePtr) source = "database entry";
             // X has no system defaults beyond the database.
         }
         if (valuePtr == nullptr) {

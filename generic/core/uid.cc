@@ -19,9 +19,9 @@ void FreeUids(ClientData clientData) {
     tsdPtr->initialized = 0;
 }
 
-}  // namespace
-
-extern "C" Zu_Uid Zu_GetUid(const char *string) {
+// Table --
+//   The thread's string table, set up on first use.
+UidThreadData *Table() {
     auto *tsdPtr =
         static_cast<UidThreadData *>(Tcl_GetThreadData(&uidDataKey, sizeof(UidThreadData)));
     if (!tsdPtr->initialized) {
@@ -29,6 +29,19 @@ extern "C" Zu_Uid Zu_GetUid(const char *string) {
         Tcl_CreateThreadExitHandler(FreeUids, tsdPtr);
         tsdPtr->initialized = 1;
     }
+    return tsdPtr;
+}
+
+}  // namespace
+
+Zu_Uid ZuFindUid(const char *string) {
+    UidThreadData *tsdPtr = Table();
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&tsdPtr->uidTable, string);
+    return hPtr ? static_cast<Zu_Uid>(Tcl_GetHashKey(&tsdPtr->uidTable, hPtr)) : nullptr;
+}
+
+extern "C" Zu_Uid Zu_GetUid(const char *string) {
+    UidThreadData *tsdPtr = Table();
     int isNew;
     Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&tsdPtr->uidTable, string, &isNew);
     return static_cast<Zu_Uid>(Tcl_GetHashKey(&tsdPtr->uidTable, hPtr));

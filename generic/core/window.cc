@@ -523,9 +523,10 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     ZuMainInfo *mainPtr = winPtr->mainPtr;
     if (mainPtr != nullptr) {
         if (winPtr->pathName != nullptr) {
-            if (mainPtr->bindingTable && ZuHave(Zu_DeleteAllBindings)) {
-                Zu_DeleteAllBindings(mainPtr->bindingTable,
-                                     const_cast<char *>(Zu_GetUid(winPtr->pathName)));
+            // A path never interned cannot have bindings.
+            Zu_Uid pathUid = ZuFindUid(winPtr->pathName);
+            if (pathUid && mainPtr->bindingTable && ZuHave(Zu_DeleteAllBindings)) {
+                Zu_DeleteAllBindings(mainPtr->bindingTable, const_cast<char *>(pathUid));
             }
             Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&mainPtr->nameTable, winPtr->pathName);
             winPtr->pathName = nullptr;

@@ -9,14 +9,21 @@ namespace {
 // FillDefaultTags --
 //   The default tags of a window as binding objects: its path name, its
 //   class, its nearest top-level ancestor (unless it is one itself), "all".
-int FillDefaultTags(ZuWindow *winPtr, ClientData *objs) {
+//   For dispatch (forEvent), a path name that was never interned has no
+//   bindings and gives a null object, which matches nothing: looking it up
+//   instead of interning it keeps every event from adding the path of each
+//   window to the table of unique strings.
+int FillDefaultTags(ZuWindow *winPtr, ClientData *objs, bool forEvent) {
+    auto pathTag = [forEvent](const char *path) {
+        return const_cast<char *>(forEvent ? ZuFindUid(path) : Zu_GetUid(path));
+    };
     int n = 0;
-    objs[n++] = const_cast<char *>(Zu_GetUid(winPtr->pathName));
+    objs[n++] = pathTag(winPtr->pathName);
     objs[n++] = const_cast<char *>(winPtr->classUid);
     if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
         ZuWindow *topPtr = ZuGetTopHierarchy(winPtr->parentPtr);
         if (topPtr != nullptr && topPtr->pathName != nullptr) {
-            objs[n++] = const_cast<char *>(Zu_GetUid(topPtr->pathName));
+            objs[n++] = pathTag(topPtr->pathName);
         }
     }
     ZuBindInfo_ *bindInfoPtr = winPtr->mainPtr ? winPtr->mainPtr->bindInfo : nullptr;
@@ -59,14 +66,14 @@ void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
             if (tag[0] == '.') {
                 // A window tag counts only while such a window exists.
                 objs[i] = Tcl_FindHashEntry(&mainPtr->nameTable, tag)
-                              ? const_cast<char *>(Zu_GetUid(tag))
+                              ? const_cast<char *>(ZuFindUid(tag))
                               : nullptr;
             } else {
                 objs[i] = const_cast<char *>(tag);
             }
         }
     } else {
-        count = FillDefaultTags(winPtr, objs);
+        count = FillDefaultTags(winPtr, objs, true);
     }
     Zu_BindEvent(mainPtr->bindingTable, eventPtr, ZuHandle(winPtr), count, objs);
 }
@@ -132,7 +139,7 @@ int Zu_BindtagsObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
         Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
         if (winPtr->numTags == 0) {
             ClientData objs[4];
-            int n = FillDefaultTags(winPtr, objs);
+            int n = FillDefaultTags(winPtr, objs, false);
             for (int i = 0; i < n; i++) Tcl_ListObjAppendElement(nullptr, result, TagObj(objs[i]));
         } else {
             for (int i = 0; i < winPtr->numTags; i++) {

@@ -11,6 +11,8 @@
 
 #include "zuInt.h"
 
+#include <unordered_map>
+
 namespace {
 
 // The kinds of element (the values of their flags) and so the stacks.
@@ -49,7 +51,18 @@ struct ThreadData {
     int curLevel = -1;
     uint64_t serial = 0;
     ZuOptionElement defaultMatch;
+    // One shared value per database value handed to widgets, so that
+    // every widget reading the same entry holds the same value and the
+    // parsed form (a colour, a distance) is kept with it.
+    std::unordered_map<Zu_Uid, Tcl_Obj *> valueObjs;
 };
+
+// DropValueObjs --
+//   Lets go of the shared values; widgets holding one keep it alive.
+void DropValueObjs(ThreadData *t) {
+    for (auto &entry : t->valueObjs) Tcl_DecrRefCount(entry.second);
+    t->valueObjs.clear();
+}
 
 Tcl_ThreadDataKey dataKey;
 
@@ -61,6 +74,7 @@ ThreadData **DataSlot() {
 //   Thread exit: frees the stacks.
 void FreeThreadData(ClientData) {
     ThreadData **slot = DataSlot();
+    if (*slot) DropValueObjs(*slot);
     delete *slot;
     *slot = nullptr;
 }
@@ -318,7 +332,13 @@ extern "C" void Zu_AddOption(Zu_Window zuwin, const char *name, const char *valu
     }
 }
 
-extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
+namespace {
+
+// GetOption --
+//   The body of Zu_GetOption. With namesAreUids the name and class are
+//   already unique strings (an option table's database names) and need not
+//   be interned again.
+Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool namesAreUids) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (winPtr == nullptr || name == nullptr || (winPtr->flags & ZU_WF_DEAD)) return nullptr;
     ZuMainInfo *mainPtr = winPtr->mainPtr;
@@ -339,10 +359,16 @@ extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *cl
         nameId = Zu_GetUid(dot + 1);
         for (int i = 0; i < NUM_STACKS; i++) counts[i] = lvl.bases[i];
     } else {
-        nameId = Zu_GetUid(name);
+        // No leaf can match the window: nothing to look up (the usual
+        // case of an empty database, asked once per option of a widget).
+        if (t->stacks[EXACT_LEAF_NAME].empty() && t->stacks[WILDCARD_LEAF_NAME].empty() &&
+            t->stacks[EXACT_LEAF_CLASS].empty() && t->stacks[WILDCARD_LEAF_CLASS].empty()) {
+            return nullptr;
+        }
+        nameId = namesAreUids ? name : Zu_GetUid(name);
         for (int i = 0; i < NUM_STACKS; i++) counts[i] = t->stacks[i].size();
     }
-    Zu_Uid classId = className ? Zu_GetUid(className) : nullptr;
+    Zu_Uid classId = className ? (namesAreUids ? className : Zu_GetUid(className)) : nullptr;
 
     const ZuOptionElement *best = &t->defaultMatch;
     Probe(t->stacks[EXACT_LEAF_NAME], counts[EXACT_LEAF_NAME], nameId, &best);
@@ -377,6 +403,28 @@ extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *cl
     return best->child.valueUid;
 }
 
+}  // namespace
+
+extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
+    return GetOption(zuwin, name, className, false);
+}
+
+Zu_Uid ZuGetOptionByUids(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid) {
+    return GetOption(zuwin, nameUid, classUid, true);
+}
+
+Tcl_Obj *ZuGetOptionObj(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid) {
+    Zu_Uid value = GetOption(zuwin, nameUid, classUid, true);
+    if (value == nullptr) return nullptr;
+    ThreadData *t = Data();
+    Tcl_Obj *&objPtr = t->valueObjs[value];
+    if (objPtr == nullptr) {
+        objPtr = Tcl_NewStringObj(value, -1);
+        Tcl_IncrRefCount(objPtr);
+    }
+    return objPtr;
+}
+
 void ZuOptionClassChanged(ZuWindow *winPtr) {
     ThreadData *t = ExistingData();
     if (t == nullptr || winPtr->optionLevel == -1) return;
@@ -396,15 +444,22 @@ void ZuOptionDeadWindow(ZuWindow *winPtr) {
     if (t != nullptr && winPtr->optionLevel != -1) InvalidateCache(t);
     winPtr->optionLevel = -1;
     ZuMainInfo *mainPtr = winPtr->mainPtr;
-    if (mainPtr != nullptr && mainPtr->winPtr == winPtr && mainPtr->optionRootPtr != nullptr) {
-        FreeArray(mainPtr->optionRootPtr);
-        mainPtr->optionRootPtr = nullptr;
+    if (mainPtr != nullptr && mainPtr->winPtr == winPtr) {
+        // The values go with the application, while its displays are open.
+        if (t != nullptr) DropValueObjs(t);
+        if (mainPtr->optionRootPtr != nullptr) {
+            FreeArray(mainPtr->optionRootPtr);
+            mainPtr->optionRootPtr = nullptr;
+        }
     }
 }
 
 void ZuOptionClear(ZuMainInfo *mainPtr) {
     ThreadData *t = ExistingData();
-    if (t != nullptr) InvalidateCache(t);
+    if (t != nullptr) {
+        InvalidateCache(t);
+        DropValueObjs(t);
+    }
     if (mainPtr->optionRootPtr != nullptr) {
         FreeArray(mainPtr->optionRootPtr);
         mainPtr->optionRootPtr = nullptr;

@@ -61,6 +61,11 @@ int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *strin
 int ZuOptionReadFile(Tcl_Interp *interp, Zu_Window zuwin, const char *fileName, int priority);
 // Loads the display's X resources, or ~/.Xdefaults when the display has none.
 void ZuOptionLoadDefaults(ZuWindow *mainWinPtr);
+// Zu_GetOption for a name and class that are unique strings already.
+Zu_Uid ZuGetOptionByUids(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid);
+// The same as a value shared by every caller that gets this database
+// value (not counted for the caller: hold a reference to keep it), or NULL.
+Tcl_Obj *ZuGetOptionObj(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid);
 // Frees an application's tree and forgets the cached window.
 void ZuOptionClear(ZuMainInfo *mainPtr);
 
