@@ -79,6 +79,24 @@ void UnlinkColor(ZuColor *c) {
     c->nextPtr = nullptr;
 }
 
+// EnterColor --
+//   Fills in a colour the platform just allocated for the window's screen
+//   and colormap, and puts it at the head of its cache entry's chain.
+XColor *EnterColor(ZuColor *c, Zu_Window zuwin, int type, Tcl_HashEntry *hPtr, ZuColor *existing) {
+    c->magic = ZU_COLOR_MAGIC;
+    c->gc = None;
+    c->screen = Zu_Screen(zuwin);
+    c->colormap = Zu_Colormap(zuwin);
+    c->visual = Zu_Visual(zuwin);
+    c->resourceRefCount = 1;
+    c->objRefCount = 0;
+    c->type = type;
+    c->hashPtr = hPtr;
+    c->nextPtr = existing;
+    Tcl_SetHashValue(hPtr, c);
+    return &c->color;
+}
+
 }  // namespace
 
 const Tcl_ObjType zuColorObjType = {"color", FreeColorObj, DupColorObj, nullptr, SetColorFromAny};
@@ -107,18 +125,7 @@ extern "C" XColor *Zu_GetColor(Tcl_Interp *interp, Zu_Window zuwin, const char *
         if (isNew) Tcl_DeleteHashEntry(hPtr);
         return nullptr;
     }
-    c->magic = ZU_COLOR_MAGIC;
-    c->gc = None;
-    c->screen = Zu_Screen(zuwin);
-    c->colormap = Zu_Colormap(zuwin);
-    c->visual = Zu_Visual(zuwin);
-    c->resourceRefCount = 1;
-    c->objRefCount = 0;
-    c->type = ZU_COLOR_BY_NAME;
-    c->hashPtr = hPtr;
-    c->nextPtr = existing;
-    Tcl_SetHashValue(hPtr, c);
-    return &c->color;
+    return EnterColor(c, zuwin, ZU_COLOR_BY_NAME, hPtr, existing);
 }
 
 extern "C" XColor *Zu_GetColorByValue(Zu_Window zuwin, XColor *colorPtr) {
@@ -148,18 +155,7 @@ extern "C" XColor *Zu_GetColorByValue(Zu_Window zuwin, XColor *colorPtr) {
         if (isNew) Tcl_DeleteHashEntry(hPtr);
         return nullptr;
     }
-    c->magic = ZU_COLOR_MAGIC;
-    c->gc = None;
-    c->screen = Zu_Screen(zuwin);
-    c->colormap = Zu_Colormap(zuwin);
-    c->visual = Zu_Visual(zuwin);
-    c->resourceRefCount = 1;
-    c->objRefCount = 0;
-    c->type = ZU_COLOR_BY_VALUE;
-    c->hashPtr = hPtr;
-    c->nextPtr = existing;
-    Tcl_SetHashValue(hPtr, c);
-    return &c->color;
+    return EnterColor(c, zuwin, ZU_COLOR_BY_VALUE, hPtr, existing);
 }
 
 extern "C" const char *Zu_NameOfColor(XColor *colorPtr) {
