@@ -37,16 +37,16 @@ extern "C" {
 /* Basic types.                                                        */
 /* ------------------------------------------------------------------ */
 
-typedef struct Zu_Window_ *Zu_Window;       /* opaque window handle */
-typedef const char *Zu_Uid;                  /* unique (interned) string */
+typedef struct Zu_Window_ *Zu_Window; /* opaque window handle */
+typedef const char *Zu_Uid;           /* unique (interned) string */
 typedef struct Zu_ErrorHandler_ *Zu_ErrorHandler;
 typedef struct Zu_BindingTable_ *Zu_BindingTable;
 
 /* Per-class procedures of a widget (Zu_SetClassProcs). A procedure counts
  * only if size reaches past it, so older, shorter records stay valid. */
-typedef void (Zu_ClassWorldChangedProc)(ClientData instanceData);
-typedef Window (Zu_ClassCreateProc)(Zu_Window zuwin, Window parent, ClientData instanceData);
-typedef void (Zu_ClassModalProc)(Zu_Window zuwin, XEvent *eventPtr);
+typedef void(Zu_ClassWorldChangedProc)(ClientData instanceData);
+typedef Window(Zu_ClassCreateProc)(Zu_Window zuwin, Window parent, ClientData instanceData);
+typedef void(Zu_ClassModalProc)(Zu_Window zuwin, XEvent *eventPtr);
 typedef struct Zu_ClassProcs {
     unsigned int size;
     Zu_ClassWorldChangedProc *worldChangedProc;
@@ -63,43 +63,43 @@ typedef struct Zu_ArgvInfo {
     const char *help;
 } Zu_ArgvInfo;
 
-#define ZU_ARGV_CONSTANT        15
-#define ZU_ARGV_INT             16
-#define ZU_ARGV_STRING          17
-#define ZU_ARGV_UID             18
-#define ZU_ARGV_REST            19
-#define ZU_ARGV_FLOAT           20
-#define ZU_ARGV_FUNC            21
-#define ZU_ARGV_GENFUNC         22
-#define ZU_ARGV_HELP            23
-#define ZU_ARGV_CONST_OPTION    24
-#define ZU_ARGV_OPTION_VALUE    25
+#define ZU_ARGV_CONSTANT 15
+#define ZU_ARGV_INT 16
+#define ZU_ARGV_STRING 17
+#define ZU_ARGV_UID 18
+#define ZU_ARGV_REST 19
+#define ZU_ARGV_FLOAT 20
+#define ZU_ARGV_FUNC 21
+#define ZU_ARGV_GENFUNC 22
+#define ZU_ARGV_HELP 23
+#define ZU_ARGV_CONST_OPTION 24
+#define ZU_ARGV_OPTION_VALUE 25
 #define ZU_ARGV_OPTION_NAME_VALUE 26
-#define ZU_ARGV_END             27
+#define ZU_ARGV_END 27
 
-#define ZU_ARGV_NO_DEFAULTS     0x1
-#define ZU_ARGV_NO_LEFTOVERS    0x2
-#define ZU_ARGV_NO_ABBREV       0x4
+#define ZU_ARGV_NO_DEFAULTS 0x1
+#define ZU_ARGV_NO_LEFTOVERS 0x2
+#define ZU_ARGV_NO_ABBREV 0x4
 #define ZU_ARGV_DONT_SKIP_FIRST_ARG 0x8
 
-typedef int (Zu_ArgvFuncProc)(void *dst, const char *key, const char *nextArg);
-typedef int (Zu_ArgvGenFuncProc)(void *dst, Tcl_Interp *interp, const char *key,
-                                 int argc, const char **argv);
+typedef int(Zu_ArgvFuncProc)(void *dst, const char *key, const char *nextArg);
+typedef int(Zu_ArgvGenFuncProc)(void *dst, Tcl_Interp *interp, const char *key, int argc,
+                                const char **argv);
 
 /* ------------------------------------------------------------------ */
 /* Events.                                                             */
 /* ------------------------------------------------------------------ */
 
 /* The toolkit's own event types beyond X's, and their mask bits. */
-#define ZU_VIRTUAL_EVENT   35
-#define ZU_ACTIVATE_EVENT  36
+#define ZU_VIRTUAL_EVENT 35
+#define ZU_ACTIVATE_EVENT 36
 #define ZU_DEACTIVATE_EVENT 37
 #define ZU_MOUSE_WHEEL_EVENT 38
-#define ZU_LASTEVENT       39
+#define ZU_LASTEVENT 39
 
-#define ZU_VIRTUAL_EVENT_MASK   (1L << 30)
-#define ZU_ACTIVATE_MASK        (1L << 29)
-#define ZU_MOUSE_WHEEL_MASK     (1L << 28)
+#define ZU_VIRTUAL_EVENT_MASK (1L << 30)
+#define ZU_ACTIVATE_MASK (1L << 29)
+#define ZU_MOUSE_WHEEL_MASK (1L << 28)
 
 /* A key event with the text it produces, computed once and freed by the
  * dispatcher after the event has been handled. */
@@ -137,19 +137,15 @@ typedef union ZuEvent {
     ZuVirtualEvent virt;
 } ZuEvent;
 
-typedef void (Zu_EventProc)(ClientData clientData, XEvent *eventPtr);
-typedef int (Zu_GenericProc)(ClientData clientData, XEvent *eventPtr);
-typedef int (Zu_ClientMessageProc)(Zu_Window zuwin, XEvent *eventPtr);
-typedef int (Zu_ErrorProc)(ClientData clientData, XErrorEvent *errEventPtr);
+typedef void(Zu_EventProc)(ClientData clientData, XEvent *eventPtr);
+typedef int(Zu_GenericProc)(ClientData clientData, XEvent *eventPtr);
+typedef int(Zu_ClientMessageProc)(Zu_Window zuwin, XEvent *eventPtr);
+typedef int(Zu_ErrorProc)(ClientData clientData, XErrorEvent *errEventPtr);
 
-typedef enum {
-    ZU_DEFER_EVENT = 0,
-    ZU_PROCESS_EVENT = 1,
-    ZU_DISCARD_EVENT = 2
-} Zu_RestrictAction;
-typedef Zu_RestrictAction (Zu_RestrictProc)(ClientData clientData, XEvent *eventPtr);
+typedef enum { ZU_DEFER_EVENT = 0, ZU_PROCESS_EVENT = 1, ZU_DISCARD_EVENT = 2 } Zu_RestrictAction;
+typedef Zu_RestrictAction(Zu_RestrictProc)(ClientData clientData, XEvent *eventPtr);
 
-typedef void (Zu_ExitProc)(ClientData clientData);
+typedef void(Zu_ExitProc)(ClientData clientData);
 
 /* ------------------------------------------------------------------ */
 /* Start-up and the main loop.                                         */
@@ -171,8 +167,8 @@ ZUAPI Zu_Window Zu_CreateWindow(Tcl_Interp *interp, Zu_Window parent, const char
                                 const char *screenName);
 ZUAPI Zu_Window Zu_CreateAnonymousWindow(Tcl_Interp *interp, Zu_Window parent,
                                          const char *screenName);
-ZUAPI Zu_Window Zu_CreateWindowFromPath(Tcl_Interp *interp, Zu_Window zuwin,
-                                        const char *pathName, const char *screenName);
+ZUAPI Zu_Window Zu_CreateWindowFromPath(Tcl_Interp *interp, Zu_Window zuwin, const char *pathName,
+                                        const char *screenName);
 ZUAPI void Zu_ConfigureWindow(Zu_Window zuwin, unsigned int valueMask, XWindowChanges *valuePtr);
 ZUAPI void Zu_MoveWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_ResizeWindow(Zu_Window zuwin, int width, int height);
@@ -202,8 +198,8 @@ ZUAPI int Zu_GetNumMainWindows(void);
 ZUAPI Tcl_Interp *Zu_Interp(Zu_Window zuwin);
 ZUAPI const char *Zu_DisplayName(Zu_Window zuwin);
 ZUAPI int Zu_StrictMotif(Zu_Window zuwin);
-ZUAPI Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
-                           int *depthPtr, Colormap *colormapPtr);
+ZUAPI Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int *depthPtr,
+                           Colormap *colormapPtr);
 ZUAPI Colormap Zu_GetColormap(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
 ZUAPI void Zu_PreserveColormap(Display *display, Colormap colormap);
 ZUAPI void Zu_FreeColormap(Display *display, Colormap colormap);
@@ -261,9 +257,8 @@ ZUAPI void Zu_QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position);
 ZUAPI Zu_RestrictProc *Zu_RestrictEvents(Zu_RestrictProc *proc, ClientData arg,
                                          ClientData *prevArgPtr);
 ZUAPI int Zu_CollapseMotionEvents(Display *display, int collapse);
-ZUAPI Zu_ErrorHandler Zu_CreateErrorHandler(Display *display, int error, int request,
-                                            int minorCode, Zu_ErrorProc *errorProc,
-                                            ClientData clientData);
+ZUAPI Zu_ErrorHandler Zu_CreateErrorHandler(Display *display, int error, int request, int minorCode,
+                                            Zu_ErrorProc *errorProc, ClientData clientData);
 ZUAPI void Zu_DeleteErrorHandler(Zu_ErrorHandler handler);
 ZUAPI Atom Zu_InternAtom(Zu_Window zuwin, const char *name);
 ZUAPI const char *Zu_GetAtomName(Zu_Window zuwin, Atom atom);
@@ -281,32 +276,43 @@ ZUAPI Zu_Uid Zu_GetUid(const char *string);
 
 /* Anchor positions, justification and widget states. */
 typedef enum {
-    ZU_ANCHOR_N, ZU_ANCHOR_NE, ZU_ANCHOR_E, ZU_ANCHOR_SE, ZU_ANCHOR_S, ZU_ANCHOR_SW,
-    ZU_ANCHOR_W, ZU_ANCHOR_NW, ZU_ANCHOR_CENTER
+    ZU_ANCHOR_N,
+    ZU_ANCHOR_NE,
+    ZU_ANCHOR_E,
+    ZU_ANCHOR_SE,
+    ZU_ANCHOR_S,
+    ZU_ANCHOR_SW,
+    ZU_ANCHOR_W,
+    ZU_ANCHOR_NW,
+    ZU_ANCHOR_CENTER
 } Zu_Anchor;
 
 typedef enum { ZU_JUSTIFY_LEFT, ZU_JUSTIFY_RIGHT, ZU_JUSTIFY_CENTER } Zu_Justify;
 
 typedef enum {
-    ZU_STATE_NULL = -1, ZU_STATE_ACTIVE, ZU_STATE_DISABLED, ZU_STATE_NORMAL, ZU_STATE_HIDDEN
+    ZU_STATE_NULL = -1,
+    ZU_STATE_ACTIVE,
+    ZU_STATE_DISABLED,
+    ZU_STATE_NORMAL,
+    ZU_STATE_HIDDEN
 } Zu_State;
 
 typedef enum { ZU_ORIENT_HORIZONTAL, ZU_ORIENT_VERTICAL } Zu_Orient;
 
 /* Reliefs; ZU_RELIEF_NULL is "no relief" for options that may be empty. */
-#define ZU_RELIEF_NULL   (-1)
-#define ZU_RELIEF_FLAT   0
+#define ZU_RELIEF_NULL (-1)
+#define ZU_RELIEF_FLAT 0
 #define ZU_RELIEF_GROOVE 1
 #define ZU_RELIEF_RAISED 2
-#define ZU_RELIEF_RIDGE  3
-#define ZU_RELIEF_SOLID  4
+#define ZU_RELIEF_RIDGE 3
+#define ZU_RELIEF_SOLID 4
 #define ZU_RELIEF_SUNKEN 5
 
 /* Results of Zu_GetScrollInfo and Zu_GetScrollInfoObj. */
 #define ZU_SCROLL_MOVETO 1
-#define ZU_SCROLL_PAGES  2
-#define ZU_SCROLL_UNITS  3
-#define ZU_SCROLL_ERROR  4
+#define ZU_SCROLL_PAGES 2
+#define ZU_SCROLL_UNITS 3
+#define ZU_SCROLL_ERROR 4
 
 /* A stipple or tile offset (the -offset options). flags holds either an
  * index (bit ZU_OFFSET_INDEX set; INT_MAX is "end") or an anchor
@@ -317,20 +323,20 @@ typedef struct Zu_TSOffset {
     int yoffset;
 } Zu_TSOffset;
 
-#define ZU_OFFSET_INDEX    0x1
+#define ZU_OFFSET_INDEX 0x1
 #define ZU_OFFSET_RELATIVE 0x2
-#define ZU_OFFSET_LEFT     0x4
-#define ZU_OFFSET_CENTER   0x8
-#define ZU_OFFSET_RIGHT    0x10
-#define ZU_OFFSET_TOP      0x20
-#define ZU_OFFSET_MIDDLE   0x40
-#define ZU_OFFSET_BOTTOM   0x80
+#define ZU_OFFSET_LEFT 0x4
+#define ZU_OFFSET_CENTER 0x8
+#define ZU_OFFSET_RIGHT 0x10
+#define ZU_OFFSET_TOP 0x20
+#define ZU_OFFSET_MIDDLE 0x40
+#define ZU_OFFSET_BOTTOM 0x80
 
 /* Custom options of the legacy configuration specs: a parse procedure
  * stores a string value into the record at offset, a print procedure
  * returns the value's text and sets *freeProcPtr when it must be freed. */
-typedef int (Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                                 const char *value, char *widgRec, int offset);
+typedef int(Zu_OptionParseProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                const char *value, char *widgRec, int offset);
 typedef const char *(Zu_OptionPrintProc)(ClientData clientData, Zu_Window zuwin, char *widgRec,
                                          int offset, Tcl_FreeProc **freeProcPtr);
 typedef struct Zu_CustomOption {
@@ -345,8 +351,7 @@ ZUAPI int Zu_GetScreenMM(Tcl_Interp *interp, Zu_Window zuwin, const char *string
 ZUAPI int Zu_GetPixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr, int *intPtr);
 ZUAPI int Zu_GetDoublePixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
                                     double *doublePtr);
-ZUAPI int Zu_GetMMFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
-                          double *doublePtr);
+ZUAPI int Zu_GetMMFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr, double *doublePtr);
 ZUAPI int Zu_GetAnchor(Tcl_Interp *interp, const char *string, Zu_Anchor *anchorPtr);
 ZUAPI int Zu_GetAnchorFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Anchor *anchorPtr);
 ZUAPI const char *Zu_NameOfAnchor(Zu_Anchor anchor);
@@ -362,8 +367,8 @@ ZUAPI int Zu_GetJoinStyle(Tcl_Interp *interp, const char *string, int *joinPtr);
 ZUAPI const char *Zu_NameOfJoinStyle(int join);
 ZUAPI int Zu_GetScrollInfo(Tcl_Interp *interp, int argc, const char **argv, double *dblPtr,
                            int *intPtr);
-ZUAPI int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
-                              double *dblPtr, int *intPtr);
+ZUAPI int Zu_GetScrollInfoObj(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], double *dblPtr,
+                              int *intPtr);
 ZUAPI void Zu_DrawFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawable);
 
 /* (end of values) */
@@ -372,12 +377,12 @@ ZUAPI void Zu_DrawFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable dra
 /* Colours, 3-D borders and graphics contexts.                         */
 /* ------------------------------------------------------------------ */
 
-typedef struct Zu_3DBorder_ *Zu_3DBorder;   /* shared 3-D border */
+typedef struct Zu_3DBorder_ *Zu_3DBorder; /* shared 3-D border */
 
 /* Selectors of Zu_3DBorderGC. */
-#define ZU_3D_FLAT_GC  1
+#define ZU_3D_FLAT_GC 1
 #define ZU_3D_LIGHT_GC 2
-#define ZU_3D_DARK_GC  3
+#define ZU_3D_DARK_GC 3
 
 ZUAPI XColor *Zu_GetColor(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
 ZUAPI XColor *Zu_AllocColorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
@@ -397,19 +402,19 @@ ZUAPI const char *Zu_NameOf3DBorder(Zu_3DBorder border);
 ZUAPI XColor *Zu_3DBorderColor(Zu_3DBorder border);
 ZUAPI GC Zu_3DBorderGC(Zu_Window zuwin, Zu_3DBorder border, int which);
 ZUAPI void Zu_SetBackgroundFromBorder(Zu_Window zuwin, Zu_3DBorder border);
-ZUAPI void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
-                              int y, int width, int height, int borderWidth, int relief);
-ZUAPI void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
-                              int y, int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Draw3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x, int y,
+                              int width, int height, int borderWidth, int relief);
+ZUAPI void Zu_Fill3DRectangle(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x, int y,
+                              int width, int height, int borderWidth, int relief);
 ZUAPI void Zu_Draw3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
                             XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
 ZUAPI void Zu_Fill3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
                             XPoint *pointPtr, int numPoints, int borderWidth, int leftRelief);
-ZUAPI void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
-                              int y, int width, int height, int leftBevel, int relief);
+ZUAPI void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x, int y,
+                              int width, int height, int leftBevel, int relief);
 ZUAPI void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
-                                int y, int width, int height, int leftIn, int rightIn,
-                                int topBevel, int relief);
+                                int y, int width, int height, int leftIn, int rightIn, int topBevel,
+                                int relief);
 
 ZUAPI GC Zu_GetGC(Zu_Window zuwin, unsigned long valueMask, XGCValues *valuePtr);
 ZUAPI void Zu_FreeGC(Display *display, GC gc);
@@ -478,20 +483,19 @@ typedef enum {
 } Zu_OptionType;
 
 /* Zu_OptionSpec.flags. */
-#define ZU_OPT_NULL_OK          0x1
-#define ZU_OPT_NO_INIT_DEFAULT  0x8
+#define ZU_OPT_NULL_OK 0x1
+#define ZU_OPT_NO_INIT_DEFAULT 0x8
 
 /* A custom option type (the clientData of a ZU_OPTION_CUSTOM entry). Every
  * procedure but setProc may be NULL. */
-typedef int (Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                                     Tcl_Obj **valuePtrPtr, char *recordPtr, int internalOffset,
-                                     char *saveInternalPtr, int flags);
-typedef Tcl_Obj *(Zu_CustomOptionGetProc)(ClientData clientData, Zu_Window zuwin,
-                                          char *recordPtr, int internalOffset);
-typedef void (Zu_CustomOptionRestoreProc)(ClientData clientData, Zu_Window zuwin,
-                                          char *internalPtr, char *saveInternalPtr);
-typedef void (Zu_CustomOptionFreeProc)(ClientData clientData, Zu_Window zuwin,
-                                       char *internalPtr);
+typedef int(Zu_CustomOptionSetProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                    Tcl_Obj **valuePtrPtr, char *recordPtr, int internalOffset,
+                                    char *saveInternalPtr, int flags);
+typedef Tcl_Obj *(Zu_CustomOptionGetProc)(ClientData clientData, Zu_Window zuwin, char *recordPtr,
+                                          int internalOffset);
+typedef void(Zu_CustomOptionRestoreProc)(ClientData clientData, Zu_Window zuwin, char *internalPtr,
+                                         char *saveInternalPtr);
+typedef void(Zu_CustomOptionFreeProc)(ClientData clientData, Zu_Window zuwin, char *internalPtr);
 typedef struct Zu_ObjCustomOption {
     const char *name;
     Zu_CustomOptionSetProc *setProc;
@@ -503,16 +507,16 @@ typedef struct Zu_ObjCustomOption {
 
 typedef struct Zu_OptionSpec {
     Zu_OptionType type;
-    const char *optionName;     /* with its leading "-" */
-    const char *dbName;         /* option database name, or NULL */
-    const char *dbClass;        /* option database class, or NULL */
-    const char *defValue;       /* default, or NULL for none */
-    int objOffset;              /* Tcl_Obj* slot in the record, or -1 */
-    int internalOffset;         /* internal form in the record, or -1 */
-    int flags;                  /* ZU_OPT_* */
-    const void *clientData;     /* type-dependent (string table, mono default,
+    const char *optionName; /* with its leading "-" */
+    const char *dbName;     /* option database name, or NULL */
+    const char *dbClass;    /* option database class, or NULL */
+    const char *defValue;   /* default, or NULL for none */
+    int objOffset;          /* Tcl_Obj* slot in the record, or -1 */
+    int internalOffset;     /* internal form in the record, or -1 */
+    int flags;              /* ZU_OPT_* */
+    const void *clientData; /* type-dependent (string table, mono default,
                                  * synonym target, custom type, next template) */
-    int typeMask;               /* OR-ed into Zu_SetOptions' mask when set */
+    int typeMask;           /* OR-ed into Zu_SetOptions' mask when set */
 } Zu_OptionSpec;
 
 typedef struct Zu_OptionTable_ *Zu_OptionTable;
@@ -524,7 +528,7 @@ typedef struct Zu_OptionTable_ *Zu_OptionTable;
 typedef struct Zu_SavedOption {
     struct ZuOption *optionPtr;
     Tcl_Obj *valuePtr;
-    double internalForm;        /* any internal form fits in a double's room */
+    double internalForm; /* any internal form fits in a double's room */
 } Zu_SavedOption;
 typedef struct Zu_SavedOptions {
     char *recordPtr;
@@ -538,58 +542,58 @@ ZUAPI Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp, const Zu_OptionSpe
 ZUAPI void Zu_DeleteOptionTable(Zu_OptionTable optionTable);
 ZUAPI int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
                          Zu_Window zuwin);
-ZUAPI int Zu_SetOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
-                        int objc, Tcl_Obj *const objv[], Zu_Window zuwin,
-                        Zu_SavedOptions *savePtr, int *maskPtr);
+ZUAPI int Zu_SetOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable, int objc,
+                        Tcl_Obj *const objv[], Zu_Window zuwin, Zu_SavedOptions *savePtr,
+                        int *maskPtr);
 ZUAPI void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr);
 ZUAPI void Zu_FreeSavedOptions(Zu_SavedOptions *savePtr);
 ZUAPI void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable, Zu_Window zuwin);
 ZUAPI Tcl_Obj *Zu_GetOptionInfo(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
                                 Tcl_Obj *namePtr, Zu_Window zuwin);
-ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr,
-                                 Zu_OptionTable optionTable, Tcl_Obj *namePtr, Zu_Window zuwin);
+ZUAPI Tcl_Obj *Zu_GetOptionValue(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
+                                 Tcl_Obj *namePtr, Zu_Window zuwin);
 
 /* Legacy configuration specs: a record's options described as strings. */
-#define ZU_CONFIG_BOOLEAN        0
-#define ZU_CONFIG_INT            1
-#define ZU_CONFIG_DOUBLE         2
-#define ZU_CONFIG_STRING         3
-#define ZU_CONFIG_UID            4
-#define ZU_CONFIG_COLOR          5
-#define ZU_CONFIG_FONT           6
-#define ZU_CONFIG_BITMAP         7
-#define ZU_CONFIG_BORDER         8
-#define ZU_CONFIG_RELIEF         9
-#define ZU_CONFIG_CURSOR         10
-#define ZU_CONFIG_ACTIVE_CURSOR  11
-#define ZU_CONFIG_JUSTIFY        12
-#define ZU_CONFIG_ANCHOR         13
-#define ZU_CONFIG_SYNONYM        14
-#define ZU_CONFIG_CAP_STYLE      15
-#define ZU_CONFIG_JOIN_STYLE     16
-#define ZU_CONFIG_PIXELS         17
-#define ZU_CONFIG_MM             18
-#define ZU_CONFIG_WINDOW         19
-#define ZU_CONFIG_CUSTOM         20
-#define ZU_CONFIG_END            21
+#define ZU_CONFIG_BOOLEAN 0
+#define ZU_CONFIG_INT 1
+#define ZU_CONFIG_DOUBLE 2
+#define ZU_CONFIG_STRING 3
+#define ZU_CONFIG_UID 4
+#define ZU_CONFIG_COLOR 5
+#define ZU_CONFIG_FONT 6
+#define ZU_CONFIG_BITMAP 7
+#define ZU_CONFIG_BORDER 8
+#define ZU_CONFIG_RELIEF 9
+#define ZU_CONFIG_CURSOR 10
+#define ZU_CONFIG_ACTIVE_CURSOR 11
+#define ZU_CONFIG_JUSTIFY 12
+#define ZU_CONFIG_ANCHOR 13
+#define ZU_CONFIG_SYNONYM 14
+#define ZU_CONFIG_CAP_STYLE 15
+#define ZU_CONFIG_JOIN_STYLE 16
+#define ZU_CONFIG_PIXELS 17
+#define ZU_CONFIG_MM 18
+#define ZU_CONFIG_WINDOW 19
+#define ZU_CONFIG_CUSTOM 20
+#define ZU_CONFIG_END 21
 
 /* Entry flags. */
-#define ZU_CONFIG_NULL_OK            0x1
-#define ZU_CONFIG_COLOR_ONLY         0x2
-#define ZU_CONFIG_MONO_ONLY          0x4
-#define ZU_CONFIG_DONT_SET_DEFAULT   0x8
-#define ZU_CONFIG_OPTION_SPECIFIED   0x10
-#define ZU_CONFIG_USER_BIT           0x100
+#define ZU_CONFIG_NULL_OK 0x1
+#define ZU_CONFIG_COLOR_ONLY 0x2
+#define ZU_CONFIG_MONO_ONLY 0x4
+#define ZU_CONFIG_DONT_SET_DEFAULT 0x8
+#define ZU_CONFIG_OPTION_SPECIFIED 0x10
+#define ZU_CONFIG_USER_BIT 0x100
 
 /* Call flags. */
-#define ZU_CONFIG_ARGV_ONLY          0x1
-#define ZU_CONFIG_OBJS               0x80
+#define ZU_CONFIG_ARGV_ONLY 0x1
+#define ZU_CONFIG_OBJS 0x80
 
 /* Custom entries use Zu_CustomOption (values section). */
 
 typedef struct Zu_ConfigSpec {
     int type;
-    const char *argvName;       /* NULL: one more slot of the previous option */
+    const char *argvName; /* NULL: one more slot of the previous option */
     const char *dbName;
     const char *dbClass;
     const char *defValue;
@@ -614,28 +618,27 @@ typedef struct Zu_StyledElement_ *Zu_StyledElement;
 
 typedef struct Zu_ElementOptionSpec {
     const char *name;
-    int type;                   /* an option type; ZU_OPTION_END accepts any */
+    int type; /* an option type; ZU_OPTION_END accepts any */
 } Zu_ElementOptionSpec;
 
-typedef void (Zu_GetElementSizeProc)(ClientData clientData, char *recordPtr,
-                                     const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
-                                     int width, int height, int inner, int *widthPtr,
-                                     int *heightPtr);
-typedef void (Zu_GetElementBoxProc)(ClientData clientData, char *recordPtr,
+typedef void(Zu_GetElementSizeProc)(ClientData clientData, char *recordPtr,
                                     const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
-                                    int x, int y, int width, int height, int inner, int *xPtr,
-                                    int *yPtr, int *widthPtr, int *heightPtr);
-typedef int (Zu_GetElementBorderWidthProc)(ClientData clientData, char *recordPtr,
-                                           const struct Zu_OptionSpec **optionsPtr,
-                                           Zu_Window zuwin);
-typedef void (Zu_DrawElementProc)(ClientData clientData, char *recordPtr,
-                                  const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
-                                  Drawable d, int x, int y, int width, int height, int state);
+                                    int width, int height, int inner, int *widthPtr,
+                                    int *heightPtr);
+typedef void(Zu_GetElementBoxProc)(ClientData clientData, char *recordPtr,
+                                   const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin, int x,
+                                   int y, int width, int height, int inner, int *xPtr, int *yPtr,
+                                   int *widthPtr, int *heightPtr);
+typedef int(Zu_GetElementBorderWidthProc)(ClientData clientData, char *recordPtr,
+                                          const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin);
+typedef void(Zu_DrawElementProc)(ClientData clientData, char *recordPtr,
+                                 const struct Zu_OptionSpec **optionsPtr, Zu_Window zuwin,
+                                 Drawable d, int x, int y, int width, int height, int state);
 
 typedef struct Zu_ElementSpec {
-    int version;                /* ZU_STYLE_VERSION_1 */
+    int version; /* ZU_STYLE_VERSION_1 */
     const char *name;
-    const Zu_ElementOptionSpec *options;  /* ends with a NULL name */
+    const Zu_ElementOptionSpec *options; /* ends with a NULL name */
     Zu_GetElementSizeProc *getSize;
     Zu_GetElementBoxProc *getBox;
     Zu_GetElementBorderWidthProc *getBorderWidth;
@@ -677,11 +680,11 @@ ZUAPI void Zu_FreeStyleFromObj(Tcl_Obj *objPtr);
 
 /* Priority levels of the option database: a pattern of a higher level wins;
  * among equal levels the later addition wins. */
-#define ZU_WIDGET_DEFAULT_PRIO  20
-#define ZU_STARTUP_FILE_PRIO    40
-#define ZU_USER_DEFAULT_PRIO    60
-#define ZU_INTERACTIVE_PRIO     80
-#define ZU_MAX_PRIO             100
+#define ZU_WIDGET_DEFAULT_PRIO 20
+#define ZU_STARTUP_FILE_PRIO 40
+#define ZU_USER_DEFAULT_PRIO 60
+#define ZU_INTERACTIVE_PRIO 80
+#define ZU_MAX_PRIO 100
 
 ZUAPI void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
 ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className);
@@ -690,17 +693,16 @@ ZUAPI Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *classNa
  * sequences mapped to scripts. */
 ZUAPI Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
 ZUAPI void Zu_DeleteBindingTable(Zu_BindingTable table);
-ZUAPI unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable table,
-                                     ClientData object, const char *eventString,
-                                     const char *script, int append);
+ZUAPI unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                                     const char *eventString, const char *script, int append);
 ZUAPI int Zu_DeleteBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
                            const char *eventString);
 ZUAPI const char *Zu_GetBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
                                 const char *eventString);
 ZUAPI void Zu_GetAllBindings(Tcl_Interp *interp, Zu_BindingTable table, ClientData object);
 ZUAPI void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
-ZUAPI void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin,
-                        int numObjects, ClientData *objects);
+ZUAPI void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
+                        ClientData *objects);
 ZUAPI void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
 
 ZUAPI int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal);
@@ -715,8 +717,8 @@ ZUAPI void Zu_Ungrab(Zu_Window zuwin);
 /* A geometry manager type: its name (reported by winfo manager), the
  * procedure told when a slave's requested size changes, and the one told
  * when another manager takes a slave away. */
-typedef void (Zu_GeomRequestProc)(ClientData clientData, Zu_Window zuwin);
-typedef void (Zu_GeomLostSlaveProc)(ClientData clientData, Zu_Window zuwin);
+typedef void(Zu_GeomRequestProc)(ClientData clientData, Zu_Window zuwin);
+typedef void(Zu_GeomLostSlaveProc)(ClientData clientData, Zu_Window zuwin);
 typedef struct Zu_GeomMgr {
     const char *name;
     Zu_GeomRequestProc *requestProc;
@@ -750,11 +752,11 @@ typedef struct Zu_FontMetrics {
 } Zu_FontMetrics;
 
 /* Flags of Zu_MeasureChars; Zu_ComputeTextLayout takes only the last two. */
-#define ZU_WHOLE_WORDS      1
-#define ZU_AT_LEAST_ONE     2
-#define ZU_PARTIAL_OK       4
-#define ZU_IGNORE_TABS      8
-#define ZU_IGNORE_NEWLINES  16
+#define ZU_WHOLE_WORDS 1
+#define ZU_AT_LEAST_ONE 2
+#define ZU_PARTIAL_OK 4
+#define ZU_IGNORE_TABS 8
+#define ZU_IGNORE_NEWLINES 16
 
 ZUAPI Zu_Font Zu_AllocFontFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
 ZUAPI Zu_Font Zu_GetFont(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
@@ -766,29 +768,27 @@ ZUAPI Font Zu_FontId(Zu_Font font);
 ZUAPI void Zu_GetFontMetrics(Zu_Font font, Zu_FontMetrics *fmPtr);
 ZUAPI int Zu_PostscriptFontName(Zu_Font font, Tcl_DString *dsPtr);
 ZUAPI int Zu_TextWidth(Zu_Font font, const char *string, int numBytes);
-ZUAPI int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, int maxLength,
-                          int flags, int *lengthPtr);
+ZUAPI int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, int maxLength, int flags,
+                          int *lengthPtr);
 ZUAPI void Zu_DrawChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
                         const char *source, int numBytes, int x, int y);
 ZUAPI void Zu_UnderlineChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
                              const char *string, int x, int y, int firstByte, int lastByte);
 ZUAPI void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
-                                     const char *string, int numBytes, int x, int y,
-                                     int firstByte, int lastByte);
+                                     const char *string, int numBytes, int x, int y, int firstByte,
+                                     int lastByte);
 ZUAPI void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu_Font font,
-                             const char *source, int numBytes, double x, double y,
-                             double angle);
+                             const char *source, int numBytes, double x, double y, double angle);
 ZUAPI Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, int numChars,
                                          int wrapLength, Zu_Justify justify, int flags,
                                          int *widthPtr, int *heightPtr);
 ZUAPI void Zu_FreeTextLayout(Zu_TextLayout layout);
 ZUAPI void Zu_DrawTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,
                              int x, int y, int firstChar, int lastChar);
-ZUAPI void ZuDrawAngledTextLayout(Display *display, Drawable drawable, GC gc,
-                                  Zu_TextLayout layout, int x, int y, double angle,
-                                  int firstChar, int lastChar);
-ZUAPI void Zu_UnderlineTextLayout(Display *display, Drawable drawable, GC gc,
-                                  Zu_TextLayout layout, int x, int y, int underline);
+ZUAPI void ZuDrawAngledTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,
+                                  int x, int y, double angle, int firstChar, int lastChar);
+ZUAPI void Zu_UnderlineTextLayout(Display *display, Drawable drawable, GC gc, Zu_TextLayout layout,
+                                  int x, int y, int underline);
 ZUAPI void ZuUnderlineAngledTextLayout(Display *display, Drawable drawable, GC gc,
                                        Zu_TextLayout layout, int x, int y, double angle,
                                        int underline);
@@ -797,11 +797,10 @@ ZUAPI int Zu_CharBbox(Zu_TextLayout layout, int index, int *xPtr, int *yPtr, int
                       int *heightPtr);
 ZUAPI int Zu_DistanceToTextLayout(Zu_TextLayout layout, int x, int y);
 ZUAPI int Zu_IntersectTextLayout(Zu_TextLayout layout, int x, int y, int width, int height);
-ZUAPI int ZuIntersectAngledTextLayout(Zu_TextLayout layout, int x, int y, int width,
-                                      int height, double angle);
+ZUAPI int ZuIntersectAngledTextLayout(Zu_TextLayout layout, int x, int y, int width, int height,
+                                      double angle);
 ZUAPI void Zu_TextLayoutToPostscript(Tcl_Interp *interp, Zu_TextLayout layout);
-ZUAPI int ZuFontGetFirstTextLayout(Zu_TextLayout layout, Zu_Font *fontPtr, char *dst,
-                                   int dstSize);
+ZUAPI int ZuFontGetFirstTextLayout(Zu_TextLayout layout, Zu_Font *fontPtr, char *dst, int dstSize);
 
 /* (end of fonts) */
 

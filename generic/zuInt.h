@@ -141,10 +141,9 @@ inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
 inline Zu_Window ZuHandle(ZuWindow *w) { return reinterpret_cast<Zu_Window>(w); }
 
 // Class procedures count only when the caller's record reaches them.
-#define ZU_CLASS_PROC(winPtr, field)                                                   \
-    ((winPtr)->classProcsPtr &&                                                        \
-             (winPtr)->classProcsPtr->size > offsetof(Zu_ClassProcs, field)            \
-         ? (winPtr)->classProcsPtr->field                                              \
+#define ZU_CLASS_PROC(winPtr, field)                                                           \
+    ((winPtr)->classProcsPtr && (winPtr)->classProcsPtr->size > offsetof(Zu_ClassProcs, field) \
+         ? (winPtr)->classProcsPtr->field                                                      \
          : nullptr)
 
 // ------------------------------------------------------------------
@@ -418,7 +417,7 @@ std::string ZuFormat(const char *fmt, ...) __attribute__((format(printf, 1, 2)))
 
 // Keeps a record alive across callbacks that may destroy it.
 class ZuPreserved {
-  public:
+ public:
     explicit ZuPreserved(void *p) : p_(p) {
         if (p_) Tcl_Preserve(p_);
     }
@@ -428,20 +427,20 @@ class ZuPreserved {
     ZuPreserved(const ZuPreserved &) = delete;
     ZuPreserved &operator=(const ZuPreserved &) = delete;
 
-  private:
+ private:
     void *p_;
 };
 
 // Installs an X error handler that swallows every error for its lifetime.
 class ZuErrorTrap {
-  public:
+ public:
     explicit ZuErrorTrap(Display *display)
         : handler_(Zu_CreateErrorHandler(display, -1, -1, -1, nullptr, nullptr)) {}
     ~ZuErrorTrap() { Zu_DeleteErrorHandler(handler_); }
     ZuErrorTrap(const ZuErrorTrap &) = delete;
     ZuErrorTrap &operator=(const ZuErrorTrap &) = delete;
 
-  private:
+ private:
     Zu_ErrorHandler handler_;
 };
 
@@ -541,8 +540,8 @@ ZU_LATER void ZuRegisterObjTypes();
 ZU_LATER Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
 ZU_LATER void Zu_DeleteBindingTable(Zu_BindingTable table);
 ZU_LATER void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
-ZU_LATER void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin,
-                           int numObjects, ClientData *objects);
+ZU_LATER void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
+                           ClientData *objects);
 ZU_LATER void ZuBindInit(ZuMainInfo *mainPtr);
 ZU_LATER void ZuBindFree(ZuMainInfo *mainPtr);
 ZU_LATER void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);

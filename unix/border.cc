@@ -143,14 +143,12 @@ extern "C" void Zu_3DVerticalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBord
         FillRect(zuwin, drawable, dark, Far(static_cast<long long>(x) + half), y, width - half,
                  height);
         break;
-    default:
-        FillRect(zuwin, drawable, b->bgGC, x, y, width, height);
-        break;
+    default: FillRect(zuwin, drawable, b->bgGC, x, y, width, height); break;
     }
 }
 
-extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border,
-                                     int x, int y, int width, int height, int leftIn, int rightIn,
+extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBorder border, int x,
+                                     int y, int width, int height, int leftIn, int rightIn,
                                      int topBevel, int relief) {
     ZuBorder *b = ZuBorderOf(border);
     if (relief == ZU_RELIEF_SOLID) {
@@ -171,8 +169,8 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
     }
     // Rows of one pixel, mitred at the ends against the vertical bevels.
     long long x1 = leftIn ? x : static_cast<long long>(x) + height;
-    long long x2 = rightIn ? static_cast<long long>(x) + width
-                           : static_cast<long long>(x) + width - height;
+    long long x2 =
+        rightIn ? static_cast<long long>(x) + width : static_cast<long long>(x) + width - height;
     long long halfway = static_cast<long long>(y) + height / 2;
     if (!topBevel && (height & 1)) halfway++;
     // Only rows inside the 16-bit coordinate space can be drawn.
@@ -191,9 +189,11 @@ extern "C" void Zu_3DHorizontalBevel(Zu_Window zuwin, Drawable drawable, Zu_3DBo
         }
     }
     Display *display = Zu_Display(zuwin);
-    if (!top.empty()) XFillRectangles(display, drawable, topGC, top.data(), static_cast<int>(top.size()));
+    if (!top.empty())
+        XFillRectangles(display, drawable, topGC, top.data(), static_cast<int>(top.size()));
     if (!bottom.empty()) {
-        XFillRectangles(display, drawable, bottomGC, bottom.data(), static_cast<int>(bottom.size()));
+        XFillRectangles(display, drawable, bottomGC, bottom.data(),
+                        static_cast<int>(bottom.size()));
     }
 }
 
@@ -320,16 +320,21 @@ extern "C" void Zu_Fill3DPolygon(Zu_Window zuwin, Drawable drawable, Zu_3DBorder
 
 void ZuDrawInsetFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawable, int padding) {
     int w = Zu_Width(zuwin), h = Zu_Height(zuwin);
-    auto clip = [](long long v) { return static_cast<short>(std::max<long long>(-32768, std::min<long long>(32767, v))); };
-    auto len = [](long long v) { return static_cast<unsigned short>(std::max<long long>(0, std::min<long long>(65535, v))); };
+    auto clip = [](long long v) {
+        return static_cast<short>(std::max<long long>(-32768, std::min<long long>(32767, v)));
+    };
+    auto len = [](long long v) {
+        return static_cast<unsigned short>(std::max<long long>(0, std::min<long long>(65535, v)));
+    };
     XRectangle rects[4] = {
         {clip(padding), clip(padding), len(w - 2LL * padding), len(width)},
         {clip(padding), clip(static_cast<long long>(h) - width - padding), len(w - 2LL * padding),
          len(width)},
         {clip(padding), clip(static_cast<long long>(padding) + width), len(width),
          len(h - 2LL * width - 2LL * padding)},
-        {clip(static_cast<long long>(w) - width - padding), clip(static_cast<long long>(padding) + width),
-         len(width), len(h - 2LL * width - 2LL * padding)},
+        {clip(static_cast<long long>(w) - width - padding),
+         clip(static_cast<long long>(padding) + width), len(width),
+         len(h - 2LL * width - 2LL * padding)},
     };
     XFillRectangles(Zu_Display(zuwin), drawable, gc, rects, 4);
 }

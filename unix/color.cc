@@ -61,9 +61,12 @@ void FindClosestColor(Zu_Window zuwin, const XColor *desired, XColor *actual) {
         double closest = 1e30;
         int best = 0;
         for (int i = 0; i < s->numColors; i++) {
-            double dr = 0.3 * (static_cast<int>(desired->red) - static_cast<int>(s->colorPtr[i].red));
-            double dg = 0.61 * (static_cast<int>(desired->green) - static_cast<int>(s->colorPtr[i].green));
-            double db = 0.11 * (static_cast<int>(desired->blue) - static_cast<int>(s->colorPtr[i].blue));
+            double dr =
+                0.3 * (static_cast<int>(desired->red) - static_cast<int>(s->colorPtr[i].red));
+            double dg =
+                0.61 * (static_cast<int>(desired->green) - static_cast<int>(s->colorPtr[i].green));
+            double db =
+                0.11 * (static_cast<int>(desired->blue) - static_cast<int>(s->colorPtr[i].blue));
             double d = dr * dr + dg * dg + db * db;
             if (d < closest) {
                 closest = d;
@@ -166,7 +169,8 @@ int ZupCmapStressed(Zu_Window zuwin, Colormap colormap) {
 
 extern "C" GC Zu_GCForColor(XColor *colorPtr, Drawable drawable) {
     ZuColor *c = ZuColorOf(colorPtr);
-    if (c == nullptr || c->magic != ZU_COLOR_MAGIC) Tcl_Panic("Zu_GCForColor called with bogus color");
+    if (c == nullptr || c->magic != ZU_COLOR_MAGIC)
+        Tcl_Panic("Zu_GCForColor called with bogus color");
     if (c->gc == None) {
         XGCValues gcValues;
         gcValues.foreground = c->color.pixel;

@@ -57,14 +57,14 @@ ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
         const ZuBuiltinCursor &entry = zuBuiltinCursors[spec.builtin];
         ZuXbmData source;
         if (!ZuParseXbm(entry.data, &source)) {
-            ZuError(interp, {"ZU", "CURSOR", "BITMAP_DATA"},
-                    "error reading bitmap data for \"%s\"", w[0].c_str());
+            ZuError(interp, {"ZU", "CURSOR", "BITMAP_DATA"}, "error reading bitmap data for \"%s\"",
+                    w[0].c_str());
             return nullptr;
         }
         if (source.xHot < 0 || source.yHot < 0 || source.xHot >= source.width ||
             source.yHot >= source.height) {
-            ZuError(interp, {"ZU", "CURSOR", "HOTSPOT"},
-                    "bad hot spot in bitmap data for \"%s\"", w[0].c_str());
+            ZuError(interp, {"ZU", "CURSOR", "HOTSPOT"}, "bad hot spot in bitmap data for \"%s\"",
+                    w[0].c_str());
             return nullptr;
         }
         fg.red = fg.green = fg.blue = 0;
@@ -108,8 +108,8 @@ ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
         std::string sourceName = w[0].substr(1);
         if (ZuReadBitmapFile(display, root, sourceName.c_str(), &width, &height, &pixmaps.source,
                              &xHot, &yHot) != BitmapSuccess) {
-            ZuError(interp, {"ZU", "CURSOR", "BITMAP_FILE"},
-                    "cleanup reading bitmap file \"%s\"", sourceName.c_str());
+            ZuError(interp, {"ZU", "CURSOR", "BITMAP_FILE"}, "cleanup reading bitmap file \"%s\"",
+                    sourceName.c_str());
             return nullptr;
         }
         if (xHot < 0 || yHot < 0 || xHot >= static_cast<int>(width) ||
@@ -137,8 +137,8 @@ ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
             int dummy;
             if (ZuReadBitmapFile(display, root, w[1].c_str(), &maskWidth, &maskHeight,
                                  &pixmaps.mask, &dummy, &dummy) != BitmapSuccess) {
-                ZuError(interp, {"ZU", "CURSOR", "MASK_FILE"},
-                        "cleanup reading bitmap file \"%s\"", w[1].c_str());
+                ZuError(interp, {"ZU", "CURSOR", "MASK_FILE"}, "cleanup reading bitmap file \"%s\"",
+                        w[1].c_str());
                 return nullptr;
             }
             if (maskWidth != width || maskHeight != height) {
@@ -154,8 +154,7 @@ ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
     Cursor cursor = XCreatePixmapCursor(display, pixmaps.source, mask, &fg, &bg,
                                         static_cast<unsigned>(xHot), static_cast<unsigned>(yHot));
     if (catcher.Failed()) {
-        ZuError(interp, {"ZU", "CURSOR", "CREATE"}, "couldn't create cursor \"%s\"",
-                w[0].c_str());
+        ZuError(interp, {"ZU", "CURSOR", "CREATE"}, "couldn't create cursor \"%s\"", w[0].c_str());
         return nullptr;
     }
     return NewCursorRecord(display, cursor);
@@ -221,9 +220,8 @@ ZuCursor *ZuGetCursorByName(Tcl_Interp *interp, Zu_Window zuwin, const char *str
     return NewCursorRecord(display, cursor);
 }
 
-ZuCursor *ZuCreateCursorFromData(Zu_Window zuwin, const char *source, const char *mask,
-                                 int width, int height, int xHot, int yHot, XColor fg,
-                                 XColor bg) {
+ZuCursor *ZuCreateCursorFromData(Zu_Window zuwin, const char *source, const char *mask, int width,
+                                 int height, int xHot, int yHot, XColor fg, XColor bg) {
     ZuWindow *winPtr = ZuWin(zuwin);
     Display *display = winPtr->display;
     Window root = RootWindow(display, winPtr->screenNum);

@@ -43,8 +43,9 @@ const char *ZuDefaultLibraryDir() {
     if (dladdr(reinterpret_cast<void *>(&ZuDefaultLibraryDir), &info) && info.dli_fname) {
         std::string lib(info.dli_fname);
         size_t slash = lib.rfind('/');
-        std::string candidate = (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) +
-                                "/zu" ZU_VERSION;
+        std::string candidate =
+            (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) +
+            "/zu" ZU_VERSION;
         if (access((candidate + "/zu.tcl").c_str(), R_OK) == 0) {
             dir = candidate;
             return dir.c_str();

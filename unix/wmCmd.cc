@@ -7,8 +7,8 @@
 
 namespace {
 
-typedef int (WmProc)(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
-                     Tcl_Obj *const objv[]);
+typedef int(WmProc)(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
+                    Tcl_Obj *const objv[]);
 
 Tcl_Obj *Str(const char *s) { return Tcl_NewStringObj(s ? s : "", -1); }
 
@@ -60,7 +60,8 @@ int WmAspectCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     if (objc == 3) {
         if (!(wmPtr->sizeHintsFlags & PAspect)) return TCL_OK;
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-        for (int v : {wmPtr->minAspect.x, wmPtr->minAspect.y, wmPtr->maxAspect.x, wmPtr->maxAspect.y}) {
+        for (int v :
+             {wmPtr->minAspect.x, wmPtr->minAspect.y, wmPtr->maxAspect.x, wmPtr->maxAspect.y}) {
             Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(v));
         }
         return Result(interp, r);
@@ -91,11 +92,11 @@ enum { ATT_ALPHA, ATT_TOPMOST, ATT_ZOOMED, ATT_FULLSCREEN, ATT_TYPE };
 Tcl_Obj *AttributeValue(ZuWindow *winPtr, int which) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     switch (which) {
-        case ATT_ALPHA: return Tcl_NewDoubleObj(wmPtr->attributes.alpha);
-        case ATT_TOPMOST: return Tcl_NewIntObj(wmPtr->attributes.topmost);
-        case ATT_ZOOMED: return Tcl_NewIntObj(wmPtr->attributes.zoomed);
-        case ATT_FULLSCREEN: return Tcl_NewIntObj(wmPtr->attributes.fullscreen);
-        default: return ZuWmGetNetWmType(winPtr);
+    case ATT_ALPHA: return Tcl_NewDoubleObj(wmPtr->attributes.alpha);
+    case ATT_TOPMOST: return Tcl_NewIntObj(wmPtr->attributes.topmost);
+    case ATT_ZOOMED: return Tcl_NewIntObj(wmPtr->attributes.zoomed);
+    case ATT_FULLSCREEN: return Tcl_NewIntObj(wmPtr->attributes.fullscreen);
+    default: return ZuWmGetNetWmType(winPtr);
     }
 }
 
@@ -143,19 +144,19 @@ int WmAttributesCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
         int b;
         if (Tcl_GetBooleanFromObj(interp, objv[i + 1], &b) != TCL_OK) return TCL_ERROR;
         switch (which) {
-            case ATT_TOPMOST:
-                wmPtr->reqState.topmost = b;
-                ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_ABOVE", nullptr);
-                break;
-            case ATT_ZOOMED:
-                wmPtr->reqState.zoomed = b;
-                ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_MAXIMIZED_VERT",
-                                   "_NET_WM_STATE_MAXIMIZED_HORZ");
-                break;
-            case ATT_FULLSCREEN:
-                wmPtr->reqState.fullscreen = b;
-                ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_FULLSCREEN", nullptr);
-                break;
+        case ATT_TOPMOST:
+            wmPtr->reqState.topmost = b;
+            ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_ABOVE", nullptr);
+            break;
+        case ATT_ZOOMED:
+            wmPtr->reqState.zoomed = b;
+            ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_MAXIMIZED_VERT",
+                               "_NET_WM_STATE_MAXIMIZED_HORZ");
+            break;
+        case ATT_FULLSCREEN:
+            wmPtr->reqState.fullscreen = b;
+            ZuWmSendNetWmState(wmPtr, b, "_NET_WM_STATE_FULLSCREEN", nullptr);
+            break;
         }
         if (wmPtr->flags & ZU_WM_NEVER_MAPPED) {
             // Before the first map the request is the state.
@@ -202,8 +203,9 @@ int WmColormapwindowsCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp
             if (w && w->pathName) {
                 Tcl_ListObjAppendElement(nullptr, r, Str(w->pathName));
             } else {
-                Tcl_ListObjAppendElement(nullptr, r,
-                                         Str(ZuFormat("0x%lx", static_cast<unsigned long>(list[i])).c_str()));
+                Tcl_ListObjAppendElement(
+                    nullptr, r,
+                    Str(ZuFormat("0x%lx", static_cast<unsigned long>(list[i])).c_str()));
             }
         }
         return Result(interp, r);
@@ -231,7 +233,8 @@ int WmColormapwindowsCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp
     return TCL_OK;
 }
 
-int WmCommandCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+int WmCommandCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
+                 Tcl_Obj *const objv[]) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?value?");
     if (objc == 3) {
@@ -332,14 +335,17 @@ int WmGeometryCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
         char ySign = (wmPtr->flags & ZU_WM_NEGATIVE_Y) ? '-' : '+';
         int width, height;
         if (wmPtr->gridWin != nullptr) {
-            width = wmPtr->reqGridWidth + (winPtr->changes.width - winPtr->reqWidth) / wmPtr->widthInc;
-            height = wmPtr->reqGridHeight + (winPtr->changes.height - winPtr->reqHeight) / wmPtr->heightInc;
+            width =
+                wmPtr->reqGridWidth + (winPtr->changes.width - winPtr->reqWidth) / wmPtr->widthInc;
+            height = wmPtr->reqGridHeight +
+                     (winPtr->changes.height - winPtr->reqHeight) / wmPtr->heightInc;
         } else {
             width = winPtr->changes.width;
             height = winPtr->changes.height;
         }
-        return Result(interp, Str(ZuFormat("%dx%d%c%d%c%d", width, height, xSign, wmPtr->x, ySign,
-                                           wmPtr->y).c_str()));
+        return Result(interp,
+                      Str(ZuFormat("%dx%d%c%d%c%d", width, height, xSign, wmPtr->x, ySign, wmPtr->y)
+                              .c_str()));
     }
     const char *arg = Tcl_GetString(objv[3]);
     if (arg[0] == '\0') {
@@ -359,7 +365,8 @@ int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Ob
     if (objc == 3) {
         if (!(wmPtr->sizeHintsFlags & PBaseSize)) return TCL_OK;
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-        for (int v : {wmPtr->reqGridWidth, wmPtr->reqGridHeight, wmPtr->widthInc, wmPtr->heightInc}) {
+        for (int v :
+             {wmPtr->reqGridWidth, wmPtr->reqGridHeight, wmPtr->widthInc, wmPtr->heightInc}) {
             Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(v));
         }
         return Result(interp, r);
@@ -368,10 +375,10 @@ int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Ob
         // Gridding off: a size in grid units becomes pixels again.
         wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
         if (wmPtr->width != -1) {
-            wmPtr->width =
-                ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
-            wmPtr->height =
-                ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
+            wmPtr->width = ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc,
+                                          wmPtr->width);
+            wmPtr->height = ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight,
+                                           wmPtr->heightInc, wmPtr->height);
         }
         wmPtr->widthInc = 1;
         wmPtr->heightInc = 1;
@@ -428,20 +435,20 @@ int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?bitmap?");
     if (objc == 3) {
-        if ((wmPtr->hints.flags & hintFlag) ) {
+        if ((wmPtr->hints.flags & hintFlag)) {
             return Result(interp, Str(Zu_NameOfBitmap(winPtr->display, *fieldPtr)));
         }
         return TCL_OK;
     }
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
-        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = None;
         wmPtr->hints.flags &= ~hintFlag;
     } else {
         Pixmap pixmap = Zu_GetBitmap(interp, ZuHandle(winPtr), name);
         if (pixmap == None) return TCL_ERROR;
-        if ((wmPtr->hints.flags & hintFlag) ) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
         *fieldPtr = pixmap;
         wmPtr->hints.flags |= hintFlag;
     }
@@ -487,7 +494,8 @@ int CheckIconify(ZuWindow *winPtr, Tcl_Interp *interp, const char *code, bool st
     return TCL_OK;
 }
 
-int WmIconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+int WmIconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
+                 Tcl_Obj *const objv[]) {
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (CheckIconify(winPtr, interp, "ICONIFY", false) != TCL_OK) return TCL_ERROR;
     winPtr->wmInfoPtr->flags &= ~ZU_WM_WITHDRAWN;
@@ -512,7 +520,8 @@ int WmIconphotoCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                    Tcl_Obj *const objv[]) {
     if (objc < 4) return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
     int isDefault = strcmp(Tcl_GetString(objv[3]), "-default") == 0;
-    if (isDefault && objc == 4) return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
+    if (isDefault && objc == 4)
+        return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
     int first = isDefault ? 4 : 3;
     if (!ZuHave(ZuWmSetIconPhoto)) {
         return ZuError(interp, {"ZU", "WM", "ICONPHOTO", "PHOTO"},
@@ -576,8 +585,8 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
         }
         ZuWmInfo *iconWm = iconPtr->wmInfoPtr;
         if (iconWm->iconFor != nullptr && iconWm->iconFor != winPtr) {
-            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "ICON"}, "%s is already an icon for %s",
-                           arg, PathOf(iconWm->iconFor));
+            return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "ICON"},
+                           "%s is already an icon for %s", arg, PathOf(iconWm->iconFor));
         }
     }
     if (wmPtr->icon != nullptr) {
@@ -646,7 +655,8 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     return TCL_OK;
 }
 
-int WmMaxsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+int WmMaxsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
+                 Tcl_Obj *const objv[]) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?width height?");
     if (objc == 3) {
@@ -674,7 +684,8 @@ int WmMaxsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl
     return TCL_OK;
 }
 
-int WmMinsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+int WmMinsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
+                 Tcl_Obj *const objv[]) {
     ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?width height?");
     if (objc == 3) {
@@ -755,7 +766,8 @@ int WmProtocolCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
     if (objc == 3) {
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
         for (ZuProtocolHandler *p = wmPtr->protPtr; p; p = p->nextPtr) {
-            Tcl_ListObjAppendElement(nullptr, r, Str(Zu_GetAtomName(ZuHandle(winPtr), p->protocol)));
+            Tcl_ListObjAppendElement(nullptr, r,
+                                     Str(Zu_GetAtomName(ZuHandle(winPtr), p->protocol)));
         }
         return Result(interp, r);
     }
@@ -812,8 +824,14 @@ int WmResizableCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
         Tcl_GetBooleanFromObj(interp, objv[4], &h) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (w) wmPtr->flags &= ~ZU_WM_WIDTH_NOT_RESIZABLE; else wmPtr->flags |= ZU_WM_WIDTH_NOT_RESIZABLE;
-    if (h) wmPtr->flags &= ~ZU_WM_HEIGHT_NOT_RESIZABLE; else wmPtr->flags |= ZU_WM_HEIGHT_NOT_RESIZABLE;
+    if (w)
+        wmPtr->flags &= ~ZU_WM_WIDTH_NOT_RESIZABLE;
+    else
+        wmPtr->flags |= ZU_WM_WIDTH_NOT_RESIZABLE;
+    if (h)
+        wmPtr->flags &= ~ZU_WM_HEIGHT_NOT_RESIZABLE;
+    else
+        wmPtr->flags |= ZU_WM_HEIGHT_NOT_RESIZABLE;
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
     ZuWmScheduleUpdate(wmPtr);
     return TCL_OK;
@@ -828,18 +846,20 @@ int WmStackorderCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
             return ZuError(interp, {"ZU", "WM", "COMMUNICATION"}, "ZuWmStackorderToplevel failed");
         }
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-        for (ZuWindow **p = list; *p; p++) Tcl_ListObjAppendElement(nullptr, r, Str((*p)->pathName));
+        for (ZuWindow **p = list; *p; p++)
+            Tcl_ListObjAppendElement(nullptr, r, Str((*p)->pathName));
         ZuFree(list);
         return Result(interp, r);
     }
     static const char *const opts[] = {"isabove", "isbelow", nullptr};
     int index;
-    if (Tcl_GetIndexFromObj(interp, objv[3], opts, "argument", 0, &index) != TCL_OK) return TCL_ERROR;
+    if (Tcl_GetIndexFromObj(interp, objv[3], opts, "argument", 0, &index) != TCL_OK)
+        return TCL_ERROR;
     ZuWindow *otherPtr = NamedWindow(interp, objv[4], mainPtr);
     if (otherPtr == nullptr) return TCL_ERROR;
     if (!(otherPtr->flags & ZU_WF_TOPLEVEL)) {
-        return ZuError(interp, {"ZU", "WM", "STACK", "TOPLEVEL"}, "window \"%s\" isn't a top-level window",
-                       PathOf(otherPtr));
+        return ZuError(interp, {"ZU", "WM", "STACK", "TOPLEVEL"},
+                       "window \"%s\" isn't a top-level window", PathOf(otherPtr));
     }
     for (ZuWindow *w : {winPtr, otherPtr}) {
         if (!(w->flags & ZU_WF_MAPPED)) {
@@ -875,7 +895,8 @@ int WmStateCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
         return Result(interp, Str("iconic"));
     }
     int index;
-    if (Tcl_GetIndexFromObj(interp, objv[3], states, "argument", 0, &index) != TCL_OK) return TCL_ERROR;
+    if (Tcl_GetIndexFromObj(interp, objv[3], states, "argument", 0, &index) != TCL_OK)
+        return TCL_ERROR;
     if (wmPtr->iconFor != nullptr) {
         return IconError(interp, "STATE", "can't change state of %s: it is an icon for %s", winPtr);
     }
@@ -941,8 +962,8 @@ int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int 
                        PathOf(masterPtr->wmInfoPtr->iconFor));
     }
     if (masterPtr == winPtr) {
-        return ZuError(interp, {"ZU", "WM", "TRANSIENT", "SELF"}, "can't make \"%s\" its own master",
-                       PathOf(winPtr));
+        return ZuError(interp, {"ZU", "WM", "TRANSIENT", "SELF"},
+                       "can't make \"%s\" its own master", PathOf(winPtr));
     }
     if (masterPtr != wmPtr->masterPtr) {
         ZuWmClearMasterHandler(winPtr);
@@ -1033,7 +1054,10 @@ int Zu_WmObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
         }
         int on;
         if (Tcl_GetBooleanFromObj(interp, objv[2], &on) != TCL_OK) return TCL_ERROR;
-        if (on) dispPtr->flags |= ZU_DISPLAY_WM_TRACING; else dispPtr->flags &= ~ZU_DISPLAY_WM_TRACING;
+        if (on)
+            dispPtr->flags |= ZU_DISPLAY_WM_TRACING;
+        else
+            dispPtr->flags &= ~ZU_DISPLAY_WM_TRACING;
         return TCL_OK;
     }
     int index;

@@ -122,7 +122,8 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
     Window child = None;
     {
         ZuErrorTrap trap(display);
-        if (!XTranslateCoordinates(display, root, parent, rootX, rootY, &x, &y, &child)) child = None;
+        if (!XTranslateCoordinates(display, root, parent, rootX, rootY, &x, &y, &child))
+            child = None;
     }
     if (child == None) return nullptr;
     ZuWindow *winPtr = nullptr;
@@ -149,7 +150,8 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
     for (;;) {
         ZuWindow *found = nullptr;
         for (ZuWindow *c = winPtr->childList; c; c = c->nextPtr) {
-            if (!(c->flags & ZU_WF_MAPPED) || (c->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED))) {
+            if (!(c->flags & ZU_WF_MAPPED) ||
+                (c->flags & (ZU_WF_TOP_HIERARCHY | ZU_WF_REPARENTED))) {
                 continue;
             }
             int cx = c->changes.x, cy = c->changes.y;
@@ -202,7 +204,8 @@ ZuWindow **ZuWmStackorderToplevel(ZuWindow *parentPtr) {
     Window vRoot = None;
     for (ZuWmInfo *wmPtr = parentPtr->dispPtr->firstWmPtr; wmPtr; wmPtr = wmPtr->nextPtr) {
         ZuWindow *t = wmPtr->winPtr;
-        if (!(t->flags & ZU_WF_MAPPED) || (t->flags & ZU_WF_EMBEDDED) || wmPtr->wrapperPtr == nullptr) {
+        if (!(t->flags & ZU_WF_MAPPED) || (t->flags & ZU_WF_EMBEDDED) ||
+            wmPtr->wrapperPtr == nullptr) {
             continue;
         }
         if (t->mainPtr != parentPtr->mainPtr || !HasAncestor(t, parentPtr)) continue;

@@ -35,52 +35,52 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
     ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
     wmPtr->flags |= ZU_WM_VROOT_OFFSET_STALE;
     switch (eventPtr->type) {
-        case DestroyNotify:
-            if (!(winPtr->flags & ZU_WF_DEAD)) {
-                // Someone else destroyed the wrapper: the toplevel goes too.
-                ZuWmTrace(winPtr->dispPtr, "wrapper of %s destroyed from outside\n",
-                          winPtr->pathName ? winPtr->pathName : "?");
-                ZuErrorTrap trap(winPtr->display);
-                Zu_DestroyWindow(ZuHandle(winPtr));
-            }
-            return;
-        case MapNotify:
-        case UnmapNotify: {
-            if (eventPtr->xany.window != wrapperPtr->window) return;
-            bool mapped = eventPtr->type == MapNotify;
-            // The wrapper may be on its way out, taking our window along.
+    case DestroyNotify:
+        if (!(winPtr->flags & ZU_WF_DEAD)) {
+            // Someone else destroyed the wrapper: the toplevel goes too.
+            ZuWmTrace(winPtr->dispPtr, "wrapper of %s destroyed from outside\n",
+                      winPtr->pathName ? winPtr->pathName : "?");
             ZuErrorTrap trap(winPtr->display);
-            if (mapped) {
-                wrapperPtr->flags |= ZU_WF_MAPPED;
-                winPtr->flags |= ZU_WF_MAPPED;
-                XMapWindow(winPtr->display, winPtr->window);
-            } else {
-                wrapperPtr->flags &= ~ZU_WF_MAPPED;
-                winPtr->flags &= ~ZU_WF_MAPPED;
-                XUnmapWindow(winPtr->display, winPtr->window);
-            }
-            XEvent copy = *eventPtr;
-            copy.xany.window = winPtr->window;
-            if (mapped) {
-                copy.xmap.event = winPtr->window;
-            } else {
-                copy.xunmap.event = winPtr->window;
-            }
-            Zu_HandleEvent(&copy);
-            return;
+            Zu_DestroyWindow(ZuHandle(winPtr));
         }
-        case ReparentNotify:
-            if (eventPtr->xreparent.window == wrapperPtr->window) ZuWmReparentEvent(wmPtr, eventPtr);
-            return;
-        case ConfigureNotify:
-            if (eventPtr->xconfigure.window != wrapperPtr->window) return;
-            if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmConfigureEvent(wmPtr, eventPtr);
-            return;
-        case PropertyNotify:
-            if (eventPtr->xproperty.atom == Zu_InternAtom(ZuHandle(winPtr), "_NET_WM_STATE")) {
-                ZuWmReadNetWmState(wmPtr);
-            }
-            return;
+        return;
+    case MapNotify:
+    case UnmapNotify: {
+        if (eventPtr->xany.window != wrapperPtr->window) return;
+        bool mapped = eventPtr->type == MapNotify;
+        // The wrapper may be on its way out, taking our window along.
+        ZuErrorTrap trap(winPtr->display);
+        if (mapped) {
+            wrapperPtr->flags |= ZU_WF_MAPPED;
+            winPtr->flags |= ZU_WF_MAPPED;
+            XMapWindow(winPtr->display, winPtr->window);
+        } else {
+            wrapperPtr->flags &= ~ZU_WF_MAPPED;
+            winPtr->flags &= ~ZU_WF_MAPPED;
+            XUnmapWindow(winPtr->display, winPtr->window);
+        }
+        XEvent copy = *eventPtr;
+        copy.xany.window = winPtr->window;
+        if (mapped) {
+            copy.xmap.event = winPtr->window;
+        } else {
+            copy.xunmap.event = winPtr->window;
+        }
+        Zu_HandleEvent(&copy);
+        return;
+    }
+    case ReparentNotify:
+        if (eventPtr->xreparent.window == wrapperPtr->window) ZuWmReparentEvent(wmPtr, eventPtr);
+        return;
+    case ConfigureNotify:
+        if (eventPtr->xconfigure.window != wrapperPtr->window) return;
+        if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmConfigureEvent(wmPtr, eventPtr);
+        return;
+    case PropertyNotify:
+        if (eventPtr->xproperty.atom == Zu_InternAtom(ZuHandle(winPtr), "_NET_WM_STATE")) {
+            ZuWmReadNetWmState(wmPtr);
+        }
+        return;
     }
 }
 
@@ -202,12 +202,12 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
         parent = ZupGetContainerWindow(winPtr);
     }
-    wrapperPtr->window = XCreateWindow(
-        winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
-        static_cast<unsigned>(wrapperPtr->changes.width),
-        static_cast<unsigned>(wrapperPtr->changes.height),
-        static_cast<unsigned>(wrapperPtr->changes.border_width), wrapperPtr->depth, InputOutput,
-        wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperPtr->atts);
+    wrapperPtr->window =
+        XCreateWindow(winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
+                      static_cast<unsigned>(wrapperPtr->changes.width),
+                      static_cast<unsigned>(wrapperPtr->changes.height),
+                      static_cast<unsigned>(wrapperPtr->changes.border_width), wrapperPtr->depth,
+                      InputOutput, wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperPtr->atts);
     wrapperPtr->dirtyAtts = 0;
     wrapperPtr->dirtyChanges = 0;
     int isNew;
@@ -346,7 +346,8 @@ int ZupWmSetState(ZuWindow *winPtr, int state) {
             Zu_MapWindow(ZuHandle(winPtr));
             wmPtr->withdrawn = 0;
         } else {
-            if (XIconifyWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) == 0) {
+            if (XIconifyWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) ==
+                0) {
                 return 0;
             }
             ZuWmWaitForMapNotify(winPtr, 0);
@@ -382,10 +383,10 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
     Tcl_Free(wmPtr->title);
     Tcl_Free(wmPtr->iconName);
     Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
-    if (wmPtr->hints.flags & IconPixmapHint ) {
+    if (wmPtr->hints.flags & IconPixmapHint) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
     }
-    if (wmPtr->hints.flags & IconMaskHint ) {
+    if (wmPtr->hints.flags & IconMaskHint) {
         Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
     }
     Tcl_Free(wmPtr->leaderName);
@@ -518,8 +519,9 @@ void ZupMakeMenuWindow(Zu_Window zuwin, int transient) {
                            : transient == 1 ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
                                             : "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
     Atom atom = Zu_InternAtom(zuwin, typeName);
-    XChangeProperty(winPtr->display, wrapperPtr->window, Zu_InternAtom(zuwin, "_NET_WM_WINDOW_TYPE"),
-                    XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(&atom), 1);
+    XChangeProperty(winPtr->display, wrapperPtr->window,
+                    Zu_InternAtom(zuwin, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&atom), 1);
     XSetWindowAttributes atts;
     atts.override_redirect = transient ? True : False;
     atts.save_under = transient ? True : False;

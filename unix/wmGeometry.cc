@@ -113,8 +113,10 @@ bool ComputeReparentGeometry(ZuWmInfo *wmPtr) {
     wmPtr->parentWidth = static_cast<int>(width + 2 * bd);
     wmPtr->parentHeight = static_cast<int>(height + 2 * bd);
     if (!(wmPtr->flags & ZU_WM_MOVE_PENDING)) {
-        int newX = (wmPtr->flags & ZU_WM_NEGATIVE_X) ? wmPtr->vRootWidth - x - wmPtr->parentWidth : x;
-        int newY = (wmPtr->flags & ZU_WM_NEGATIVE_Y) ? wmPtr->vRootHeight - y - wmPtr->parentHeight : y;
+        int newX =
+            (wmPtr->flags & ZU_WM_NEGATIVE_X) ? wmPtr->vRootWidth - x - wmPtr->parentWidth : x;
+        int newY =
+            (wmPtr->flags & ZU_WM_NEGATIVE_Y) ? wmPtr->vRootHeight - y - wmPtr->parentHeight : y;
         wmPtr->x = newX;
         wmPtr->y = newY;
     }
@@ -212,8 +214,8 @@ int ZuWmGetMaxSize(ZuWmInfo *wmPtr, int *maxWidthPtr, int *maxHeightPtr) {
     if (wmPtr->maxWidth > 0) {
         *maxWidthPtr = wmPtr->maxWidth;
     } else if (wmPtr->gridWin) {
-        *maxWidthPtr = (WidthOfScreen(screen) - winPtr->reqWidth - 15) / wmPtr->widthInc +
-                       wmPtr->reqGridWidth;
+        *maxWidthPtr =
+            (WidthOfScreen(screen) - winPtr->reqWidth - 15) / wmPtr->widthInc + wmPtr->reqGridWidth;
     } else {
         *maxWidthPtr = WidthOfScreen(screen) - 15;
     }
@@ -253,11 +255,11 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
         hintsPtr->max_height = GridPixels(baseHeight, 0, wmPtr->heightInc, maxHeight);
     } else {
         hintsPtr->min_width = static_cast<int>(Clamp(wmPtr->minWidth, 0, maxDimension));
-        hintsPtr->min_height =
-            static_cast<int>(Clamp(static_cast<long>(wmPtr->minHeight) + wmPtr->menuHeight, 0, maxDimension));
+        hintsPtr->min_height = static_cast<int>(
+            Clamp(static_cast<long>(wmPtr->minHeight) + wmPtr->menuHeight, 0, maxDimension));
         hintsPtr->max_width = static_cast<int>(Clamp(maxWidth, 0, maxDimension));
-        hintsPtr->max_height =
-            static_cast<int>(Clamp(static_cast<long>(maxHeight) + wmPtr->menuHeight, 0, maxDimension));
+        hintsPtr->max_height = static_cast<int>(
+            Clamp(static_cast<long>(maxHeight) + wmPtr->menuHeight, 0, maxDimension));
     }
     hintsPtr->base_width = baseWidth;
     hintsPtr->base_height = baseHeight;
@@ -319,7 +321,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
     if (wmPtr->height == -1) {
         height = winPtr->reqHeight;
     } else if (grid) {
-        height = GridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
+        height =
+            GridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
     } else {
         height = wmPtr->height;
     }
@@ -328,8 +331,9 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
                             wmPtr->minHeight)
                : wmPtr->minHeight;
     if (wmPtr->maxHeight > 0) {
-        max = grid ? GridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, maxHeight)
-                   : maxHeight;
+        max = grid
+                  ? GridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, maxHeight)
+                  : maxHeight;
         if (height > max) height = max;
     }
     if (height < min) height = min;
@@ -357,7 +361,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
         !(wmPtr->sizeHintsFlags & (PMinSize | PMaxSize))) {
         wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
     }
-    if (wmPtr->flags & ZU_WM_UPDATE_SIZE_HINTS) UpdateSizeHints(winPtr, width, height - wmPtr->menuHeight);
+    if (wmPtr->flags & ZU_WM_UPDATE_SIZE_HINTS)
+        UpdateSizeHints(winPtr, width, height - wmPtr->menuHeight);
 
     // An embedded toplevel whose container is ours asks the container.
     if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZuGetOtherWindow)) {
@@ -406,13 +411,16 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
         // size it was given as the one asked for.
         if (!(winPtr->flags & ZU_WF_EMBEDDED)) {
             if (wmPtr->gridWin) {
-                wmPtr->width = wmPtr->reqGridWidth + (ev->width - winPtr->reqWidth) / wmPtr->widthInc;
+                wmPtr->width =
+                    wmPtr->reqGridWidth + (ev->width - winPtr->reqWidth) / wmPtr->widthInc;
                 if (wmPtr->width < 0) wmPtr->width = 0;
-                wmPtr->height = wmPtr->reqGridHeight +
-                                (ev->height - wmPtr->menuHeight - winPtr->reqHeight) / wmPtr->heightInc;
+                wmPtr->height =
+                    wmPtr->reqGridHeight +
+                    (ev->height - wmPtr->menuHeight - winPtr->reqHeight) / wmPtr->heightInc;
                 if (wmPtr->height < 0) wmPtr->height = 0;
             } else {
-                if (!(wmPtr->width == -1 && ev->width == winPtr->reqWidth)) wmPtr->width = ev->width;
+                if (!(wmPtr->width == -1 && ev->width == winPtr->reqWidth))
+                    wmPtr->width = ev->width;
                 int h = ev->height - wmPtr->menuHeight;
                 if (!(wmPtr->height == -1 && h == winPtr->reqHeight)) wmPtr->height = h;
             }
@@ -432,8 +440,9 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
         wrapperPtr->changes.x = ev->x;
         wrapperPtr->changes.y = ev->y;
         if (!(wmPtr->flags & ZU_WM_MOVE_PENDING)) {
-            wmPtr->x = (wmPtr->flags & ZU_WM_NEGATIVE_X) ? wmPtr->vRootWidth - ev->x - wmPtr->parentWidth
-                                                         : ev->x;
+            wmPtr->x = (wmPtr->flags & ZU_WM_NEGATIVE_X)
+                           ? wmPtr->vRootWidth - ev->x - wmPtr->parentWidth
+                           : ev->x;
             wmPtr->y = (wmPtr->flags & ZU_WM_NEGATIVE_Y)
                            ? wmPtr->vRootHeight - ev->y - wmPtr->parentHeight
                            : ev->y;
@@ -448,9 +457,8 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
                           static_cast<unsigned>(wrapperPtr->changes.width),
                           static_cast<unsigned>(innerHeight));
     }
-    if (wmPtr->menubar != nullptr &&
-        (wmPtr->menubar->changes.width != wrapperPtr->changes.width ||
-         wmPtr->menubar->changes.height != wmPtr->menuHeight)) {
+    if (wmPtr->menubar != nullptr && (wmPtr->menubar->changes.width != wrapperPtr->changes.width ||
+                                      wmPtr->menubar->changes.height != wmPtr->menuHeight)) {
         Zu_MoveResizeWindow(ZuHandle(wmPtr->menubar), 0, 0, wrapperPtr->changes.width,
                             wmPtr->menuHeight);
     }
@@ -527,7 +535,8 @@ int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) 
     int width = wmPtr->width, height = wmPtr->height, x = wmPtr->x, y = wmPtr->y;
     int flags = wmPtr->flags;
     auto bad = [&]() {
-        return ZuError(interp, {"ZU", "VALUE", "GEOMETRY"}, "bad geometry specifier \"%s\"", string);
+        return ZuError(interp, {"ZU", "VALUE", "GEOMETRY"}, "bad geometry specifier \"%s\"",
+                       string);
     };
     auto number = [&](int *valuePtr) -> bool {
         const char *start = p;
@@ -632,9 +641,10 @@ extern "C" void Zu_UnsetGrid(Zu_Window zuwin) {
     wmPtr->gridWin = nullptr;
     wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
     if (wmPtr->width != -1) {
-        wmPtr->width = ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
-        wmPtr->height =
-            ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc, wmPtr->height);
+        wmPtr->width =
+            ZuWmGridPixels(winPtr->reqWidth, wmPtr->reqGridWidth, wmPtr->widthInc, wmPtr->width);
+        wmPtr->height = ZuWmGridPixels(winPtr->reqHeight, wmPtr->reqGridHeight, wmPtr->heightInc,
+                                       wmPtr->height);
     }
     wmPtr->widthInc = 1;
     wmPtr->heightInc = 1;

@@ -75,8 +75,10 @@ void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned
     // Format-32 property data is passed to Xlib as an array of longs.
     long *data = nullptr;
     if (!items.empty()) {
-        data = reinterpret_cast<long *>(Tcl_Alloc(static_cast<unsigned>(items.size() * sizeof(long))));
-        for (size_t i = 0; i < items.size(); i++) data[i] = static_cast<long>(items[i] & 0xffffffffUL);
+        data =
+            reinterpret_cast<long *>(Tcl_Alloc(static_cast<unsigned>(items.size() * sizeof(long))));
+        for (size_t i = 0; i < items.size(); i++)
+            data[i] = static_cast<long>(items[i] & 0xffffffffUL);
     }
     unsigned char **dataPtrPtr = isDefault ? &dispPtr->iconDataPtr : &wmPtr->iconDataPtr;
     int *sizePtr = isDefault ? &dispPtr->iconDataSize : &wmPtr->iconDataSize;
@@ -88,7 +90,8 @@ void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned
         return;
     }
     for (ZuWmInfo *w = dispPtr->firstWmPtr; w; w = w->nextPtr) {
-        if (w->iconDataPtr == nullptr && !(w->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdatePhotoIcon(w->winPtr);
+        if (w->iconDataPtr == nullptr && !(w->flags & ZU_WM_NEVER_MAPPED))
+            ZuWmUpdatePhotoIcon(w->winPtr);
     }
 }
 
@@ -432,7 +435,9 @@ void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr) {
     }
 }
 
-std::vector<Window> ZuWmReadColormapWindows(ZuWindow *topPtr) { return ReadColormapWindows(topPtr); }
+std::vector<Window> ZuWmReadColormapWindows(ZuWindow *topPtr) {
+    return ReadColormapWindows(topPtr);
+}
 
 void ZuWmWriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list) {
     ZuWmInfo *wmPtr = topPtr->wmInfoPtr;

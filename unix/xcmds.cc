@@ -15,9 +15,9 @@ void ZupBell(Display *display, bool nice) {
 
 void ZuGetServerInfo(Tcl_Interp *interp, Zu_Window zuwin) {
     Display *display = Zu_Display(zuwin);
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("X%dR%d %s %d", ProtocolVersion(display),
-                                           ProtocolRevision(display), ServerVendor(display),
-                                           VendorRelease(display)));
+    Tcl_SetObjResult(
+        interp, Tcl_ObjPrintf("X%dR%d %s %d", ProtocolVersion(display), ProtocolRevision(display),
+                              ServerVendor(display), VendorRelease(display)));
 }
 
 extern "C" long Zu_GetUserInactiveTime(Display *display) {
@@ -48,8 +48,8 @@ bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     ZuErrorTrap trap(winPtr->display);
     Window child;
     return XTranslateCoordinates(winPtr->display, winPtr->window,
-                                 RootWindow(winPtr->display, winPtr->screenNum), 0, 0, xPtr,
-                                 yPtr, &child) != 0;
+                                 RootWindow(winPtr->display, winPtr->screenNum), 0, 0, xPtr, yPtr,
+                                 &child) != 0;
 }
 
 // ZupQueryPointer --

@@ -38,9 +38,7 @@ void CheckProc(ClientData, int flags) {
     }
 }
 
-void ExitSource(ClientData) {
-    Tcl_DeleteEventSource(SetupProc, CheckProc, nullptr);
-}
+void ExitSource(ClientData) { Tcl_DeleteEventSource(SetupProc, CheckProc, nullptr); }
 
 // DisplayFileProc --
 //   The connection is readable. When Xlib finds nothing to read, a no-op
@@ -99,8 +97,8 @@ void OpenIM(ZuDisplay *dispPtr) {
 }  // namespace
 
 void ZuCreateXEventSource() {
-    auto *tsdPtr =
-        static_cast<SourceThreadData *>(Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    auto *tsdPtr = static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
     if (tsdPtr->initialized) return;
     tsdPtr->initialized = 1;
     Tcl_CreateEventSource(SetupProc, CheckProc, nullptr);
@@ -119,7 +117,8 @@ void ZupTransferEvents(Display *display) {
         }
         Window w = None;
         if (event.general.type == KeyPress || event.general.type == KeyRelease) {
-            ZuWindow *focusPtr = (dispPtr && ZuHave(ZuGetFocusWin)) ? ZuGetFocusWin(dispPtr) : nullptr;
+            ZuWindow *focusPtr =
+                (dispPtr && ZuHave(ZuGetFocusWin)) ? ZuGetFocusWin(dispPtr) : nullptr;
             if (focusPtr) w = focusPtr->window;
         }
         if (XFilterEvent(&event.general, w)) continue;
@@ -197,8 +196,14 @@ int ZuUnixDoOneXEvent(Tcl_Time *timePtr) {
             Tcl_Time now;
             Tcl_GetTime(&now);
             long sec = timePtr->sec - now.sec, usec = timePtr->usec - now.usec;
-            if (usec < 0) { usec += 1000000; sec--; }
-            if (sec < 0) { sec = 0; usec = 0; }
+            if (usec < 0) {
+                usec += 1000000;
+                sec--;
+            }
+            if (sec < 0) {
+                sec = 0;
+                usec = 0;
+            }
             tv = {sec, usec};
             tvPtr = &tv;
         }

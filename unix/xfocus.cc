@@ -72,6 +72,7 @@ void ZupSetFocusToPointerRoot(Display *display) {
 bool ZupQueryPointer(ZuWindow *winPtr, int *rootX, int *rootY, unsigned int *state) {
     Window root, child;
     int x, y;
-    Window w = winPtr->window != None ? winPtr->window : RootWindow(winPtr->display, winPtr->screenNum);
+    Window w =
+        winPtr->window != None ? winPtr->window : RootWindow(winPtr->display, winPtr->screenNum);
     return XQueryPointer(winPtr->display, w, &root, &child, rootX, rootY, &x, &y, state);
 }

@@ -148,7 +148,8 @@ int RunWidth(SubFont *subFontPtr, const char *src, int numBytes) {
                              reinterpret_cast<XChar2b *>(Tcl_DStringValue(&ds)),
                              Tcl_DStringLength(&ds) / 2);
     } else {
-        width = XTextWidth(subFontPtr->fontStructPtr, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+        width =
+            XTextWidth(subFontPtr->fontStructPtr, Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
     }
     Tcl_DStringFree(&ds);
     return width;
@@ -200,7 +201,8 @@ void FontMapLoadPage(SubFont *subFontPtr, int row) {
         int hi, lo;
         if (familyPtr->isTwoByteFont) {
             if (dstWrote < 2) continue;
-            unsigned char b0 = static_cast<unsigned char>(buf[0]), b1 = static_cast<unsigned char>(buf[1]);
+            unsigned char b0 = static_cast<unsigned char>(buf[0]),
+                          b1 = static_cast<unsigned char>(buf[1]);
             if (familyPtr->swapBytes) std::swap(b0, b1);
             hi = b0;
             lo = b1;
@@ -374,7 +376,7 @@ void ReleaseFont(UnixFont *fontPtr) {
 // FontNames --
 //   A list of X font names, freed with the list.
 class FontNames {
-  public:
+ public:
     FontNames() = default;
     FontNames(Display *display, const char *pattern) {
         names_ = XListFonts(display, pattern, MAX_FONT_NAMES, &count_);
@@ -395,7 +397,7 @@ class FontNames {
     int size() const { return count_; }
     char *operator[](int i) const { return names_[i]; }
 
-  private:
+ private:
     char **names_ = nullptr;
     int count_ = 0;
 };
@@ -479,7 +481,8 @@ XFontStruct *CreateClosestFont(Zu_Window zuwin, const ZuFontAttributes *faPtr,
     if (pixels <= 0) pixels = 12;
     if (pixels > MAX_PIXELS) pixels = MAX_PIXELS;
     want.fa.size = -pixels;
-    if (want.xa.charset == nullptr || *want.xa.charset == '\0') want.xa.charset = Zu_GetUid("iso8859-1");
+    if (want.xa.charset == nullptr || *want.xa.charset == '\0')
+        want.xa.charset = Zu_GetUid("iso8859-1");
 
     FontNames names = ListFontOrAlias(display, family);
     if (names.size() == 0) {
@@ -580,7 +583,8 @@ UnixFont *InitFont(Zu_Window zuwin, XFontStruct *fontStructPtr, UnixFont *fontPt
 
     for (int i = 0; i < BASE_CHARS; i++) {
         int width = 0;
-        if (fontStructPtr->min_byte1 == 0 && i >= static_cast<int>(fontStructPtr->min_char_or_byte2) &&
+        if (fontStructPtr->min_byte1 == 0 &&
+            i >= static_cast<int>(fontStructPtr->min_char_or_byte2) &&
             i <= static_cast<int>(fontStructPtr->max_char_or_byte2) &&
             FontMapLookup(&fontPtr->subFontArray[0], i)) {
             width = fontStructPtr->per_char
@@ -634,7 +638,8 @@ bool SeenName(const char *name, std::vector<std::string> &seen) {
 SubFont *AddSubFont(UnixFont *fontPtr, const SubFont &subFont, SubFont **fixSubFontPtrPtr) {
     if (fontPtr->numSubFonts >= SUBFONT_SPACE) {
         SubFont *newPtr = ZuAlloc<SubFont>(static_cast<size_t>(fontPtr->numSubFonts + 1));
-        memcpy(newPtr, fontPtr->subFontArray, sizeof(SubFont) * static_cast<size_t>(fontPtr->numSubFonts));
+        memcpy(newPtr, fontPtr->subFontArray,
+               sizeof(SubFont) * static_cast<size_t>(fontPtr->numSubFonts));
         if (fixSubFontPtrPtr && *fixSubFontPtrPtr &&
             *fixSubFontPtrPtr != &fontPtr->controlSubFont) {
             *fixSubFontPtrPtr = newPtr + (*fixSubFontPtrPtr - fontPtr->subFontArray);
@@ -736,7 +741,8 @@ SubFont *CanUseFallback(UnixFont *fontPtr, const char *faceName, int ch,
         ReleaseSubFont(display, &subFont);
         int tried = (bestIdx[1] >= 0 && (bestIdx[0] < 0 || bestScore[1] < bestScore[0])) ? 1 : 0;
         FontAttributes got;
-        if (ZuFontParseXLFD(list[static_cast<size_t>(bestIdx[tried])], &got.fa, &got.xa) == TCL_OK) {
+        if (ZuFontParseXLFD(list[static_cast<size_t>(bestIdx[tried])], &got.fa, &got.xa) ==
+            TCL_OK) {
             IdentifySymbolEncodings(&got);
             hateFoundry = got.xa.foundry;
             hateCharset = Zu_GetUid(ZuGetEncodingAlias(got.xa.charset));
@@ -796,14 +802,16 @@ SubFont *FindSubFontForChar(UnixFont *fontPtr, int ch, SubFont **fixSubFontPtrPt
         }
         if (!inClass) continue;
         for (int j = 0; fallbacks[i][j]; j++) {
-            SubFont *s = CanUseFallbackWithAliases(fontPtr, fallbacks[i][j], ch, seen, fixSubFontPtrPtr);
+            SubFont *s =
+                CanUseFallbackWithAliases(fontPtr, fallbacks[i][j], ch, seen, fixSubFontPtrPtr);
             if (s) return s;
         }
     }
 
     const char *const *anyFallbacks = ZuFontGetGlobalClass();
     for (int i = 0; anyFallbacks[i]; i++) {
-        SubFont *s = CanUseFallbackWithAliases(fontPtr, anyFallbacks[i], ch, seen, fixSubFontPtrPtr);
+        SubFont *s =
+            CanUseFallbackWithAliases(fontPtr, anyFallbacks[i], ch, seen, fixSubFontPtrPtr);
         if (s) return s;
     }
 
@@ -858,7 +866,8 @@ void ZupFontPkgInit(ZuMainInfo *) {
     ThreadData *tsdPtr = GetThreadData();
     if (tsdPtr->initialized) return;
     tsdPtr->initialized = 1;
-    Tcl_EncodingType type = {"X11ControlChars", ControlUtfProc, ControlUtfProc, nullptr, nullptr, 0};
+    Tcl_EncodingType type = {"X11ControlChars", ControlUtfProc, ControlUtfProc,
+                             nullptr,           nullptr,        0};
     FontFamily *familyPtr = &tsdPtr->controlFamily;
     memset(familyPtr, 0, sizeof *familyPtr);
     familyPtr->encoding = Tcl_CreateEncoding(&type);
@@ -928,8 +937,9 @@ void ZupGetFontFamilies(Tcl_Interp *interp, Zu_Window zuwin) {
         int isNew;
         Tcl_CreateHashEntry(&families, family.c_str(), &isNew);
         if (isNew) {
-            Tcl_ListObjAppendElement(nullptr, resultPtr,
-                                     Tcl_NewStringObj(family.data(), static_cast<int>(family.size())));
+            Tcl_ListObjAppendElement(
+                nullptr, resultPtr,
+                Tcl_NewStringObj(family.data(), static_cast<int>(family.size())));
         }
     }
     Tcl_DeleteHashTable(&families);
@@ -1132,7 +1142,8 @@ extern "C" void Zu_DrawChars(Display *display, Drawable drawable, GC gc, Zu_Font
     selectFont(saved.font != 0 && saved.font != static_cast<Font>(~0L) ? saved.font : baseFid);
     if (fontPtr->font.fa.underline && x > xStart) {
         XFillRectangle(display, drawable, gc, xStart, y + fontPtr->underlinePos,
-                       static_cast<unsigned>(x - xStart), static_cast<unsigned>(fontPtr->barHeight));
+                       static_cast<unsigned>(x - xStart),
+                       static_cast<unsigned>(fontPtr->barHeight));
     }
     if (fontPtr->font.fa.overstrike && x > xStart) {
         int yy = y - (fontPtr->font.fm.descent + fontPtr->font.fm.ascent / 10);
@@ -1142,8 +1153,8 @@ extern "C" void Zu_DrawChars(Display *display, Drawable drawable, GC gc, Zu_Font
 }
 
 void ZupDrawCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
-                           const char *source, int numBytes, int rangeStart, int rangeLength,
-                           int x, int y) {
+                           const char *source, int numBytes, int rangeStart, int rangeLength, int x,
+                           int y) {
     if (rangeStart < 0) rangeStart = 0;
     if (rangeStart > numBytes) rangeStart = numBytes;
     if (rangeLength > numBytes - rangeStart) rangeLength = numBytes - rangeStart;
@@ -1215,7 +1226,8 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
                     double dx = i, dy = j - ascent;
                     int di = static_cast<int>(floor(rotX(dx, dy))) - originX;
                     int dj = static_cast<int>(floor(rotY(dx, dy))) - originY;
-                    if (di >= 0 && di < dstWidth && dj >= 0 && dj < dstHeight) XPutPixel(dst, di, dj, 1);
+                    if (di >= 0 && di < dstWidth && dj >= 0 && dj < dstHeight)
+                        XPutPixel(dst, di, dj, 1);
                 }
             }
             Pixmap bitmap = Zu_GetPixmap(display, drawable, dstWidth, dstHeight, 1);
@@ -1236,7 +1248,8 @@ extern "C" void ZuDrawAngledChars(Display *display, Drawable drawable, GC gc, Zu
             v.fill_style = FillStippled;
             v.ts_x_origin = dstX;
             v.ts_y_origin = dstY;
-            XChangeGC(display, cpgc, GCStipple | GCFillStyle | GCTileStipXOrigin | GCTileStipYOrigin, &v);
+            XChangeGC(display, cpgc,
+                      GCStipple | GCFillStyle | GCTileStipXOrigin | GCTileStipYOrigin, &v);
             XFillRectangle(display, drawable, cpgc, dstX, dstY, static_cast<unsigned>(dstWidth),
                            static_cast<unsigned>(dstHeight));
             XFreeGC(display, cpgc);

@@ -12,11 +12,11 @@ bool ZupGetResourceManager(Display *display, std::string *textPtr) {
     int actualFormat = 0;
     unsigned long numItems = 0, bytesAfter = 0;
     unsigned char *data = nullptr;
-    int result = XGetWindowProperty(display, RootWindow(display, 0), XA_RESOURCE_MANAGER, 0,
-                                    100000, False, XA_STRING, &actualType, &actualFormat,
-                                    &numItems, &bytesAfter, &data);
-    bool found = result == Success && actualType == XA_STRING && actualFormat == 8 &&
-                 data != nullptr;
+    int result =
+        XGetWindowProperty(display, RootWindow(display, 0), XA_RESOURCE_MANAGER, 0, 100000, False,
+                           XA_STRING, &actualType, &actualFormat, &numItems, &bytesAfter, &data);
+    bool found =
+        result == Success && actualType == XA_STRING && actualFormat == 8 && data != nullptr;
     if (found) textPtr->assign(reinterpret_cast<char *>(data), numItems);
     if (data != nullptr) XFree(data);
     return found;

@@ -29,7 +29,7 @@ void DupBitmapObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 int SetBitmapFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
 
 // The names of the built-in bitmaps, in the order they are defined.
-const char *const builtinOrder[] = {"error",     "gray75", "gray50",   "gray25",  "gray12",
+const char *const builtinOrder[] = {"error",     "gray75", "gray50",    "gray25",   "gray12",
                                     "hourglass", "info",   "questhead", "question", "warning"};
 
 void PredefCleanup(ClientData clientData) {
@@ -75,8 +75,7 @@ void BitmapInit(ZuDisplay *dispPtr) {
     if (dispPtr->bitmapInit) return;
     dispPtr->bitmapInit = 1;
     Tcl_InitHashTable(&dispPtr->bitmapNameTable, TCL_STRING_KEYS);
-    Tcl_InitHashTable(&dispPtr->bitmapDataTable,
-                      static_cast<int>(sizeof(DataKey) / sizeof(int)));
+    Tcl_InitHashTable(&dispPtr->bitmapDataTable, static_cast<int>(sizeof(DataKey) / sizeof(int)));
     Tcl_InitHashTable(&dispPtr->bitmapIdTable, TCL_ONE_WORD_KEYS);
 }
 
@@ -138,8 +137,7 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
         height = static_cast<unsigned>(predefPtr->height);
         if (predefPtr->native) Tcl_Panic("native bitmap creation failed");
         bitmap = XCreateBitmapFromData(winPtr->display, root,
-                                       static_cast<const char *>(predefPtr->source), width,
-                                       height);
+                                       static_cast<const char *>(predefPtr->source), width, height);
     }
 
     {
@@ -152,8 +150,8 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
         bitmapPtr->resourceRefCount = 1;
         bitmapPtr->objRefCount = 0;
         bitmapPtr->nameHashPtr = nameHashPtr;
-        bitmapPtr->idHashPtr = Tcl_CreateHashEntry(&dispPtr->bitmapIdTable,
-                                                   reinterpret_cast<char *>(bitmap), &isNew);
+        bitmapPtr->idHashPtr =
+            Tcl_CreateHashEntry(&dispPtr->bitmapIdTable, reinterpret_cast<char *>(bitmap), &isNew);
         if (!isNew) Tcl_Panic("bitmap already registered in Zu_GetBitmap");
         bitmapPtr->nextPtr = existingPtr;
         Tcl_SetHashValue(nameHashPtr, bitmapPtr);
@@ -319,8 +317,8 @@ extern "C" Pixmap Zu_GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *
     return bitmapPtr ? bitmapPtr->bitmap : None;
 }
 
-extern "C" int Zu_DefineBitmap(Tcl_Interp *interp, const char *name, const void *source,
-                               int width, int height) {
+extern "C" int Zu_DefineBitmap(Tcl_Interp *interp, const char *name, const void *source, int width,
+                               int height) {
     BitmapThreadData *tsdPtr = PredefData();
     // X cannot make bitmaps outside 16-bit sizes; refusing them here keeps
     // a bad request (and Xlib's fatal default handler) away from the server.

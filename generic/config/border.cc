@@ -91,7 +91,8 @@ extern "C" Zu_3DBorder Zu_Get3DBorder(Tcl_Interp *interp, Zu_Window zuwin, const
 
 extern "C" void Zu_Free3DBorder(Zu_3DBorder border) {
     ZuBorder *b = ZuBorderOf(border);
-    if (b == nullptr || b->resourceRefCount <= 0) Tcl_Panic("Zu_Free3DBorder called with bogus border");
+    if (b == nullptr || b->resourceRefCount <= 0)
+        Tcl_Panic("Zu_Free3DBorder called with bogus border");
     if (--b->resourceRefCount > 0) return;
     if (b->detached) {
         // Its display closed: the GCs went with it, the colours are
@@ -131,7 +132,8 @@ extern "C" void Zu_Free3DBorder(Zu_3DBorder border) {
     if (b->objRefCount == 0) ZuFree(b);
 }
 
-extern "C" Zu_3DBorder Zu_Alloc3DBorderFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr) {
+extern "C" Zu_3DBorder Zu_Alloc3DBorderFromObj(Tcl_Interp *interp, Zu_Window zuwin,
+                                               Tcl_Obj *objPtr) {
     if (objPtr->typePtr != &zuBorderObjType) SetBorderFromAny(interp, objPtr);
     auto *b = static_cast<ZuBorder *>(objPtr->internalRep.twoPtrValue.ptr1);
     if (b != nullptr) {

@@ -14,12 +14,12 @@ struct FixedColor {
 
 // Names whose values follow the web colours rather than the X database.
 constexpr FixedColor fixedColors[] = {
-    {"gray", 0x8080, 0x8080, 0x8080},   {"grey", 0x8080, 0x8080, 0x8080},
-    {"aqua", 0x0000, 0xffff, 0xffff},   {"crimson", 0xdcdc, 0x1414, 0x3c3c},
+    {"gray", 0x8080, 0x8080, 0x8080},    {"grey", 0x8080, 0x8080, 0x8080},
+    {"aqua", 0x0000, 0xffff, 0xffff},    {"crimson", 0xdcdc, 0x1414, 0x3c3c},
     {"fuchsia", 0xffff, 0x0000, 0xffff}, {"green", 0x0000, 0x8080, 0x0000},
-    {"indigo", 0x4b4b, 0x0000, 0x8282}, {"lime", 0x0000, 0xffff, 0x0000},
-    {"maroon", 0x8080, 0x0000, 0x0000}, {"olive", 0x8080, 0x8080, 0x0000},
-    {"purple", 0x8080, 0x0000, 0x8080}, {"silver", 0xc0c0, 0xc0c0, 0xc0c0},
+    {"indigo", 0x4b4b, 0x0000, 0x8282},  {"lime", 0x0000, 0xffff, 0x0000},
+    {"maroon", 0x8080, 0x0000, 0x0000},  {"olive", 0x8080, 0x8080, 0x0000},
+    {"purple", 0x8080, 0x0000, 0x8080},  {"silver", 0xc0c0, 0xc0c0, 0xc0c0},
     {"teal", 0x0000, 0x8080, 0x8080},
 };
 
@@ -41,8 +41,12 @@ bool Component(const char *p, int n, unsigned short *out) {
     switch (n) {
     case 1: wide[0] = wide[1] = wide[2] = wide[3] = digits[0]; break;
     case 2: wide[0] = wide[2] = digits[0], wide[1] = wide[3] = digits[1]; break;
-    case 3: wide[0] = digits[0], wide[1] = digits[1], wide[2] = digits[2], wide[3] = digits[0]; break;
-    default: for (int i = 0; i < 4; i++) wide[i] = digits[i]; break;
+    case 3:
+        wide[0] = digits[0], wide[1] = digits[1], wide[2] = digits[2], wide[3] = digits[0];
+        break;
+    default:
+        for (int i = 0; i < 4; i++) wide[i] = digits[i];
+        break;
     }
     *out = static_cast<unsigned short>((wide[0] << 12) | (wide[1] << 8) | (wide[2] << 4) | wide[3]);
     return true;

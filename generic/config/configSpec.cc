@@ -17,8 +17,8 @@ constexpr int INIT = 0x20;  // in a copy's end entry: the copy is set up
 // GetCachedSpecs --
 //   The interpreter's copy of a static spec array, made on first use.
 Zu_ConfigSpec *GetCachedSpecs(Tcl_Interp *interp, const Zu_ConfigSpec *staticSpecs) {
-    auto *table = static_cast<Tcl_HashTable *>(
-        Tcl_GetAssocData(interp, "zuConfigSpec.threadTable", nullptr));
+    auto *table =
+        static_cast<Tcl_HashTable *>(Tcl_GetAssocData(interp, "zuConfigSpec.threadTable", nullptr));
     if (table == nullptr) {
         table = ZuAlloc<Tcl_HashTable>();
         Tcl_InitHashTable(table, TCL_ONE_WORD_KEYS);
@@ -37,7 +37,8 @@ Zu_ConfigSpec *GetCachedSpecs(Tcl_Interp *interp, const Zu_ConfigSpec *staticSpe
             table);
     }
     int isNew;
-    Tcl_HashEntry *h = Tcl_CreateHashEntry(table, reinterpret_cast<const char *>(staticSpecs), &isNew);
+    Tcl_HashEntry *h =
+        Tcl_CreateHashEntry(table, reinterpret_cast<const char *>(staticSpecs), &isNew);
     if (!isNew) return static_cast<Zu_ConfigSpec *>(Tcl_GetHashValue(h));
 
     size_t n = 1;
@@ -117,118 +118,113 @@ int ParseOne(Tcl_Interp *interp, Zu_Window zuwin, const Zu_ConfigSpec *s, const 
     bool nullValue = (s->specFlags & ZU_CONFIG_NULL_OK) && value[0] == '\0';
     Display *display = Zu_Display(zuwin);
     switch (s->type) {
-        case ZU_CONFIG_BOOLEAN:
-            return Tcl_GetBoolean(interp, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_INT:
-            return Tcl_GetInt(interp, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_DOUBLE:
-            return Tcl_GetDouble(interp, value, &Slot<double>(widgRec, s->offset));
-        case ZU_CONFIG_STRING: {
-            char *&slot = Slot<char *>(widgRec, s->offset);
-            char *newStr = nullptr;
-            if (!nullValue) {
-                size_t len = strlen(value);
-                newStr = static_cast<char *>(Tcl_Alloc(static_cast<unsigned>(len + 1)));
-                memcpy(newStr, value, len + 1);
-            }
-            if (slot) ZuFree(slot);
-            slot = newStr;
-            return TCL_OK;
+    case ZU_CONFIG_BOOLEAN: return Tcl_GetBoolean(interp, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_INT: return Tcl_GetInt(interp, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_DOUBLE: return Tcl_GetDouble(interp, value, &Slot<double>(widgRec, s->offset));
+    case ZU_CONFIG_STRING: {
+        char *&slot = Slot<char *>(widgRec, s->offset);
+        char *newStr = nullptr;
+        if (!nullValue) {
+            size_t len = strlen(value);
+            newStr = static_cast<char *>(Tcl_Alloc(static_cast<unsigned>(len + 1)));
+            memcpy(newStr, value, len + 1);
         }
-        case ZU_CONFIG_UID:
-            Slot<Zu_Uid>(widgRec, s->offset) = nullValue ? nullptr : Zu_GetUid(value);
-            return TCL_OK;
-        case ZU_CONFIG_COLOR: {
-            XColor *newColor = nullptr;
-            if (!nullValue) {
-                newColor = Zu_GetColor(interp, zuwin, value);
-                if (newColor == nullptr) return TCL_ERROR;
-            }
-            XColor *&slot = Slot<XColor *>(widgRec, s->offset);
-            if (slot) Zu_FreeColor(slot);
-            slot = newColor;
-            return TCL_OK;
+        if (slot) ZuFree(slot);
+        slot = newStr;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_UID:
+        Slot<Zu_Uid>(widgRec, s->offset) = nullValue ? nullptr : Zu_GetUid(value);
+        return TCL_OK;
+    case ZU_CONFIG_COLOR: {
+        XColor *newColor = nullptr;
+        if (!nullValue) {
+            newColor = Zu_GetColor(interp, zuwin, value);
+            if (newColor == nullptr) return TCL_ERROR;
         }
-        case ZU_CONFIG_FONT: {
-            Zu_Font newFont = nullptr;
-            if (!nullValue) {
-                newFont = Zu_GetFont(interp, zuwin, value);
-                if (newFont == nullptr) return TCL_ERROR;
-            }
-            Zu_Font &slot = Slot<Zu_Font>(widgRec, s->offset);
-            if (slot) Zu_FreeFont(slot);
-            slot = newFont;
-            return TCL_OK;
+        XColor *&slot = Slot<XColor *>(widgRec, s->offset);
+        if (slot) Zu_FreeColor(slot);
+        slot = newColor;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_FONT: {
+        Zu_Font newFont = nullptr;
+        if (!nullValue) {
+            newFont = Zu_GetFont(interp, zuwin, value);
+            if (newFont == nullptr) return TCL_ERROR;
         }
-        case ZU_CONFIG_BITMAP: {
-            Pixmap newBitmap = None;
-            if (!nullValue) {
-                newBitmap = Zu_GetBitmap(interp, zuwin, value);
-                if (newBitmap == None) return TCL_ERROR;
-            }
-            Pixmap &slot = Slot<Pixmap>(widgRec, s->offset);
-            if (slot != None) Zu_FreeBitmap(display, slot);
-            slot = newBitmap;
-            return TCL_OK;
+        Zu_Font &slot = Slot<Zu_Font>(widgRec, s->offset);
+        if (slot) Zu_FreeFont(slot);
+        slot = newFont;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_BITMAP: {
+        Pixmap newBitmap = None;
+        if (!nullValue) {
+            newBitmap = Zu_GetBitmap(interp, zuwin, value);
+            if (newBitmap == None) return TCL_ERROR;
         }
-        case ZU_CONFIG_BORDER: {
-            Zu_3DBorder newBorder = nullptr;
-            if (!nullValue) {
-                newBorder = Zu_Get3DBorder(interp, zuwin, value);
-                if (newBorder == nullptr) return TCL_ERROR;
-            }
-            Zu_3DBorder &slot = Slot<Zu_3DBorder>(widgRec, s->offset);
-            if (slot) Zu_Free3DBorder(slot);
-            slot = newBorder;
-            return TCL_OK;
+        Pixmap &slot = Slot<Pixmap>(widgRec, s->offset);
+        if (slot != None) Zu_FreeBitmap(display, slot);
+        slot = newBitmap;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_BORDER: {
+        Zu_3DBorder newBorder = nullptr;
+        if (!nullValue) {
+            newBorder = Zu_Get3DBorder(interp, zuwin, value);
+            if (newBorder == nullptr) return TCL_ERROR;
         }
-        case ZU_CONFIG_RELIEF:
-            return Zu_GetRelief(interp, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_CURSOR:
-        case ZU_CONFIG_ACTIVE_CURSOR: {
-            Cursor newCursor = None;
-            if (!nullValue) {
-                newCursor = Zu_GetCursor(interp, zuwin, value);
-                if (newCursor == None) return TCL_ERROR;
-            }
-            Cursor &slot = Slot<Cursor>(widgRec, s->offset);
-            if (slot != None) Zu_FreeCursor(display, slot);
-            slot = newCursor;
-            if (s->type == ZU_CONFIG_ACTIVE_CURSOR) Zu_DefineCursor(zuwin, newCursor);
-            return TCL_OK;
+        Zu_3DBorder &slot = Slot<Zu_3DBorder>(widgRec, s->offset);
+        if (slot) Zu_Free3DBorder(slot);
+        slot = newBorder;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_RELIEF: return Zu_GetRelief(interp, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_CURSOR:
+    case ZU_CONFIG_ACTIVE_CURSOR: {
+        Cursor newCursor = None;
+        if (!nullValue) {
+            newCursor = Zu_GetCursor(interp, zuwin, value);
+            if (newCursor == None) return TCL_ERROR;
         }
-        case ZU_CONFIG_JUSTIFY: {
-            Zu_Justify j;
-            if (Zu_GetJustify(interp, value, &j) != TCL_OK) return TCL_ERROR;
-            Slot<int>(widgRec, s->offset) = j;
-            return TCL_OK;
+        Cursor &slot = Slot<Cursor>(widgRec, s->offset);
+        if (slot != None) Zu_FreeCursor(display, slot);
+        slot = newCursor;
+        if (s->type == ZU_CONFIG_ACTIVE_CURSOR) Zu_DefineCursor(zuwin, newCursor);
+        return TCL_OK;
+    }
+    case ZU_CONFIG_JUSTIFY: {
+        Zu_Justify j;
+        if (Zu_GetJustify(interp, value, &j) != TCL_OK) return TCL_ERROR;
+        Slot<int>(widgRec, s->offset) = j;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_ANCHOR: {
+        Zu_Anchor a;
+        if (Zu_GetAnchor(interp, value, &a) != TCL_OK) return TCL_ERROR;
+        Slot<int>(widgRec, s->offset) = a;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_CAP_STYLE: return Zu_GetCapStyle(interp, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_JOIN_STYLE:
+        return Zu_GetJoinStyle(interp, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_PIXELS:
+        return Zu_GetPixels(interp, zuwin, value, &Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_MM:
+        return Zu_GetScreenMM(interp, zuwin, value, &Slot<double>(widgRec, s->offset));
+    case ZU_CONFIG_WINDOW: {
+        Zu_Window w = nullptr;
+        if (!nullValue) {
+            w = Zu_NameToWindow(interp, value, zuwin);
+            if (w == nullptr) return TCL_ERROR;
         }
-        case ZU_CONFIG_ANCHOR: {
-            Zu_Anchor a;
-            if (Zu_GetAnchor(interp, value, &a) != TCL_OK) return TCL_ERROR;
-            Slot<int>(widgRec, s->offset) = a;
-            return TCL_OK;
-        }
-        case ZU_CONFIG_CAP_STYLE:
-            return Zu_GetCapStyle(interp, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_JOIN_STYLE:
-            return Zu_GetJoinStyle(interp, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_PIXELS:
-            return Zu_GetPixels(interp, zuwin, value, &Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_MM:
-            return Zu_GetScreenMM(interp, zuwin, value, &Slot<double>(widgRec, s->offset));
-        case ZU_CONFIG_WINDOW: {
-            Zu_Window w = nullptr;
-            if (!nullValue) {
-                w = Zu_NameToWindow(interp, value, zuwin);
-                if (w == nullptr) return TCL_ERROR;
-            }
-            Slot<Zu_Window>(widgRec, s->offset) = w;
-            return TCL_OK;
-        }
-        case ZU_CONFIG_CUSTOM:
-            return s->customPtr->parseProc(s->customPtr->clientData, interp, zuwin, value, widgRec,
-                                           s->offset);
+        Slot<Zu_Window>(widgRec, s->offset) = w;
+        return TCL_OK;
+    }
+    case ZU_CONFIG_CUSTOM:
+        return s->customPtr->parseProc(s->customPtr->clientData, interp, zuwin, value, widgRec,
+                                       s->offset);
     }
     return ZuError(interp, {"ZU", "BAD_CONFIG"}, "bad config table: unknown type %d", s->type);
 }
@@ -250,70 +246,67 @@ std::string FormatConfigValue(Zu_Window zuwin, const Zu_ConfigSpec *s, char *wid
     Display *display = Zu_Display(zuwin);
     char buf[TCL_DOUBLE_SPACE];
     switch (s->type) {
-        case ZU_CONFIG_BOOLEAN: return Slot<int>(widgRec, s->offset) ? "1" : "0";
-        case ZU_CONFIG_INT:
-        case ZU_CONFIG_PIXELS: return std::to_string(Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_DOUBLE:
-        case ZU_CONFIG_MM:
-            Tcl_PrintDouble(nullptr, Slot<double>(widgRec, s->offset), buf);
-            return buf;
-        case ZU_CONFIG_STRING: {
-            const char *v = Slot<char *>(widgRec, s->offset);
-            return v ? v : "";
-        }
-        case ZU_CONFIG_UID: {
-            Zu_Uid v = Slot<Zu_Uid>(widgRec, s->offset);
-            return v ? v : "";
-        }
-        case ZU_CONFIG_COLOR: {
-            XColor *c = Slot<XColor *>(widgRec, s->offset);
-            return c ? Zu_NameOfColor(c) : "";
-        }
-        case ZU_CONFIG_FONT: {
-            Zu_Font f = Slot<Zu_Font>(widgRec, s->offset);
-            return f ? Zu_NameOfFont(f) : "";
-        }
-        case ZU_CONFIG_BITMAP: {
-            Pixmap p = Slot<Pixmap>(widgRec, s->offset);
-            return p != None ? Zu_NameOfBitmap(display, p) : "";
-        }
-        case ZU_CONFIG_BORDER: {
-            Zu_3DBorder b = Slot<Zu_3DBorder>(widgRec, s->offset);
-            return b ? Zu_NameOf3DBorder(b) : "";
-        }
-        case ZU_CONFIG_RELIEF: return Zu_NameOfRelief(Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_CURSOR:
-        case ZU_CONFIG_ACTIVE_CURSOR: {
-            Cursor c = Slot<Cursor>(widgRec, s->offset);
-            return c != None ? Zu_NameOfCursor(display, c) : "";
-        }
-        case ZU_CONFIG_JUSTIFY:
-            return Zu_NameOfJustify(static_cast<Zu_Justify>(Slot<int>(widgRec, s->offset)));
-        case ZU_CONFIG_ANCHOR:
-            return Zu_NameOfAnchor(static_cast<Zu_Anchor>(Slot<int>(widgRec, s->offset)));
-        case ZU_CONFIG_CAP_STYLE: return Zu_NameOfCapStyle(Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_JOIN_STYLE: return Zu_NameOfJoinStyle(Slot<int>(widgRec, s->offset));
-        case ZU_CONFIG_WINDOW: {
-            Zu_Window w = Slot<Zu_Window>(widgRec, s->offset);
-            return w ? Zu_PathName(w) : "";
-        }
-        case ZU_CONFIG_CUSTOM: {
-            Tcl_FreeProc *freeProc = nullptr;
-            const char *v = s->customPtr->printProc(s->customPtr->clientData, zuwin, widgRec,
-                                                    s->offset, &freeProc);
-            std::string text = v ? v : "";
-            if (v && freeProc) {
-                if (freeProc == TCL_DYNAMIC ||
-                    freeProc == reinterpret_cast<Tcl_FreeProc *>(Tcl_Free)) {
-                    Tcl_Free(const_cast<char *>(v));
-                } else if (freeProc == reinterpret_cast<Tcl_FreeProc *>(free)) {
-                    free(const_cast<char *>(v));
-                } else {
-                    freeProc(const_cast<char *>(v));
-                }
+    case ZU_CONFIG_BOOLEAN: return Slot<int>(widgRec, s->offset) ? "1" : "0";
+    case ZU_CONFIG_INT:
+    case ZU_CONFIG_PIXELS: return std::to_string(Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_DOUBLE:
+    case ZU_CONFIG_MM: Tcl_PrintDouble(nullptr, Slot<double>(widgRec, s->offset), buf); return buf;
+    case ZU_CONFIG_STRING: {
+        const char *v = Slot<char *>(widgRec, s->offset);
+        return v ? v : "";
+    }
+    case ZU_CONFIG_UID: {
+        Zu_Uid v = Slot<Zu_Uid>(widgRec, s->offset);
+        return v ? v : "";
+    }
+    case ZU_CONFIG_COLOR: {
+        XColor *c = Slot<XColor *>(widgRec, s->offset);
+        return c ? Zu_NameOfColor(c) : "";
+    }
+    case ZU_CONFIG_FONT: {
+        Zu_Font f = Slot<Zu_Font>(widgRec, s->offset);
+        return f ? Zu_NameOfFont(f) : "";
+    }
+    case ZU_CONFIG_BITMAP: {
+        Pixmap p = Slot<Pixmap>(widgRec, s->offset);
+        return p != None ? Zu_NameOfBitmap(display, p) : "";
+    }
+    case ZU_CONFIG_BORDER: {
+        Zu_3DBorder b = Slot<Zu_3DBorder>(widgRec, s->offset);
+        return b ? Zu_NameOf3DBorder(b) : "";
+    }
+    case ZU_CONFIG_RELIEF: return Zu_NameOfRelief(Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_CURSOR:
+    case ZU_CONFIG_ACTIVE_CURSOR: {
+        Cursor c = Slot<Cursor>(widgRec, s->offset);
+        return c != None ? Zu_NameOfCursor(display, c) : "";
+    }
+    case ZU_CONFIG_JUSTIFY:
+        return Zu_NameOfJustify(static_cast<Zu_Justify>(Slot<int>(widgRec, s->offset)));
+    case ZU_CONFIG_ANCHOR:
+        return Zu_NameOfAnchor(static_cast<Zu_Anchor>(Slot<int>(widgRec, s->offset)));
+    case ZU_CONFIG_CAP_STYLE: return Zu_NameOfCapStyle(Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_JOIN_STYLE: return Zu_NameOfJoinStyle(Slot<int>(widgRec, s->offset));
+    case ZU_CONFIG_WINDOW: {
+        Zu_Window w = Slot<Zu_Window>(widgRec, s->offset);
+        return w ? Zu_PathName(w) : "";
+    }
+    case ZU_CONFIG_CUSTOM: {
+        Tcl_FreeProc *freeProc = nullptr;
+        const char *v =
+            s->customPtr->printProc(s->customPtr->clientData, zuwin, widgRec, s->offset, &freeProc);
+        std::string text = v ? v : "";
+        if (v && freeProc) {
+            if (freeProc == TCL_DYNAMIC || freeProc == reinterpret_cast<Tcl_FreeProc *>(Tcl_Free)) {
+                Tcl_Free(const_cast<char *>(v));
+            } else if (freeProc == reinterpret_cast<Tcl_FreeProc *>(free)) {
+                free(const_cast<char *>(v));
+            } else {
+                freeProc(const_cast<char *>(v));
             }
-            return text;
         }
+        return text;
+    }
     }
     return "?? unknown type ??";
 }
@@ -387,7 +380,8 @@ extern "C" int Zu_ConfigureWidget(Tcl_Interp *interp, Zu_Window zuwin, const Zu_
             value = Zu_GetOption(zuwin, s->dbName, s->dbClass);
             source = "database entry for";
         }
-        if (value == nullptr && s->defValue != nullptr && !(s->specFlags & ZU_CONFIG_DONT_SET_DEFAULT)) {
+        if (value == nullptr && s->defValue != nullptr &&
+            !(s->specFlags & ZU_CONFIG_DONT_SET_DEFAULT)) {
             value = s->defValue;
             source = "default value for";
         }
@@ -439,43 +433,43 @@ extern "C" void Zu_FreeOptions(const Zu_ConfigSpec *specs, char *widgRec, Displa
     for (const Zu_ConfigSpec *s = specs; s->type != ZU_CONFIG_END; s++) {
         if ((s->specFlags & needFlags) != needFlags) continue;
         switch (s->type) {
-            case ZU_CONFIG_STRING: {
-                char *&slot = Slot<char *>(widgRec, s->offset);
-                if (slot) ZuFree(slot);
-                slot = nullptr;
-                break;
-            }
-            case ZU_CONFIG_COLOR: {
-                XColor *&slot = Slot<XColor *>(widgRec, s->offset);
-                if (slot) Zu_FreeColor(slot);
-                slot = nullptr;
-                break;
-            }
-            case ZU_CONFIG_FONT: {
-                Zu_Font &slot = Slot<Zu_Font>(widgRec, s->offset);
-                if (slot) Zu_FreeFont(slot);
-                slot = nullptr;
-                break;
-            }
-            case ZU_CONFIG_BITMAP: {
-                Pixmap &slot = Slot<Pixmap>(widgRec, s->offset);
-                if (slot != None) Zu_FreeBitmap(display, slot);
-                slot = None;
-                break;
-            }
-            case ZU_CONFIG_BORDER: {
-                Zu_3DBorder &slot = Slot<Zu_3DBorder>(widgRec, s->offset);
-                if (slot) Zu_Free3DBorder(slot);
-                slot = nullptr;
-                break;
-            }
-            case ZU_CONFIG_CURSOR:
-            case ZU_CONFIG_ACTIVE_CURSOR: {
-                Cursor &slot = Slot<Cursor>(widgRec, s->offset);
-                if (slot != None) Zu_FreeCursor(display, slot);
-                slot = None;
-                break;
-            }
+        case ZU_CONFIG_STRING: {
+            char *&slot = Slot<char *>(widgRec, s->offset);
+            if (slot) ZuFree(slot);
+            slot = nullptr;
+            break;
+        }
+        case ZU_CONFIG_COLOR: {
+            XColor *&slot = Slot<XColor *>(widgRec, s->offset);
+            if (slot) Zu_FreeColor(slot);
+            slot = nullptr;
+            break;
+        }
+        case ZU_CONFIG_FONT: {
+            Zu_Font &slot = Slot<Zu_Font>(widgRec, s->offset);
+            if (slot) Zu_FreeFont(slot);
+            slot = nullptr;
+            break;
+        }
+        case ZU_CONFIG_BITMAP: {
+            Pixmap &slot = Slot<Pixmap>(widgRec, s->offset);
+            if (slot != None) Zu_FreeBitmap(display, slot);
+            slot = None;
+            break;
+        }
+        case ZU_CONFIG_BORDER: {
+            Zu_3DBorder &slot = Slot<Zu_3DBorder>(widgRec, s->offset);
+            if (slot) Zu_Free3DBorder(slot);
+            slot = nullptr;
+            break;
+        }
+        case ZU_CONFIG_CURSOR:
+        case ZU_CONFIG_ACTIVE_CURSOR: {
+            Cursor &slot = Slot<Cursor>(widgRec, s->offset);
+            if (slot != None) Zu_FreeCursor(display, slot);
+            slot = None;
+            break;
+        }
         }
     }
 }

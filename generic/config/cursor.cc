@@ -25,8 +25,7 @@ void CursorInit(ZuDisplay *dispPtr) {
     if (dispPtr->cursorInit) return;
     dispPtr->cursorInit = 1;
     Tcl_InitHashTable(&dispPtr->cursorNameTable, TCL_STRING_KEYS);
-    Tcl_InitHashTable(&dispPtr->cursorDataTable,
-                      static_cast<int>(sizeof(DataKey) / sizeof(int)));
+    Tcl_InitHashTable(&dispPtr->cursorDataTable, static_cast<int>(sizeof(DataKey) / sizeof(int)));
     Tcl_InitHashTable(&dispPtr->cursorIdTable, TCL_ONE_WORD_KEYS);
 }
 
@@ -59,8 +58,8 @@ ZuCursor *GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
     cursorPtr->otherTable = &dispPtr->cursorNameTable;
     cursorPtr->hashPtr = nameHashPtr;
     cursorPtr->nextPtr = existingPtr;
-    cursorPtr->idHashPtr = Tcl_CreateHashEntry(
-        &dispPtr->cursorIdTable, reinterpret_cast<char *>(cursorPtr->cursor), &isNew);
+    cursorPtr->idHashPtr = Tcl_CreateHashEntry(&dispPtr->cursorIdTable,
+                                               reinterpret_cast<char *>(cursorPtr->cursor), &isNew);
     if (!isNew) Tcl_Panic("cursor already registered in Zu_GetCursor");
     Tcl_SetHashValue(nameHashPtr, cursorPtr);
     Tcl_SetHashValue(cursorPtr->idHashPtr, cursorPtr);
@@ -137,8 +136,7 @@ ZuCursor *GetCursorRecordFromObj(Zu_Window zuwin, Tcl_Obj *objPtr) {
         Tcl_HashEntry *hashPtr =
             Tcl_FindHashEntry(&dispPtr->cursorNameTable, Tcl_GetString(objPtr));
         if (hashPtr) {
-            for (auto *p = static_cast<ZuCursor *>(Tcl_GetHashValue(hashPtr)); p;
-                 p = p->nextPtr) {
+            for (auto *p = static_cast<ZuCursor *>(Tcl_GetHashValue(hashPtr)); p; p = p->nextPtr) {
                 if (p->display == winPtr->display) {
                     FreeCursorObj(objPtr);
                     ObjCursor(objPtr) = p;
@@ -217,8 +215,8 @@ extern "C" void Zu_FreeCursor(Display *display, Cursor cursor) {
 }
 
 extern "C" Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, const char *source,
-                                       const char *mask, int width, int height, int xHot,
-                                       int yHot, const char *fg, const char *bg) {
+                                       const char *mask, int width, int height, int xHot, int yHot,
+                                       const char *fg, const char *bg) {
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuDisplay *dispPtr = winPtr->dispPtr;
     CursorInit(dispPtr);
@@ -264,16 +262,16 @@ extern "C" Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, cons
         ZuError(interp, {"ZU", "VALUE", "CURSOR", "COLOR"}, "invalid color name \"%s\"", key.bg);
         goto error;
     }
-    cursorPtr = ZuCreateCursorFromData(zuwin, source, mask, width, height, xHot, yHot, fgColor,
-                                       bgColor);
+    cursorPtr =
+        ZuCreateCursorFromData(zuwin, source, mask, width, height, xHot, yHot, fgColor, bgColor);
     if (cursorPtr == nullptr) goto error;
     cursorPtr->resourceRefCount = 1;
     cursorPtr->objRefCount = 0;
     cursorPtr->otherTable = &dispPtr->cursorDataTable;
     cursorPtr->hashPtr = dataHashPtr;
     cursorPtr->nextPtr = nullptr;
-    cursorPtr->idHashPtr = Tcl_CreateHashEntry(
-        &dispPtr->cursorIdTable, reinterpret_cast<char *>(cursorPtr->cursor), &isNew);
+    cursorPtr->idHashPtr = Tcl_CreateHashEntry(&dispPtr->cursorIdTable,
+                                               reinterpret_cast<char *>(cursorPtr->cursor), &isNew);
     if (!isNew) Tcl_Panic("cursor already registered in Zu_GetCursorFromData");
     Tcl_SetHashValue(dataHashPtr, cursorPtr);
     Tcl_SetHashValue(cursorPtr->idHashPtr, cursorPtr);

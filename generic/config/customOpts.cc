@@ -8,7 +8,9 @@
 
 namespace {
 
-int Flags(ClientData clientData) { return static_cast<int>(reinterpret_cast<intptr_t>(clientData)); }
+int Flags(ClientData clientData) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(clientData));
+}
 
 // A copy of text for a print procedure, freed by Tcl (TCL_DYNAMIC).
 const char *Dynamic(const std::string &s, Tcl_FreeProc **freeProcPtr) {
@@ -25,8 +27,8 @@ bool IsPrefix(const char *value, const char *word) {
 
 }  // namespace
 
-int ZuStateParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                     const char *value, char *widgRec, int offset) {
+int ZuStateParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, const char *value,
+                     char *widgRec, int offset) {
     int flags = Flags(clientData);
     auto *statePtr = reinterpret_cast<int *>(widgRec + offset);
     if (value == nullptr || *value == '\0') {
@@ -80,8 +82,8 @@ const char *ZuStatePrintProc(ClientData clientData, Zu_Window zuwin, char *widgR
     return "";
 }
 
-int ZuOrientParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                      const char *value, char *widgRec, int offset) {
+int ZuOrientParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, const char *value,
+                      char *widgRec, int offset) {
     auto *orientPtr = reinterpret_cast<int *>(widgRec + offset);
     if (value == nullptr || *value == '\0' || (value[0] == 'h' && IsPrefix(value, "horizontal"))) {
         *orientPtr = ZU_ORIENT_HORIZONTAL;
@@ -112,10 +114,10 @@ struct OffsetAnchor {
     int flags;
 };
 constexpr OffsetAnchor offsetAnchors[] = {
-    {"n", ZU_OFFSET_CENTER | ZU_OFFSET_TOP},     {"ne", ZU_OFFSET_RIGHT | ZU_OFFSET_TOP},
-    {"e", ZU_OFFSET_RIGHT | ZU_OFFSET_MIDDLE},   {"se", ZU_OFFSET_RIGHT | ZU_OFFSET_BOTTOM},
-    {"s", ZU_OFFSET_CENTER | ZU_OFFSET_BOTTOM},  {"sw", ZU_OFFSET_LEFT | ZU_OFFSET_BOTTOM},
-    {"w", ZU_OFFSET_LEFT | ZU_OFFSET_MIDDLE},    {"nw", ZU_OFFSET_LEFT | ZU_OFFSET_TOP},
+    {"n", ZU_OFFSET_CENTER | ZU_OFFSET_TOP},         {"ne", ZU_OFFSET_RIGHT | ZU_OFFSET_TOP},
+    {"e", ZU_OFFSET_RIGHT | ZU_OFFSET_MIDDLE},       {"se", ZU_OFFSET_RIGHT | ZU_OFFSET_BOTTOM},
+    {"s", ZU_OFFSET_CENTER | ZU_OFFSET_BOTTOM},      {"sw", ZU_OFFSET_LEFT | ZU_OFFSET_BOTTOM},
+    {"w", ZU_OFFSET_LEFT | ZU_OFFSET_MIDDLE},        {"nw", ZU_OFFSET_LEFT | ZU_OFFSET_TOP},
     {"center", ZU_OFFSET_CENTER | ZU_OFFSET_MIDDLE},
 };
 
@@ -129,8 +131,8 @@ int BadOffset(Tcl_Interp *interp, const char *value, int allowed) {
 
 }  // namespace
 
-int ZuOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                      const char *value, char *widgRec, int offset) {
+int ZuOffsetParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, const char *value,
+                      char *widgRec, int offset) {
     int allowed = Flags(clientData);
     auto *offsetPtr = reinterpret_cast<Zu_TSOffset *>(widgRec + offset);
     Zu_TSOffset ts = {0, 0, 0};
@@ -193,8 +195,8 @@ const char *ZuOffsetPrintProc(ClientData clientData, Zu_Window zuwin, char *widg
     return Dynamic(s, freeProcPtr);
 }
 
-int ZuPixelParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
-                     const char *value, char *widgRec, int offset) {
+int ZuPixelParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, const char *value,
+                     char *widgRec, int offset) {
     auto *doublePtr = reinterpret_cast<double *>(widgRec + offset);
     double d;
     if (ZuGetDoublePixels(interp, zuwin, value ? value : "", &d) != TCL_OK) return TCL_ERROR;

@@ -38,12 +38,12 @@ bool InIntRange(double d) {
 
 // The cached conversion of a "pixel" value with units or a fraction.
 struct PixelRep {
-    double value;   // as written
-    int units;      // ZU_UNITS_*
-    Screen *screen; // the screen the cache is for, and its size then
+    double value;    // as written
+    int units;       // ZU_UNITS_*
+    Screen *screen;  // the screen the cache is for, and its size then
     int screenWidth;
     int screenMM;
-    int intValid;   // returnValue fits in an int
+    int intValid;  // returnValue fits in an int
     int returnValue;
     double doubleValue;
 };
@@ -205,7 +205,8 @@ bool PixelRepResolve(PixelRep *rep, Zu_Window zuwin) {
     if (zuwin == nullptr) return false;
     Screen *screen = Zu_Screen(zuwin);
     if (!CacheMatches(rep->screen, rep->screenWidth, rep->screenMM, screen)) {
-        rep->doubleValue = ZuDistanceToPixels(rep->value, rep->units, screen, ZuDistanceSyntax::Value);
+        rep->doubleValue =
+            ZuDistanceToPixels(rep->value, rep->units, screen, ZuDistanceSyntax::Value);
         rep->intValid = ZuRoundPixels(rep->doubleValue, &rep->returnValue);
         rep->screen = screen;
         rep->screenWidth = screen->width;
@@ -220,8 +221,7 @@ const Tcl_ObjType zuPixelObjType = {"pixel", FreePixelRep, DupPixelRep, UpdateSt
                                     SetPixelFromAnyProc};
 const Tcl_ObjType zuMMObjType = {"mm", FreeMMRep, DupMMRep, UpdateStringOfMM, SetMMFromAnyProc};
 
-bool ZuParseDistance(const char *string, ZuDistanceSyntax syntax, double *valuePtr,
-                     int *unitsPtr) {
+bool ZuParseDistance(const char *string, ZuDistanceSyntax syntax, double *valuePtr, int *unitsPtr) {
     if (string == nullptr) return false;
     char *end;
     int savedErrno = errno;
@@ -320,7 +320,8 @@ extern "C" int Zu_GetPixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj 
     }
     auto *rep = static_cast<PixelRep *>(objPtr->internalRep.twoPtrValue.ptr1);
     if (rep == nullptr) {
-        *intPtr = static_cast<int>(reinterpret_cast<intptr_t>(objPtr->internalRep.twoPtrValue.ptr2));
+        *intPtr =
+            static_cast<int>(reinterpret_cast<intptr_t>(objPtr->internalRep.twoPtrValue.ptr2));
         return TCL_OK;
     }
     if (!PixelRepResolve(rep, zuwin) || !rep->intValid) {
@@ -347,7 +348,8 @@ extern "C" int Zu_GetDoublePixelsFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tc
     }
     auto *rep = static_cast<PixelRep *>(objPtr->internalRep.twoPtrValue.ptr1);
     if (rep == nullptr) {
-        *doublePtr = static_cast<int>(reinterpret_cast<intptr_t>(objPtr->internalRep.twoPtrValue.ptr2));
+        *doublePtr =
+            static_cast<int>(reinterpret_cast<intptr_t>(objPtr->internalRep.twoPtrValue.ptr2));
         return TCL_OK;
     }
     if (!PixelRepResolve(rep, zuwin) || !InIntRange(rep->doubleValue)) {
@@ -428,8 +430,8 @@ int ZuParsePadAmount(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *specObj, int 
     if (specObj->typePtr == &zuPixelObjType) {
         objc = 1;
         objv = &single;
-    } else if (Tcl_ListObjGetElements(nullptr, specObj, &objc, &objv) != TCL_OK ||
-               objc < 1 || objc > 2) {
+    } else if (Tcl_ListObjGetElements(nullptr, specObj, &objc, &objv) != TCL_OK || objc < 1 ||
+               objc > 2) {
         return ZuError(interp, {"ZU", "VALUE", "PADDING", "PARTS"},
                        "wrong number of parts to pad specification");
     }

@@ -84,7 +84,8 @@ extern "C" int Zu_GetJustifyFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr, Zu_Just
 }
 
 extern "C" const char *Zu_NameOfJustify(Zu_Justify justify) {
-    if (justify < ZU_JUSTIFY_LEFT || justify > ZU_JUSTIFY_CENTER) return "unknown justification style";
+    if (justify < ZU_JUSTIFY_LEFT || justify > ZU_JUSTIFY_CENTER)
+        return "unknown justification style";
     return justifyNames[justify];
 }
 

@@ -21,10 +21,8 @@ Tcl_Obj *GetObjectForOption(char *recordPtr, ZuOption *optionPtr, Zu_Window zuwi
     switch (specPtr->type) {
     case ZU_OPTION_BOOLEAN:
     case ZU_OPTION_INT:
-    case ZU_OPTION_PIXELS:
-        return Tcl_NewIntObj(integer());
-    case ZU_OPTION_DOUBLE:
-        return Tcl_NewDoubleObj(*reinterpret_cast<double *>(internalPtr));
+    case ZU_OPTION_PIXELS: return Tcl_NewIntObj(integer());
+    case ZU_OPTION_DOUBLE: return Tcl_NewDoubleObj(*reinterpret_cast<double *>(internalPtr));
     case ZU_OPTION_STRING: {
         const char *s = static_cast<const char *>(pointer());
         return Tcl_NewStringObj(s ? s : "", -1);
@@ -60,8 +58,7 @@ Tcl_Obj *GetObjectForOption(char *recordPtr, ZuOption *optionPtr, Zu_Window zuwi
     }
     case ZU_OPTION_RELIEF:
         if (integer() == ZU_RELIEF_NULL) return Tcl_NewObj();
-        return Tcl_NewStringObj(NameFromList(zuOptReliefNames, 6, integer(), "unknown relief"),
-                                -1);
+        return Tcl_NewStringObj(NameFromList(zuOptReliefNames, 6, integer(), "unknown relief"), -1);
     case ZU_OPTION_JUSTIFY:
         return Tcl_NewStringObj(
             NameFromList(zuOptJustifyNames, 3, integer(), "unknown justification style"), -1);
@@ -77,13 +74,11 @@ Tcl_Obj *GetObjectForOption(char *recordPtr, ZuOption *optionPtr, Zu_Window zuwi
         const Zu_ObjCustomOption *custom = optionPtr->extra.custom;
         Tcl_Obj *objPtr = nullptr;
         if (custom && custom->getProc) {
-            objPtr = custom->getProc(custom->clientData, zuwin, recordPtr,
-                                     specPtr->internalOffset);
+            objPtr = custom->getProc(custom->clientData, zuwin, recordPtr, specPtr->internalOffset);
         }
         return objPtr ? objPtr : Tcl_NewObj();
     }
-    default:
-        Tcl_Panic("bad option type in GetObjectForOption");
+    default: Tcl_Panic("bad option type in GetObjectForOption");
     }
     return nullptr;
 }
@@ -111,8 +106,8 @@ Tcl_Obj *GetConfigList(char *recordPtr, ZuOption *optionPtr, Zu_Window zuwin) {
             Tcl_NewStringObj(optionPtr->extra.synonymPtr->specPtr->optionName, -1));
         return listPtr;
     }
-    Tcl_ListObjAppendElement(nullptr, listPtr,
-                             Tcl_NewStringObj(optionPtr->dbNameUID ? optionPtr->dbNameUID : "", -1));
+    Tcl_ListObjAppendElement(
+        nullptr, listPtr, Tcl_NewStringObj(optionPtr->dbNameUID ? optionPtr->dbNameUID : "", -1));
     Tcl_ListObjAppendElement(
         nullptr, listPtr, Tcl_NewStringObj(optionPtr->dbClassUID ? optionPtr->dbClassUID : "", -1));
     Tcl_Obj *defaultPtr = nullptr;

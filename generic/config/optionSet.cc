@@ -5,11 +5,11 @@
 
 #include "zuInt.h"
 
-const char *const zuOptReliefNames[] = {"flat", "groove", "raised", "ridge",
+const char *const zuOptReliefNames[] = {"flat",  "groove", "raised", "ridge",
                                         "solid", "sunken", nullptr};
 const char *const zuOptJustifyNames[] = {"left", "right", "center", nullptr};
-const char *const zuOptAnchorNames[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw", "center",
-                                        nullptr};
+const char *const zuOptAnchorNames[] = {"n",  "ne", "e",  "se",     "s",
+                                        "sw", "w",  "nw", "center", nullptr};
 
 namespace {
 
@@ -42,23 +42,17 @@ size_t InternalSize(Zu_OptionType type) {
     case ZU_OPTION_RELIEF:
     case ZU_OPTION_JUSTIFY:
     case ZU_OPTION_ANCHOR:
-    case ZU_OPTION_PIXELS:
-        return sizeof(int);
-    case ZU_OPTION_DOUBLE:
-        return sizeof(double);
-    case ZU_OPTION_BITMAP:
-        return sizeof(Pixmap);
-    case ZU_OPTION_CURSOR:
-        return sizeof(Cursor);
+    case ZU_OPTION_PIXELS: return sizeof(int);
+    case ZU_OPTION_DOUBLE: return sizeof(double);
+    case ZU_OPTION_BITMAP: return sizeof(Pixmap);
+    case ZU_OPTION_CURSOR: return sizeof(Cursor);
     case ZU_OPTION_STRING:
     case ZU_OPTION_COLOR:
     case ZU_OPTION_FONT:
     case ZU_OPTION_BORDER:
     case ZU_OPTION_WINDOW:
-    case ZU_OPTION_STYLE:
-        return sizeof(void *);
-    default:
-        return 0;
+    case ZU_OPTION_STYLE: return sizeof(void *);
+    default: return 0;
     }
 }
 static_assert(sizeof(double) >= sizeof(void *) && sizeof(double) >= sizeof(Pixmap),
@@ -94,8 +88,8 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
     Tcl_Obj **slotPtrPtr = specPtr->objOffset >= 0
                                ? reinterpret_cast<Tcl_Obj **>(recordPtr + specPtr->objOffset)
                                : nullptr;
-    char *internalPtr = specPtr->internalOffset >= 0 ? recordPtr + specPtr->internalOffset
-                                                     : nullptr;
+    char *internalPtr =
+        specPtr->internalOffset >= 0 ? recordPtr + specPtr->internalOffset : nullptr;
     bool nullOK = (specPtr->flags & ZU_OPT_NULL_OK) != 0;
     bool empty = nullOK && ObjectIsEmpty(valuePtr);
     NewValue value;
@@ -116,8 +110,7 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
                            specPtr->optionName);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (valuePtr == nullptr && !empty && specPtr->type != ZU_OPTION_CUSTOM &&
         specPtr->type != ZU_OPTION_SYNONYM && specPtr->type != ZU_OPTION_END) {
@@ -167,8 +160,8 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
         } else {
             const char *word = specPtr->optionName[0] ? specPtr->optionName + 1 : "value";
             if (Tcl_GetIndexFromObj(interp, valuePtr,
-                                    static_cast<const char *const *>(specPtr->clientData), word,
-                                    0, &value.i) != TCL_OK) {
+                                    static_cast<const char *const *>(specPtr->clientData), word, 0,
+                                    &value.i) != TCL_OK) {
                 return TCL_ERROR;
             }
         }
@@ -213,8 +206,8 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
         if (empty) {
             valuePtr = nullptr;
             value.i = ZU_RELIEF_NULL;
-        } else if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptReliefNames, "relief", 0,
-                                       &value.i) != TCL_OK) {
+        } else if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptReliefNames, "relief", 0, &value.i) !=
+                   TCL_OK) {
             return TCL_ERROR;
         }
         break;
@@ -316,8 +309,7 @@ void AddErrorInfo(Tcl_Interp *interp, const std::string &text) {
 
 }  // namespace
 
-void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
-                        Zu_Window zuwin) {
+void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr, Zu_Window zuwin) {
     const Zu_OptionSpec *specPtr = optionPtr->specPtr;
     bool internalFormExists = specPtr->internalOffset >= 0;
     switch (specPtr->type) {
@@ -367,8 +359,7 @@ void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -408,8 +399,8 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
         Tcl_DecrRefCount(valuePtr);
         if (code != TCL_OK) {
             if (zuwin) {
-                AddErrorInfo(interp, ZuFormat("\n    (%s for \"%.50s\" in widget \"%.50s\")", source,
-                                              specPtr->optionName, Zu_PathName(zuwin)));
+                AddErrorInfo(interp, ZuFormat("\n    (%s for \"%.50s\" in widget \"%.50s\")",
+                                              source, specPtr->optionName, Zu_PathName(zuwin)));
             } else {
                 AddErrorInfo(interp,
                              ZuFormat("\n    (%s for \"%.50s\")", source, specPtr->optionName));
@@ -485,9 +476,8 @@ extern "C" void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr) {
             specPtr->objOffset >= 0
                 ? reinterpret_cast<Tcl_Obj **>(savePtr->recordPtr + specPtr->objOffset)
                 : nullptr;
-        char *internalPtr = specPtr->internalOffset >= 0
-                                ? savePtr->recordPtr + specPtr->internalOffset
-                                : nullptr;
+        char *internalPtr =
+            specPtr->internalOffset >= 0 ? savePtr->recordPtr + specPtr->internalOffset : nullptr;
         Tcl_Obj *newPtr = slotPtrPtr ? *slotPtrPtr : nullptr;
         if (optionPtr->flags & ZU_OPTION_NEEDS_FREEING) {
             ZuOptFreeResources(optionPtr, newPtr, internalPtr, savePtr->zuwin);
@@ -527,13 +517,11 @@ extern "C" void Zu_RestoreSavedOptions(Zu_SavedOptions *savePtr) {
         case ZU_OPTION_CUSTOM: {
             const Zu_ObjCustomOption *custom = optionPtr->extra.custom;
             if (internalPtr && custom && custom->restoreProc) {
-                custom->restoreProc(custom->clientData, savePtr->zuwin, internalPtr,
-                                    savedInternal);
+                custom->restoreProc(custom->clientData, savePtr->zuwin, internalPtr, savedInternal);
             }
             break;
         }
-        default:
-            Tcl_Panic("bad option type in Zu_RestoreSavedOptions");
+        default: Tcl_Panic("bad option type in Zu_RestoreSavedOptions");
         }
     }
     savePtr->numItems = 0;
@@ -549,16 +537,14 @@ extern "C" void Zu_FreeSavedOptions(Zu_SavedOptions *savePtr) {
         Zu_SavedOption *savedPtr = &savePtr->items[i];
         if (savedPtr->optionPtr->flags & ZU_OPTION_NEEDS_FREEING) {
             ZuOptFreeResources(savedPtr->optionPtr, savedPtr->valuePtr,
-                               reinterpret_cast<char *>(&savedPtr->internalForm),
-                               savePtr->zuwin);
+                               reinterpret_cast<char *>(&savedPtr->internalForm), savePtr->zuwin);
         }
         if (savedPtr->valuePtr) Tcl_DecrRefCount(savedPtr->valuePtr);
     }
     savePtr->numItems = 0;
 }
 
-extern "C" void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable,
-                                     Zu_Window zuwin) {
+extern "C" void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable, Zu_Window zuwin) {
     char *record = static_cast<char *>(recordPtr);
     for (OptionTable *tablePtr = ZuOptTable(optionTable); tablePtr; tablePtr = tablePtr->nextPtr) {
         for (int i = 0; i < tablePtr->numOptions; i++) {
@@ -571,8 +557,8 @@ extern "C" void Zu_FreeConfigOptions(void *recordPtr, Zu_OptionTable optionTable
                 oldPtr = *slotPtrPtr;
                 *slotPtrPtr = nullptr;
             }
-            char *internalPtr = specPtr->internalOffset >= 0 ? record + specPtr->internalOffset
-                                                             : nullptr;
+            char *internalPtr =
+                specPtr->internalOffset >= 0 ? record + specPtr->internalOffset : nullptr;
             if (optionPtr->flags & ZU_OPTION_NEEDS_FREEING) {
                 ZuOptFreeResources(optionPtr, oldPtr, internalPtr, zuwin);
             }

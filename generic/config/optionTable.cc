@@ -12,7 +12,6 @@ void FreeOptionObjProc(Tcl_Obj *objPtr);
 void DupOptionObjProc(Tcl_Obj *srcPtr, Tcl_Obj *dupPtr);
 int SetOptionFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr);
 
-
 void FreeTableMemory(OptionTable *tablePtr) {
     ZuFree(tablePtr->options);
     ZuFree(tablePtr);
@@ -64,9 +63,7 @@ const Tcl_ObjType zuOptionObjType = {"option", FreeOptionObjProc, DupOptionObjPr
 
 namespace {
 
-bool IsColorType(Zu_OptionType type) {
-    return type == ZU_OPTION_COLOR || type == ZU_OPTION_BORDER;
-}
+bool IsColorType(Zu_OptionType type) { return type == ZU_OPTION_COLOR || type == ZU_OPTION_BORDER; }
 
 }  // namespace
 
@@ -79,8 +76,8 @@ extern "C" Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp,
         Tcl_SetAssocData(interp, kTableKey, DestroyOptionHashTable, hashTablePtr);
     }
     int isNew;
-    Tcl_HashEntry *hashEntryPtr = Tcl_CreateHashEntry(
-        hashTablePtr, reinterpret_cast<const char *>(templatePtr), &isNew);
+    Tcl_HashEntry *hashEntryPtr =
+        Tcl_CreateHashEntry(hashTablePtr, reinterpret_cast<const char *>(templatePtr), &isNew);
     if (!isNew) {
         auto *tablePtr = static_cast<OptionTable *>(Tcl_GetHashValue(hashEntryPtr));
         tablePtr->refCount++;
@@ -145,18 +142,15 @@ extern "C" Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp,
         case ZU_OPTION_BORDER:
         case ZU_OPTION_CURSOR:
         case ZU_OPTION_CUSTOM:
-        case ZU_OPTION_STYLE:
-            optionPtr->flags |= ZU_OPTION_NEEDS_FREEING;
-            break;
-        default:
-            break;
+        case ZU_OPTION_STYLE: optionPtr->flags |= ZU_OPTION_NEEDS_FREEING; break;
+        default: break;
         }
     }
 
     // A chained template (the end entry's clientData) is shared the same way.
     if (endPtr->clientData) {
-        tablePtr->nextPtr = ZuOptTable(Zu_CreateOptionTable(
-            interp, static_cast<const Zu_OptionSpec *>(endPtr->clientData)));
+        tablePtr->nextPtr = ZuOptTable(
+            Zu_CreateOptionTable(interp, static_cast<const Zu_OptionSpec *>(endPtr->clientData)));
     }
     return reinterpret_cast<Zu_OptionTable>(tablePtr);
 }

@@ -49,7 +49,8 @@ const int *ShiftTable() {
     static const std::array<int, 129> table = [] {
         std::array<int, 129> t{};
         for (int i = 0; i <= 128; i++) {
-            t[static_cast<size_t>(i)] = static_cast<int>(128.0 / std::cos(std::atan(i / 128.0)) + 0.5);
+            t[static_cast<size_t>(i)] =
+                static_cast<int>(128.0 / std::cos(std::atan(i / 128.0)) + 0.5);
         }
         return t;
     }();

@@ -57,7 +57,8 @@ struct StyleTsdSlot {
 Tcl_ThreadDataKey styleDataKey;
 
 StyleThreadData *Data() {
-    auto *slot = static_cast<StyleTsdSlot *>(Tcl_GetThreadData(&styleDataKey, sizeof(StyleTsdSlot)));
+    auto *slot =
+        static_cast<StyleTsdSlot *>(Tcl_GetThreadData(&styleDataKey, sizeof(StyleTsdSlot)));
     if (slot->data == nullptr) {
         slot->data = new StyleThreadData();
         Tcl_CreateThreadExitHandler(
@@ -160,9 +161,9 @@ void ZuStylePkgInit(ZuMainInfo *mainPtr) {
     Tcl_InitHashTable(&tsd->styleTable, TCL_STRING_KEYS);
     Tcl_InitHashTable(&tsd->elementTable, TCL_STRING_KEYS);
     tsd->elements.clear();
-    tsd->defaultEnginePtr = reinterpret_cast<StyleEngine *>(Zu_RegisterStyleEngine(nullptr, nullptr));
-    tsd->defaultStylePtr =
-        reinterpret_cast<Style *>(Zu_CreateStyle(nullptr, nullptr, nullptr));
+    tsd->defaultEnginePtr =
+        reinterpret_cast<StyleEngine *>(Zu_RegisterStyleEngine(nullptr, nullptr));
+    tsd->defaultStylePtr = reinterpret_cast<Style *>(Zu_CreateStyle(nullptr, nullptr, nullptr));
 }
 
 void ZuStylePkgFree(ZuMainInfo *mainPtr) {
@@ -284,12 +285,12 @@ extern "C" Zu_StyledElement Zu_GetStyledElement(Zu_Style style, int elementId,
     ((style) ? reinterpret_cast<Style *>(style)->clientData : Data()->defaultStylePtr->clientData)
 
 extern "C" void Zu_GetElementSize(Zu_Style style, Zu_StyledElement element, char *recordPtr,
-                                  Zu_Window zuwin, int width, int height, int inner,
-                                  int *widthPtr, int *heightPtr) {
+                                  Zu_Window zuwin, int width, int height, int inner, int *widthPtr,
+                                  int *heightPtr) {
     StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getSize) {
-        h->specPtr->getSize(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin,
-                            width, height, inner, widthPtr, heightPtr);
+        h->specPtr->getSize(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, width, height,
+                            inner, widthPtr, heightPtr);
     }
 }
 
@@ -298,17 +299,16 @@ extern "C" void Zu_GetElementBox(Zu_Style style, Zu_StyledElement element, char 
                                  int *xPtr, int *yPtr, int *widthPtr, int *heightPtr) {
     StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getBox) {
-        h->specPtr->getBox(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, x,
-                           y, width, height, inner, xPtr, yPtr, widthPtr, heightPtr);
+        h->specPtr->getBox(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, x, y, width,
+                           height, inner, xPtr, yPtr, widthPtr, heightPtr);
     }
 }
 
-extern "C" int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element,
-                                        char *recordPtr, Zu_Window zuwin) {
+extern "C" int Zu_GetElementBorderWidth(Zu_Style style, Zu_StyledElement element, char *recordPtr,
+                                        Zu_Window zuwin) {
     StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->getBorderWidth == nullptr) return 0;
-    return h->specPtr->getBorderWidth(STYLE_CD(style), recordPtr, h->optionsPtr.data(),
-                                      zuwin);
+    return h->specPtr->getBorderWidth(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin);
 }
 
 extern "C" void Zu_DrawElement(Zu_Style style, Zu_StyledElement element, char *recordPtr,
@@ -316,8 +316,8 @@ extern "C" void Zu_DrawElement(Zu_Style style, Zu_StyledElement element, char *r
                                int state) {
     StyledWidgetSpec *h = STYLED(element);
     if (h->specPtr->draw) {
-        h->specPtr->draw(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, d, x,
-                         y, width, height, state);
+        h->specPtr->draw(STYLE_CD(style), recordPtr, h->optionsPtr.data(), zuwin, d, x, y, width,
+                         height, state);
     }
 }
 
@@ -327,9 +327,8 @@ extern "C" Zu_Style Zu_CreateStyle(const char *name, Zu_StyleEngine engine, Clie
     int isNew;
     Tcl_HashEntry *h = Tcl_CreateHashEntry(&tsd->styleTable, name, &isNew);
     if (!isNew) return nullptr;
-    auto *style = new Style{name,
-                            engine ? reinterpret_cast<StyleEngine *>(engine) : tsd->defaultEnginePtr,
-                            clientData};
+    auto *style = new Style{
+        name, engine ? reinterpret_cast<StyleEngine *>(engine) : tsd->defaultEnginePtr, clientData};
     Tcl_SetHashValue(h, style);
     return reinterpret_cast<Zu_Style>(style);
 }
@@ -356,6 +355,8 @@ extern "C" Zu_Style Zu_AllocStyleFromObj(Tcl_Interp *interp, Tcl_Obj *objPtr) {
     return static_cast<Zu_Style>(objPtr->internalRep.twoPtrValue.ptr1);
 }
 
-extern "C" Zu_Style Zu_GetStyleFromObj(Tcl_Obj *objPtr) { return Zu_AllocStyleFromObj(nullptr, objPtr); }
+extern "C" Zu_Style Zu_GetStyleFromObj(Tcl_Obj *objPtr) {
+    return Zu_AllocStyleFromObj(nullptr, objPtr);
+}
 
 extern "C" void Zu_FreeStyleFromObj(Tcl_Obj *objPtr) {}

@@ -79,32 +79,20 @@ void ZuComputeAnchor(Zu_Anchor anchor, Zu_Window zuwin, int padX, int padY, int 
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_W:
-    case ZU_ANCHOR_SW:
-        x = left + padX;
-        break;
+    case ZU_ANCHOR_SW: x = left + padX; break;
     case ZU_ANCHOR_N:
     case ZU_ANCHOR_CENTER:
-    case ZU_ANCHOR_S:
-        x = left + (width - innerWidth - left - right) / 2;
-        break;
-    default:
-        x = width - innerWidth - right - padX;
-        break;
+    case ZU_ANCHOR_S: x = left + (width - innerWidth - left - right) / 2; break;
+    default: x = width - innerWidth - right - padX; break;
     }
     switch (anchor) {
     case ZU_ANCHOR_NW:
     case ZU_ANCHOR_N:
-    case ZU_ANCHOR_NE:
-        y = top + padY;
-        break;
+    case ZU_ANCHOR_NE: y = top + padY; break;
     case ZU_ANCHOR_W:
     case ZU_ANCHOR_CENTER:
-    case ZU_ANCHOR_E:
-        y = top + (height - innerHeight - top - bottom) / 2;
-        break;
-    default:
-        y = height - innerHeight - bottom - padY;
-        break;
+    case ZU_ANCHOR_E: y = top + (height - innerHeight - top - bottom) / 2; break;
+    default: y = height - innerHeight - bottom - padY; break;
     }
     auto clamp = [](long long v) {
         return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(v, INT_MAX)));

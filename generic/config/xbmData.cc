@@ -20,7 +20,7 @@ constexpr long kMaxBytes = 64L * 1024 * 1024;
 // A tokenizer over the text: words are runs of letters, digits, '_', '#'
 // and '.'; punctuation characters are single tokens; comments are skipped.
 class XbmTokens {
-  public:
+ public:
     explicit XbmTokens(std::string_view text) : s_(text) {}
 
     // The next token, empty at the end of the text.
@@ -36,7 +36,7 @@ class XbmTokens {
         return s_.substr(start, pos_ - start);
     }
 
-  private:
+ private:
     static bool IsWordChar(char c) {
         return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '.' ||
                c == '-' || c == '+';

@@ -58,9 +58,9 @@ enum ZuCursorSpecKind { ZU_CURSOR_SPEC_FONT, ZU_CURSOR_SPEC_BUILTIN, ZU_CURSOR_S
 
 struct ZuCursorSpec {
     ZuCursorSpecKind kind = ZU_CURSOR_SPEC_FONT;
-    int glyph = 0;                  // font glyph number (FONT)
-    int builtin = 0;                // index in the toolkit's own cursors (BUILTIN)
-    std::vector<std::string> words; // the list elements
+    int glyph = 0;                   // font glyph number (FONT)
+    int builtin = 0;                 // index in the toolkit's own cursors (BUILTIN)
+    std::vector<std::string> words;  // the list elements
 };
 
 // Glyph names of the X cursor font with their shapes, and the toolkit's
@@ -88,10 +88,9 @@ int ZuParseCursorSpec(Tcl_Interp *interp, const char *string, int isSafe, ZuCurs
 // as a failure instead of reaching Xlib's fatal default handler. Failed()
 // waits for the server to answer everything sent so far.
 class ZuXErrorCatcher {
-  public:
+ public:
     explicit ZuXErrorCatcher(Display *display)
-        : display_(display),
-          handler_(Zu_CreateErrorHandler(display, -1, -1, -1, Note, &failed_)) {}
+        : display_(display), handler_(Zu_CreateErrorHandler(display, -1, -1, -1, Note, &failed_)) {}
     ~ZuXErrorCatcher() { Zu_DeleteErrorHandler(handler_); }
     ZuXErrorCatcher(const ZuXErrorCatcher &) = delete;
     ZuXErrorCatcher &operator=(const ZuXErrorCatcher &) = delete;
@@ -100,7 +99,7 @@ class ZuXErrorCatcher {
         return failed_ != 0;
     }
 
-  private:
+ private:
     static int Note(ClientData clientData, XErrorEvent *) {
         *static_cast<int *>(clientData) = 1;
         return 0;
@@ -120,9 +119,8 @@ extern const Tcl_ObjType zuBitmapObjType;
 // Cursors (cursor.cc and the X layer in unix/cursor.cc).
 Tcl_Obj *ZuDebugCursor(Zu_Window zuwin, const char *name);
 ZuCursor *ZuGetCursorByName(Tcl_Interp *interp, Zu_Window zuwin, const char *string);
-ZuCursor *ZuCreateCursorFromData(Zu_Window zuwin, const char *source, const char *mask,
-                                 int width, int height, int xHot, int yHot, XColor fg,
-                                 XColor bg);
+ZuCursor *ZuCreateCursorFromData(Zu_Window zuwin, const char *source, const char *mask, int width,
+                                 int height, int xHot, int yHot, XColor fg, XColor bg);
 void ZupFreeCursor(ZuCursor *cursorPtr);
 // Parses a colour name for a cursor on the colormap; false if unknown.
 bool ZuCursorParseColor(Display *display, Colormap map, const char *name, XColor *colorPtr);

@@ -55,8 +55,7 @@ void ZuOptFreeResourceFromObj(int kind, Zu_Window zuwin, Tcl_Obj *objPtr);
 const char *ZuOptNameOfResource(int kind, void *resource);
 
 // Releases the resources of one internal form or value (optionSet.cc).
-void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
-                        Zu_Window zuwin);
+void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr, Zu_Window zuwin);
 
 // The names of the enumerations as value forms take them.
 extern const char *const zuOptReliefNames[];
@@ -80,7 +79,7 @@ extern const char *const zuOptAnchorNames[];
 //     }
 //     saved.Commit();
 class ZuSavedOptionsGuard {
-  public:
+ public:
     ZuSavedOptionsGuard() {
         saved_.recordPtr = nullptr;
         saved_.zuwin = nullptr;
@@ -105,7 +104,7 @@ class ZuSavedOptionsGuard {
         done_ = true;
     }
 
-  private:
+ private:
     Zu_SavedOptions saved_;
     bool done_ = false;
 };

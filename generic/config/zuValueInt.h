@@ -24,8 +24,7 @@ enum class ZuDistanceSyntax { String, Value };
 //   Parses "number ?unit?" into the number as written and its units
 //   (ZU_UNITS_*). Rejects a missing number, non-finite numbers and numbers
 //   outside the int range. Returns true on success.
-bool ZuParseDistance(const char *string, ZuDistanceSyntax syntax, double *valuePtr,
-                     int *unitsPtr);
+bool ZuParseDistance(const char *string, ZuDistanceSyntax syntax, double *valuePtr, int *unitsPtr);
 
 // ZuDistanceToPixels --
 //   Converts a parsed distance to (unrounded) pixels for a screen; the

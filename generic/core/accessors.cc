@@ -3,8 +3,11 @@
 
 #include "zuInt.h"
 
-#define ZU_ACCESSOR(type, name, expr) \
-    extern "C" type name(Zu_Window zuwin) { const ZuWindow *w = ZuWin(zuwin); return (expr); }
+#define ZU_ACCESSOR(type, name, expr)       \
+    extern "C" type name(Zu_Window zuwin) { \
+        const ZuWindow *w = ZuWin(zuwin);   \
+        return (expr);                      \
+    }
 
 ZU_ACCESSOR(Display *, Zu_Display, w->display)
 ZU_ACCESSOR(int, Zu_ScreenNumber, w->screenNum)

@@ -54,11 +54,11 @@ namespace {
 
 // Entry flags.
 enum : int {
-    SAFE_CMD = 0x1,       // stays callable in a safe interpreter
+    SAFE_CMD = 0x1,  // stays callable in a safe interpreter
     PASS_MAIN_WINDOW = 0x2,
-    USE_STRING = 0x4,     // string-based command interface
-    WIDGET_CMD = 0x8,     // a widget class: entered again under ::zu::
-    IS_INIT = 0x10,       // the procedure creates the command itself
+    USE_STRING = 0x4,  // string-based command interface
+    WIDGET_CMD = 0x8,  // a widget class: entered again under ::zu::
+    IS_INIT = 0x10,    // the procedure creates the command itself
 };
 
 struct BuiltinCmd {
@@ -154,13 +154,15 @@ void ZuCreateBuiltinCommands(Tcl_Interp *interp, ZuWindow *mainWinPtr, int isSaf
     for (int i = 0; i < numBuiltins; i++) {
         const BuiltinCmd &cmd = table[i];
         if (!Present(cmd)) continue;  // its module is not part of this build
-        ClientData cd = (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
+        ClientData cd =
+            (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, cmd.name, cd, isSafe);
     }
     for (int i = 0; i < numBuiltins; i++) {
         const BuiltinCmd &cmd = table[i];
         if (!(cmd.flags & WIDGET_CMD) || !Present(cmd)) continue;
-        ClientData cd = (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
+        ClientData cd =
+            (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, (std::string("::zu::") + cmd.name).c_str(), cd, isSafe);
     }
     if (ZuHave(ZuCreateMenuCmd)) ZuCreateMenuCmd(interp);

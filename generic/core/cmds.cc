@@ -93,8 +93,7 @@ int ZuGetDisplayOf(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Zu_Windo
     return 2;
 }
 
-int Zu_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                             Tcl_Obj *const objv[]) {
+int Zu_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const options[] = {"-displayof", "-nice", nullptr};
     if (objc > 4) {
         Tcl_WrongNumArgs(interp, 1, objv, "?-displayof window? ?-nice?");
@@ -125,8 +124,7 @@ int Zu_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
 // destroy ?window ...? -- unknown names are skipped. The main window is kept
 // preserved: a Destroy binding of one named window may destroy the whole
 // application, and then the remaining names are not looked at.
-int Zu_DestroyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                                Tcl_Obj *const objv[]) {
+int Zu_DestroyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     ZuWindow *mainPtr = static_cast<ZuWindow *>(clientData);
     ZuPreserved keepMain(mainPtr);
     for (int i = 1; i < objc; i++) {
@@ -143,13 +141,11 @@ int Zu_DestroyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     return TCL_OK;
 }
 
-int Zu_LowerObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                              Tcl_Obj *const objv[]) {
+int Zu_LowerObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return RestackCmd(clientData, interp, objc, objv, Below);
 }
 
-int Zu_RaiseObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                              Tcl_Obj *const objv[]) {
+int Zu_RaiseObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return RestackCmd(clientData, interp, objc, objv, Above);
 }
 
@@ -188,8 +184,7 @@ int Zu_UpdateObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     return TCL_OK;
 }
 
-int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                               Tcl_Obj *const objv[]) {
+int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const options[] = {"variable", "visibility", "window", nullptr};
     enum { WAIT_VARIABLE, WAIT_VISIBILITY, WAIT_WINDOW };
     if (objc != 3) {

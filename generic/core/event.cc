@@ -43,47 +43,47 @@ struct EventThreadData {
 Tcl_ThreadDataKey eventDataKey;
 
 EventThreadData *Data() {
-    return static_cast<EventThreadData *>(Tcl_GetThreadData(&eventDataKey, sizeof(EventThreadData)));
+    return static_cast<EventThreadData *>(
+        Tcl_GetThreadData(&eventDataKey, sizeof(EventThreadData)));
 }
 
 // Which mask bit an X event type is selected by.
 unsigned long TypeMask(int type) {
     switch (type) {
-        case KeyPress: return KeyPressMask;
-        case KeyRelease: return KeyReleaseMask;
-        case ButtonPress: return ButtonPressMask;
-        case ButtonRelease: return ButtonReleaseMask;
-        case MotionNotify:
-            return PointerMotionMask | PointerMotionHintMask | Button1MotionMask |
-                   Button2MotionMask | Button3MotionMask | Button4MotionMask |
-                   Button5MotionMask | ButtonMotionMask;
-        case EnterNotify: return EnterWindowMask;
-        case LeaveNotify: return LeaveWindowMask;
-        case FocusIn:
-        case FocusOut: return FocusChangeMask;
-        case KeymapNotify: return KeymapStateMask;
-        case Expose:
-        case GraphicsExpose:
-        case NoExpose: return ExposureMask;
-        case VisibilityNotify: return VisibilityChangeMask;
-        case CreateNotify: return SubstructureNotifyMask;
-        case DestroyNotify:
-        case UnmapNotify:
-        case MapNotify:
-        case ReparentNotify:
-        case ConfigureNotify:
-        case GravityNotify:
-        case CirculateNotify: return StructureNotifyMask;
-        case MapRequest:
-        case ConfigureRequest:
-        case CirculateRequest: return SubstructureRedirectMask;
-        case ResizeRequest: return ResizeRedirectMask;
-        case PropertyNotify: return PropertyChangeMask;
-        case ColormapNotify: return ColormapChangeMask;
-        case ZU_VIRTUAL_EVENT: return ZU_VIRTUAL_EVENT_MASK;
-        case ZU_ACTIVATE_EVENT:
-        case ZU_DEACTIVATE_EVENT: return ZU_ACTIVATE_MASK;
-        case ZU_MOUSE_WHEEL_EVENT: return ZU_MOUSE_WHEEL_MASK;
+    case KeyPress: return KeyPressMask;
+    case KeyRelease: return KeyReleaseMask;
+    case ButtonPress: return ButtonPressMask;
+    case ButtonRelease: return ButtonReleaseMask;
+    case MotionNotify:
+        return PointerMotionMask | PointerMotionHintMask | Button1MotionMask | Button2MotionMask |
+               Button3MotionMask | Button4MotionMask | Button5MotionMask | ButtonMotionMask;
+    case EnterNotify: return EnterWindowMask;
+    case LeaveNotify: return LeaveWindowMask;
+    case FocusIn:
+    case FocusOut: return FocusChangeMask;
+    case KeymapNotify: return KeymapStateMask;
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose: return ExposureMask;
+    case VisibilityNotify: return VisibilityChangeMask;
+    case CreateNotify: return SubstructureNotifyMask;
+    case DestroyNotify:
+    case UnmapNotify:
+    case MapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+    case GravityNotify:
+    case CirculateNotify: return StructureNotifyMask;
+    case MapRequest:
+    case ConfigureRequest:
+    case CirculateRequest: return SubstructureRedirectMask;
+    case ResizeRequest: return ResizeRedirectMask;
+    case PropertyNotify: return PropertyChangeMask;
+    case ColormapNotify: return ColormapChangeMask;
+    case ZU_VIRTUAL_EVENT: return ZU_VIRTUAL_EVENT_MASK;
+    case ZU_ACTIVATE_EVENT:
+    case ZU_DEACTIVATE_EVENT: return ZU_ACTIVATE_MASK;
+    case ZU_MOUSE_WHEEL_EVENT: return ZU_MOUSE_WHEEL_MASK;
     }
     return 0;  // selections, client messages, mapping changes
 }
@@ -96,7 +96,10 @@ void FreeDeletedHandlers(GenericHandler **headPtr, GenericHandler **tailPtr) {
     for (GenericHandler *h = *headPtr; h;) {
         GenericHandler *next = h->nextPtr;
         if (h->deleteFlag) {
-            if (prevPtr) prevPtr->nextPtr = next; else *headPtr = next;
+            if (prevPtr)
+                prevPtr->nextPtr = next;
+            else
+                *headPtr = next;
             if (*tailPtr == h) *tailPtr = prevPtr;
             ZuFree(h);
         } else {
@@ -108,7 +111,10 @@ void FreeDeletedHandlers(GenericHandler **headPtr, GenericHandler **tailPtr) {
 
 void AppendHandler(GenericHandler **headPtr, GenericHandler **tailPtr, GenericHandler *h) {
     h->nextPtr = nullptr;
-    if (*tailPtr) (*tailPtr)->nextPtr = h; else *headPtr = h;
+    if (*tailPtr)
+        (*tailPtr)->nextPtr = h;
+    else
+        *headPtr = h;
     *tailPtr = h;
 }
 
@@ -150,28 +156,28 @@ void RunClientMessageHandlers(EventThreadData *tsdPtr, ZuWindow *winPtr, XEvent 
 //   events in which the server reports none.
 void UpdateButtonState(ZuDisplay *dispPtr, XEvent *eventPtr) {
     switch (eventPtr->type) {
-        case ButtonPress: {
-            unsigned b = eventPtr->xbutton.button;
-            dispPtr->mouseButtonWindow = eventPtr->xbutton.window;
-            eventPtr->xbutton.state |= dispPtr->mouseButtonState;
-            if (b >= 1 && b <= 5) dispPtr->mouseButtonState |= (Button1Mask << (b - 1));
-            break;
-        }
-        case ButtonRelease: {
-            unsigned b = eventPtr->xbutton.button;
+    case ButtonPress: {
+        unsigned b = eventPtr->xbutton.button;
+        dispPtr->mouseButtonWindow = eventPtr->xbutton.window;
+        eventPtr->xbutton.state |= dispPtr->mouseButtonState;
+        if (b >= 1 && b <= 5) dispPtr->mouseButtonState |= (Button1Mask << (b - 1));
+        break;
+    }
+    case ButtonRelease: {
+        unsigned b = eventPtr->xbutton.button;
+        dispPtr->mouseButtonWindow = None;
+        if (b >= 1 && b <= 5) dispPtr->mouseButtonState &= ~(Button1Mask << (b - 1));
+        eventPtr->xbutton.state |= dispPtr->mouseButtonState;
+        break;
+    }
+    case MotionNotify:
+        if (dispPtr->mouseButtonState && dispPtr->mouseButtonWindow == eventPtr->xmotion.window) {
+            eventPtr->xmotion.state |= dispPtr->mouseButtonState;
+        } else {
             dispPtr->mouseButtonWindow = None;
-            if (b >= 1 && b <= 5) dispPtr->mouseButtonState &= ~(Button1Mask << (b - 1));
-            eventPtr->xbutton.state |= dispPtr->mouseButtonState;
-            break;
+            dispPtr->mouseButtonState = 0;
         }
-        case MotionNotify:
-            if (dispPtr->mouseButtonState && dispPtr->mouseButtonWindow == eventPtr->xmotion.window) {
-                eventPtr->xmotion.state |= dispPtr->mouseButtonState;
-            } else {
-                dispPtr->mouseButtonWindow = None;
-                dispPtr->mouseButtonState = 0;
-            }
-            break;
+        break;
     }
 }
 
@@ -193,16 +199,16 @@ void CreateXIC(ZuWindow *winPtr) {
     if (winPtr->window == None) return;
     if (dispPtr->inputStyle & XIMPreeditPosition) {
         XPoint spot = {0, 0};
-        XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet,
-                                                    dispPtr->inputXfs, nullptr);
+        XVaNestedList preedit =
+            XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, dispPtr->inputXfs, nullptr);
         winPtr->inputContext = XCreateIC(dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle,
                                          XNClientWindow, winPtr->window, XNFocusWindow,
                                          winPtr->window, XNPreeditAttributes, preedit, nullptr);
         XFree(preedit);
     } else {
-        winPtr->inputContext = XCreateIC(dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle,
-                                         XNClientWindow, winPtr->window, XNFocusWindow,
-                                         winPtr->window, nullptr);
+        winPtr->inputContext =
+            XCreateIC(dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle, XNClientWindow,
+                      winPtr->window, XNFocusWindow, winPtr->window, nullptr);
     }
     if (winPtr->inputContext == nullptr) return;
     long im_event_mask = 0;
@@ -240,7 +246,8 @@ int WindowEventProc(Tcl_Event *evPtr, int flags) {
     auto *wevPtr = reinterpret_cast<ZuWindowEvent *>(evPtr);
     EventThreadData *tsdPtr = Data();
     if (tsdPtr->restrictProc) {
-        Zu_RestrictAction result = tsdPtr->restrictProc(tsdPtr->restrictArg, &wevPtr->event.general);
+        Zu_RestrictAction result =
+            tsdPtr->restrictProc(tsdPtr->restrictArg, &wevPtr->event.general);
         if (result == ZU_DEFER_EVENT) return 0;
         if (result == ZU_DISCARD_EVENT) {
             CleanUpEvent(&wevPtr->event.general);
@@ -299,7 +306,10 @@ extern "C" void Zu_CreateEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
     h->proc = proc;
     h->clientData = clientData;
     h->nextPtr = nullptr;
-    if (lastPtr) lastPtr->nextPtr = h; else winPtr->handlerList = h;
+    if (lastPtr)
+        lastPtr->nextPtr = h;
+    else
+        winPtr->handlerList = h;
 }
 
 extern "C" void Zu_DeleteEventHandler(Zu_Window zuwin, unsigned long mask, Zu_EventProc *proc,
@@ -315,7 +325,10 @@ extern "C" void Zu_DeleteEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
     for (InProgress *ip = Data()->pendingPtr; ip; ip = ip->nextPtr) {
         if (ip->nextHandler == h) ip->nextHandler = h->nextPtr;
     }
-    if (prevPtr) prevPtr->nextPtr = h->nextPtr; else winPtr->handlerList = h->nextPtr;
+    if (prevPtr)
+        prevPtr->nextPtr = h->nextPtr;
+    else
+        winPtr->handlerList = h->nextPtr;
     ZuFree(h);
 }
 
@@ -334,7 +347,8 @@ extern "C" void Zu_DeleteGenericHandler(Zu_GenericProc *proc, ClientData clientD
     for (GenericHandler *h = tsdPtr->genericList; h; h = h->nextPtr) {
         if (h->proc == proc && h->clientData == clientData) h->deleteFlag = 1;
     }
-    if (tsdPtr->handlersActive == 0) FreeDeletedHandlers(&tsdPtr->genericList, &tsdPtr->lastGenericPtr);
+    if (tsdPtr->handlersActive == 0)
+        FreeDeletedHandlers(&tsdPtr->genericList, &tsdPtr->lastGenericPtr);
 }
 
 extern "C" void Zu_CreateClientMessageHandler(Zu_ClientMessageProc *proc) {
@@ -388,14 +402,14 @@ Time ZuCurrentTime(ZuDisplay *dispPtr) {
         XEvent *e = ip->eventPtr;
         if (e->xany.display == dispPtr->display) {
             switch (e->type) {
-                case ButtonPress:
-                case ButtonRelease: return e->xbutton.time;
-                case KeyPress:
-                case KeyRelease: return e->xkey.time;
-                case MotionNotify: return e->xmotion.time;
-                case EnterNotify:
-                case LeaveNotify: return e->xcrossing.time;
-                case PropertyNotify: return e->xproperty.time;
+            case ButtonPress:
+            case ButtonRelease: return e->xbutton.time;
+            case KeyPress:
+            case KeyRelease: return e->xkey.time;
+            case MotionNotify: return e->xmotion.time;
+            case EnterNotify:
+            case LeaveNotify: return e->xcrossing.time;
+            case PropertyNotify: return e->xproperty.time;
             }
         }
     }
@@ -453,7 +467,8 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
             }
         }
 
-        if ((dispPtr->flags & ZU_DISPLAY_USE_IM) && !(winPtr->flags & (ZU_WF_DEAD | ZU_WF_IC_TRIED))) {
+        if ((dispPtr->flags & ZU_DISPLAY_USE_IM) &&
+            !(winPtr->flags & (ZU_WF_DEAD | ZU_WF_IC_TRIED))) {
             winPtr->flags |= ZU_WF_IC_TRIED;
             if (dispPtr->inputMethod) CreateXIC(winPtr);
         }
@@ -515,7 +530,8 @@ extern "C" void Zu_QueueWindowEvent(XEvent *eventPtr, Tcl_QueuePosition position
             return;
         }
         ZuEvent *delayed = dispPtr->delayedMotionPtr;
-        if (eventPtr->type == MotionNotify && eventPtr->xmotion.window == delayed->general.xmotion.window) {
+        if (eventPtr->type == MotionNotify &&
+            eventPtr->xmotion.window == delayed->general.xmotion.window) {
             *delayed = copy;
             return;
         }

@@ -38,7 +38,7 @@ const Zu_ArgvInfo argTable[] = {
 // Holds windowMutex for the part of initialisation that fills the
 // argument statics, releasing it on every way out.
 class WindowMutexLock {
-  public:
+ public:
     WindowMutexLock() { Tcl_MutexLock(&windowMutex); }
     ~WindowMutexLock() { Unlock(); }
     void Unlock() {
@@ -50,7 +50,7 @@ class WindowMutexLock {
     WindowMutexLock(const WindowMutexLock &) = delete;
     WindowMutexLock &operator=(const WindowMutexLock &) = delete;
 
-  private:
+ private:
     bool locked_ = true;
 };
 
@@ -141,7 +141,9 @@ int Initialize(Tcl_Interp *interp) {
     struct ArgList {
         int n = 0;
         const char **v = nullptr;
-        ~ArgList() { if (v) ZuFree(v); }
+        ~ArgList() {
+            if (v) ZuFree(v);
+        }
     } args;
 
     Tcl_Obj *argString = nullptr;
@@ -197,9 +199,18 @@ int Initialize(Tcl_Interp *interp) {
             Tcl_SetVar2(interp, "env", "DISPLAY", display, TCL_GLOBAL_ONLY);
         }
     }
-    if (colormap) { vec.push_back("-colormap"); vec.push_back(colormap); }
-    if (use) { vec.push_back("-use"); vec.push_back(use); }
-    if (visual) { vec.push_back("-visual"); vec.push_back(visual); }
+    if (colormap) {
+        vec.push_back("-colormap");
+        vec.push_back(colormap);
+    }
+    if (use) {
+        vec.push_back("-use");
+        vec.push_back(use);
+    }
+    if (visual) {
+        vec.push_back("-visual");
+        vec.push_back(visual);
+    }
     vec.push_back(nullptr);
 
     int code = TCL_ERROR;

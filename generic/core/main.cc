@@ -126,8 +126,8 @@ extern "C" void Zu_MainEx(int argc, char **argv, Tcl_AppInitProc *appInitProc, T
             Tcl_DecrRefCount(path);
             argc--;
             argv++;
-        } else if (argc > 2 && strlen(argv[1]) >= 2 && strncmp(argv[1], "-file", strlen(argv[1])) == 0 &&
-                   argv[2][0] != '-') {
+        } else if (argc > 2 && strlen(argv[1]) >= 2 &&
+                   strncmp(argv[1], "-file", strlen(argv[1])) == 0 && argv[2][0] != '-') {
             path = NewNativeObj(argv[2]);
             Tcl_IncrRefCount(path);
             Tcl_SetStartupScript(path, nullptr);
@@ -147,7 +147,8 @@ extern "C" void Zu_MainEx(int argc, char **argv, Tcl_AppInitProc *appInitProc, T
     argv++;
     Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(argc), TCL_GLOBAL_ONLY);
     Tcl_Obj *argvObj = Tcl_NewListObj(0, nullptr);
-    for (int i = 0; i < argc; i++) Tcl_ListObjAppendElement(nullptr, argvObj, NewNativeObj(argv[i]));
+    for (int i = 0; i < argc; i++)
+        Tcl_ListObjAppendElement(nullptr, argvObj, NewNativeObj(argv[i]));
     Tcl_SetVar2Ex(interp, "argv", nullptr, argvObj, TCL_GLOBAL_ONLY);
 
     is.tty = isatty(0);
@@ -155,7 +156,8 @@ extern "C" void Zu_MainEx(int argc, char **argv, Tcl_AppInitProc *appInitProc, T
                   TCL_GLOBAL_ONLY);
 
     if (appInitProc(interp) != TCL_OK) {
-        ZupDisplayWarning(Tcl_GetStringResult(interp), "application-specific initialization failed");
+        ZupDisplayWarning(Tcl_GetStringResult(interp),
+                          "application-specific initialization failed");
     }
 
     path = Tcl_GetStartupScript(&encodingName);

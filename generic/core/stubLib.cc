@@ -16,11 +16,11 @@ ZUAPI const char *Zu_InitStubs(Tcl_Interp *interp, const char *version, int exac
     if (actual == nullptr) return nullptr;
     const auto *stubs = static_cast<const ZuStubs *>(data);
     if (stubs == nullptr || stubs->magic != ZU_STUBS_MAGIC) {
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("this implementation of Zu does not support stubs", -1));
+        Tcl_SetObjResult(interp,
+                         Tcl_NewStringObj("this implementation of Zu does not support stubs", -1));
         return nullptr;
     }
     zuStubsPtr = stubs;
     return zuStubsPtr->zu_PkgInitStubsCheck(interp, version, exact);
 }
-
 }

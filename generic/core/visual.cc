@@ -14,19 +14,25 @@ struct VisualName {
 };
 
 const VisualName visualNames[] = {
-    {"best", 1, -1},         {"directcolor", 2, DirectColor}, {"grayscale", 1, GrayScale},
-    {"greyscale", 1, GrayScale}, {"pseudocolor", 1, PseudoColor}, {"staticcolor", 7, StaticColor},
-    {"staticgray", 7, StaticGray}, {"staticgrey", 7, StaticGray}, {"truecolor", 1, TrueColor},
+    {"best", 1, -1},
+    {"directcolor", 2, DirectColor},
+    {"grayscale", 1, GrayScale},
+    {"greyscale", 1, GrayScale},
+    {"pseudocolor", 1, PseudoColor},
+    {"staticcolor", 7, StaticColor},
+    {"staticgray", 7, StaticGray},
+    {"staticgrey", 7, StaticGray},
+    {"truecolor", 1, TrueColor},
 };
 
 int ClassRank(int cls) {
     switch (cls) {
-        case StaticGray:
-        case GrayScale: return 1;
-        case StaticColor: return 3;
-        case PseudoColor: return 7;
-        case TrueColor:
-        case DirectColor: return 5;
+    case StaticGray:
+    case GrayScale: return 1;
+    case StaticColor: return 3;
+    case PseudoColor: return 7;
+    case TrueColor:
+    case DirectColor: return 5;
     }
     return 0;
 }
@@ -47,7 +53,8 @@ Colormap ColormapFor(ZuWindow *winPtr, Visual *visual) {
         }
     }
     auto *c = ZuAlloc<ZuColormap>();
-    c->colormap = XCreateColormap(display, RootWindow(display, winPtr->screenNum), visual, AllocNone);
+    c->colormap =
+        XCreateColormap(display, RootWindow(display, winPtr->screenNum), visual, AllocNone);
     c->visual = visual;
     c->refCount = 1;
     c->shareable = 1;
@@ -81,7 +88,8 @@ extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char 
         int n = 0;
         XVisualInfo *src = XGetVisualInfo(otherPtr->display, VisualIDMask, &tmpl, &n);
         if (src == nullptr) {
-            ZuError(interp, {"ZU", "VISUAL", "INAPPROPRIATE"}, "couldn't find an appropriate visual");
+            ZuError(interp, {"ZU", "VISUAL", "INAPPROPRIATE"},
+                    "couldn't find an appropriate visual");
             return nullptr;
         }
         XVisualInfo want = *src;
@@ -92,7 +100,8 @@ extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char 
                     VisualBitsPerRGBMask;
         XVisualInfo *found = XGetVisualInfo(display, mask, &want, &n);
         if (found == nullptr) {
-            ZuError(interp, {"ZU", "VISUAL", "INAPPROPRIATE"}, "couldn't find an appropriate visual");
+            ZuError(interp, {"ZU", "VISUAL", "INAPPROPRIATE"},
+                    "couldn't find an appropriate visual");
             return nullptr;
         }
         Visual *v = found->visual;
@@ -141,7 +150,8 @@ extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char 
             }
         }
         if (match == nullptr) {
-            std::string msg = ZuFormat("unknown or ambiguous visual name \"%s\": class must be ", string);
+            std::string msg =
+                ZuFormat("unknown or ambiguous visual name \"%s\": class must be ", string);
             for (const VisualName &vn : visualNames) {
                 msg += vn.name;
                 msg += ", ";
@@ -216,8 +226,8 @@ extern "C" Colormap Zu_GetColormap(Tcl_Interp *interp, Zu_Window zuwin, const ch
     if (other == nullptr) return None;
     ZuWindow *otherPtr = ZuWin(other);
     if (otherPtr->display != display || otherPtr->screenNum != winPtr->screenNum) {
-        ZuError(interp, {"ZU", "COLORMAP", "SCREEN"}, "can't use colormap for %s: not on same screen",
-                string);
+        ZuError(interp, {"ZU", "COLORMAP", "SCREEN"},
+                "can't use colormap for %s: not on same screen", string);
         return None;
     }
     if (otherPtr->visual != winPtr->visual) {

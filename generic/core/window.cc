@@ -331,10 +331,9 @@ ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr) 
     winPtr->atts.backing_planes = 0xffffffffUL;
     winPtr->atts.backing_pixel = 0;
     winPtr->atts.save_under = False;
-    winPtr->atts.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                              ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
-                              PointerMotionMask | ExposureMask | VisibilityChangeMask |
-                              PropertyChangeMask | ColormapChangeMask;
+    winPtr->atts.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
+                              VisibilityChangeMask | PropertyChangeMask | ColormapChangeMask;
     winPtr->atts.do_not_propagate_mask = 0;
     winPtr->atts.override_redirect = False;
     winPtr->atts.cursor = None;
@@ -361,8 +360,9 @@ extern "C" Zu_Window Zu_CreateWindowFromPath(Tcl_Interp *interp, Zu_Window zuwin
         ZuError(interp, {"ZU", "VALUE", "WINDOW_PATH"}, "bad window path name \"%s\"", pathName);
         return nullptr;
     }
-    std::string parentName =
-        (dot == pathName) ? std::string(".") : std::string(pathName, static_cast<size_t>(dot - pathName));
+    std::string parentName = (dot == pathName)
+                                 ? std::string(".")
+                                 : std::string(pathName, static_cast<size_t>(dot - pathName));
     Zu_Window parent = Zu_NameToWindow(interp, parentName.c_str(), zuwin);
     if (parent == nullptr) return nullptr;
     return Zu_CreateWindow(interp, parent, dot + 1, screenName);
@@ -409,7 +409,8 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->busyTable, TCL_ONE_WORD_KEYS);
     winPtr->dispPtr->refCount++;
 
-    const char *appName = ZuHave(Zu_SetAppName) ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
+    const char *appName =
+        ZuHave(Zu_SetAppName) ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));

@@ -47,8 +47,7 @@ void ZuDoConfigureNotify(ZuWindow *winPtr) {
     event.xconfigure.width = winPtr->changes.width;
     event.xconfigure.height = winPtr->changes.height;
     event.xconfigure.border_width = winPtr->changes.border_width;
-    event.xconfigure.above =
-        (winPtr->changes.stack_mode == Above) ? winPtr->changes.sibling : None;
+    event.xconfigure.above = (winPtr->changes.stack_mode == Above) ? winPtr->changes.sibling : None;
     event.xconfigure.override_redirect = winPtr->atts.override_redirect;
     Zu_HandleEvent(&event);
 }
@@ -119,12 +118,14 @@ extern "C" void Zu_ChangeWindowAttributes(Zu_Window zuwin, unsigned long valueMa
         // The pixel and pixmap forms exclude each other.
         if (valueMask & CWBackPixel) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBackPixmap);
         if (valueMask & CWBackPixmap) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBackPixel);
-        if (valueMask & CWBorderPixel) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixmap);
-        if (valueMask & CWBorderPixmap) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixel);
+        if (valueMask & CWBorderPixel)
+            winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixmap);
+        if (valueMask & CWBorderPixmap)
+            winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixel);
     }
     AttributesChanged(winPtr, valueMask);
-    if ((valueMask & CWColormap) && winPtr->window != None &&
-        !(winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmAddToColormapWindows)) {
+    if ((valueMask & CWColormap) && winPtr->window != None && !(winPtr->flags & ZU_WF_WM_MANAGED) &&
+        ZuHave(ZuWmAddToColormapWindows)) {
         ZuWmAddToColormapWindows(winPtr);
         winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
     }

@@ -16,7 +16,8 @@ int ErrorProc(Display *display, XErrorEvent *errEventPtr) {
     ZuDisplay *dispPtr = ZuGetDisplay(display);
     if (dispPtr != nullptr) {
         for (ZuErrorHandler *h = dispPtr->errorPtr; h; h = h->nextPtr) {
-            if (errEventPtr->serial < h->firstRequest || errEventPtr->serial > h->lastRequest) continue;
+            if (errEventPtr->serial < h->firstRequest || errEventPtr->serial > h->lastRequest)
+                continue;
             if (h->error != -1 && h->error != errEventPtr->error_code) continue;
             if (h->request != -1 && h->request != errEventPtr->request_code) continue;
             if (h->minorCode != -1 && h->minorCode != errEventPtr->minor_code) continue;

@@ -60,10 +60,9 @@ int CaretCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
     ZuCaret *caret = &ZuWin(zuwin)->dispPtr->caret;
 
     if (objc == 2) {
-        Tcl_Obj *items[6] = {
-            Tcl_NewStringObj("-height", -1), Tcl_NewIntObj(caret->height),
-            Tcl_NewStringObj("-x", -1),      Tcl_NewIntObj(caret->x),
-            Tcl_NewStringObj("-y", -1),      Tcl_NewIntObj(caret->y)};
+        Tcl_Obj *items[6] = {Tcl_NewStringObj("-height", -1), Tcl_NewIntObj(caret->height),
+                             Tcl_NewStringObj("-x", -1),      Tcl_NewIntObj(caret->x),
+                             Tcl_NewStringObj("-y", -1),      Tcl_NewIntObj(caret->y)};
         Tcl_SetObjResult(interp, Tcl_NewListObj(6, items));
         return TCL_OK;
     }
@@ -85,9 +84,12 @@ int CaretCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
             Tcl_GetIntFromObj(interp, objv[i + 1], &value) != TCL_OK) {
             return TCL_ERROR;
         }
-        if (index == CARET_X) x = value;
-        else if (index == CARET_Y) y = value;
-        else height = value;
+        if (index == CARET_X)
+            x = value;
+        else if (index == CARET_Y)
+            y = value;
+        else
+            height = value;
     }
     if (height < 0) height = Zu_Height(zuwin);
     if (ZuHave(Zu_SetCaretPos)) {
@@ -172,8 +174,7 @@ int ScalingCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
     return TCL_ERROR;
 }
 
-int UseinputmethodsCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                       Tcl_Obj *const objv[]) {
+int UseinputmethodsCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     ZuWindow *mainPtr = LiveMainWindow(clientData, interp, objv[0]);
     if (mainPtr == nullptr) return TCL_ERROR;
     if (Tcl_IsSafe(interp)) {

@@ -352,9 +352,9 @@ extern "C" void Zu_UnderlineChars(Display *display, Drawable drawable, GC gc, Zu
                               lastByte);
 }
 
-extern "C" void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc,
-                                          Zu_Font font, const char *string, int numBytes, int x,
-                                          int y, int firstByte, int lastByte) {
+extern "C" void ZuUnderlineCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
+                                          const char *string, int numBytes, int x, int y,
+                                          int firstByte, int lastByte) {
     ZuFont *fontPtr = ZuFontOf(font);
     int startX = 0, endX = 0;
     ZupMeasureCharsInContext(font, string, numBytes, 0, firstByte, -1, 0, &startX);
@@ -498,9 +498,8 @@ extern "C" int Zu_PostscriptFontName(Zu_Font font, Tcl_DString *dsPtr) {
     }
     const char *slantString = nullptr;
     if (fontPtr->fa.slant != ZU_FS_ROMAN) {
-        slantString = (name == "Helvetica" || name == "Courier" || name == "AvantGarde")
-                          ? "Oblique"
-                          : "Italic";
+        slantString = (name == "Helvetica" || name == "Courier" || name == "AvantGarde") ? "Oblique"
+                                                                                         : "Italic";
     }
     if (weightString == nullptr && slantString == nullptr) {
         if (name == "Times" || name == "NewCenturySchlbk" || name == "Palatino") name += "-Roman";

@@ -201,14 +201,13 @@ int FontNames(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const objv
 
 // Zu_FontObjCmd --
 //   The "font" command; clientData is the application's main window.
-int Zu_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                  Tcl_Obj *const objv[]) {
-    static const char *const optionStrings[] = {"actual", "configure", "create", "delete",
-                                                "families", "measure", "metrics", "names",
-                                                nullptr};
+int Zu_FontObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static const char *const optionStrings[] = {"actual",  "configure", "create",
+                                                "delete",  "families",  "measure",
+                                                "metrics", "names",     nullptr};
     using Proc = int (*)(Tcl_Interp *, Zu_Window, int, Tcl_Obj *const[]);
-    static const Proc procs[] = {FontActual, FontConfigure, FontCreate,  FontDelete,
-                                 FontFamilies, FontMeasure, FontMetrics, FontNames};
+    static const Proc procs[] = {FontActual,   FontConfigure, FontCreate,  FontDelete,
+                                 FontFamilies, FontMeasure,   FontMetrics, FontNames};
     Zu_Window zuwin = ZuHandle(static_cast<ZuWindow *>(clientData));
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "option ?arg?");

@@ -7,8 +7,8 @@
 
 namespace {
 
-const char *const fontOpt[] = {"-family", "-size", "-weight", "-slant", "-underline",
-                               "-overstrike", nullptr};
+const char *const fontOpt[] = {"-family",    "-size",       "-weight", "-slant",
+                               "-underline", "-overstrike", nullptr};
 enum { FONT_FAMILY, FONT_SIZE, FONT_WEIGHT, FONT_SLANT, FONT_UNDERLINE, FONT_OVERSTRIKE };
 
 struct StateMap {
@@ -16,17 +16,21 @@ struct StateMap {
     const char *strKey;
 };
 
-const StateMap weightMap[] = {{ZU_FW_NORMAL, "normal"}, {ZU_FW_BOLD, "bold"}, {ZU_FW_UNKNOWN, nullptr}};
-const StateMap slantMap[] = {{ZU_FS_ROMAN, "roman"}, {ZU_FS_ITALIC, "italic"}, {ZU_FS_UNKNOWN, nullptr}};
+const StateMap weightMap[] = {
+    {ZU_FW_NORMAL, "normal"}, {ZU_FW_BOLD, "bold"}, {ZU_FW_UNKNOWN, nullptr}};
+const StateMap slantMap[] = {
+    {ZU_FS_ROMAN, "roman"}, {ZU_FS_ITALIC, "italic"}, {ZU_FS_UNKNOWN, nullptr}};
 const StateMap xlfdWeightMap[] = {{ZU_FW_NORMAL, "normal"}, {ZU_FW_NORMAL, "medium"},
                                   {ZU_FW_NORMAL, "book"},   {ZU_FW_NORMAL, "light"},
                                   {ZU_FW_BOLD, "bold"},     {ZU_FW_BOLD, "demi"},
                                   {ZU_FW_BOLD, "demibold"}, {ZU_FW_NORMAL, nullptr}};
-const StateMap xlfdSlantMap[] = {{ZU_XLFD_ROMAN, "r"}, {ZU_XLFD_ITALIC, "i"},
-                                 {ZU_XLFD_OBLIQUE, "o"}, {ZU_XLFD_ROMAN, nullptr}};
-const StateMap xlfdSetwidthMap[] = {{ZU_SW_NORMAL, "normal"}, {ZU_SW_CONDENSE, "narrow"},
+const StateMap xlfdSlantMap[] = {
+    {ZU_XLFD_ROMAN, "r"}, {ZU_XLFD_ITALIC, "i"}, {ZU_XLFD_OBLIQUE, "o"}, {ZU_XLFD_ROMAN, nullptr}};
+const StateMap xlfdSetwidthMap[] = {{ZU_SW_NORMAL, "normal"},
+                                    {ZU_SW_CONDENSE, "narrow"},
                                     {ZU_SW_CONDENSE, "semicondensed"},
-                                    {ZU_SW_CONDENSE, "condensed"}, {ZU_SW_UNKNOWN, nullptr}};
+                                    {ZU_SW_CONDENSE, "condensed"},
+                                    {ZU_SW_UNKNOWN, nullptr}};
 
 // FindStateNum --
 //   The number of a key in a state map (exact match), or the map's final
@@ -68,15 +72,15 @@ const char *fontAliasesTable[][5] = {
 };
 
 const char *const systemClass[] = {"fixed", "chicago", "osaka", "sistemny", nullptr};
-const char *const serifClass[] = {"times", "palatino", "mincho", "song ti", "ms serif",
-                                  "simplified arabic", "latinski", nullptr};
-const char *const sansClass[] = {"helvetica", "gothic", "ms sans serif", "traditional arabic",
-                                 "bastion", nullptr};
-const char *const monoClass[] = {"courier", "gothic", "fangsong ti", "simplified arabic fixed",
-                                 "monaco", "pryamoy", nullptr};
+const char *const serifClass[] = {"times",    "palatino",          "mincho",   "song ti",
+                                  "ms serif", "simplified arabic", "latinski", nullptr};
+const char *const sansClass[] = {"helvetica",          "gothic",  "ms sans serif",
+                                 "traditional arabic", "bastion", nullptr};
+const char *const monoClass[] = {"courier", "gothic",  "fangsong ti", "simplified arabic fixed",
+                                 "monaco",  "pryamoy", nullptr};
 const char *const symbolClass[] = {"symbol", "dingbats", "wingdings", nullptr};
-const char *const *const fontFallbacks[] = {systemClass, serifClass, sansClass, monoClass,
-                                            symbolClass, nullptr};
+const char *const *const fontFallbacks[] = {systemClass, serifClass,  sansClass,
+                                            monoClass,   symbolClass, nullptr};
 const char *const globalFontClass[] = {"symbol", "lucida sans unicode", "bitstream cyberbit",
                                        "chicago", nullptr};
 
@@ -112,8 +116,8 @@ int ZuUtfToChar(const char *src, const char *end, int *chPtr) {
         return 3;
     }
     if ((u[0] & 0xf8) == 0xf0 && cont(1) && cont(2) && cont(3)) {
-        *chPtr = ((u[0] & 0x07) << 18) | ((u[1] & 0x3f) << 12) | ((u[2] & 0x3f) << 6) |
-                 (u[3] & 0x3f);
+        *chPtr =
+            ((u[0] & 0x07) << 18) | ((u[1] & 0x3f) << 12) | ((u[2] & 0x3f) << 6) | (u[3] & 0x3f);
         return 4;
     }
     *chPtr = u[0];
@@ -162,9 +166,20 @@ int ZuFontGetPoints(Zu_Window zuwin, int size) {
 //   an XLFD; sets no message.
 int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttributes *xaPtr) {
     enum {
-        XLFD_FOUNDRY, XLFD_FAMILY, XLFD_WEIGHT, XLFD_SLANT, XLFD_SETWIDTH, XLFD_ADD_STYLE,
-        XLFD_PIXEL_SIZE, XLFD_POINT_SIZE, XLFD_RESOLUTION_X, XLFD_RESOLUTION_Y, XLFD_SPACING,
-        XLFD_AVERAGE_WIDTH, XLFD_CHARSET, XLFD_NUMFIELDS
+        XLFD_FOUNDRY,
+        XLFD_FAMILY,
+        XLFD_WEIGHT,
+        XLFD_SLANT,
+        XLFD_SETWIDTH,
+        XLFD_ADD_STYLE,
+        XLFD_PIXEL_SIZE,
+        XLFD_POINT_SIZE,
+        XLFD_RESOLUTION_X,
+        XLFD_RESOLUTION_Y,
+        XLFD_SPACING,
+        XLFD_AVERAGE_WIDTH,
+        XLFD_CHARSET,
+        XLFD_NUMFIELDS
     };
     ZuXLFDAttributes xa;
     if (xaPtr == nullptr) xaPtr = &xa;
@@ -213,7 +228,8 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
     faPtr->size = 12;
     if (FieldSpecified(field[XLFD_POINT_SIZE])) {
         if (field[XLFD_POINT_SIZE][0] == '[') {
-            faPtr->size = static_cast<int>(strtol(field[XLFD_POINT_SIZE] + 1, nullptr, 10) % 10000000);
+            faPtr->size =
+                static_cast<int>(strtol(field[XLFD_POINT_SIZE] + 1, nullptr, 10) % 10000000);
         } else if (Tcl_GetInt(nullptr, field[XLFD_POINT_SIZE], &faPtr->size) == TCL_OK) {
             faPtr->size /= 10;
         } else {
@@ -222,7 +238,8 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
     }
     if (FieldSpecified(field[XLFD_PIXEL_SIZE])) {
         if (field[XLFD_PIXEL_SIZE][0] == '[') {
-            faPtr->size = static_cast<int>(strtol(field[XLFD_PIXEL_SIZE] + 1, nullptr, 10) % 10000000);
+            faPtr->size =
+                static_cast<int>(strtol(field[XLFD_PIXEL_SIZE] + 1, nullptr, 10) % 10000000);
         } else if (Tcl_GetInt(nullptr, field[XLFD_PIXEL_SIZE], &faPtr->size) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -232,8 +249,8 @@ int ZuFontParseXLFD(const char *string, ZuFontAttributes *faPtr, ZuXLFDAttribute
     if (faPtr->size < -1000000) faPtr->size = -1000000;
     faPtr->size = -faPtr->size;
 
-    xaPtr->charset = Zu_GetUid(FieldSpecified(field[XLFD_CHARSET]) ? field[XLFD_CHARSET]
-                                                                   : "iso8859-1");
+    xaPtr->charset =
+        Zu_GetUid(FieldSpecified(field[XLFD_CHARSET]) ? field[XLFD_CHARSET] : "iso8859-1");
     return TCL_OK;
 }
 
@@ -245,19 +262,18 @@ int ZuConfigFontAttributes(Tcl_Interp *interp, Zu_Window, int objc, Tcl_Obj *con
     for (int i = 0; i < objc; i += 2) {
         Tcl_Obj *optionPtr = objv[i];
         int index;
-        if (Tcl_GetIndexFromObj(interp, optionPtr, fontOpt, "option", TCL_EXACT, &index) != TCL_OK) {
+        if (Tcl_GetIndexFromObj(interp, optionPtr, fontOpt, "option", TCL_EXACT, &index) !=
+            TCL_OK) {
             return TCL_ERROR;
         }
         if (i + 1 >= objc) {
-            return ZuError(interp, {"ZU", "FONT", "NO_ATTRIBUTE"}, "value for \"%s\" option missing",
-                           Tcl_GetString(optionPtr));
+            return ZuError(interp, {"ZU", "FONT", "NO_ATTRIBUTE"},
+                           "value for \"%s\" option missing", Tcl_GetString(optionPtr));
         }
         Tcl_Obj *valuePtr = objv[i + 1];
         int n;
         switch (index) {
-        case FONT_FAMILY:
-            faPtr->family = Zu_GetUid(Tcl_GetString(valuePtr));
-            break;
+        case FONT_FAMILY: faPtr->family = Zu_GetUid(Tcl_GetString(valuePtr)); break;
         case FONT_SIZE:
             if (Tcl_GetIntFromObj(interp, valuePtr, &n) != TCL_OK) return TCL_ERROR;
             faPtr->size = n;
@@ -292,7 +308,8 @@ Tcl_Obj *ZuGetFontAttributesObj(Tcl_Interp *interp, const ZuFontAttributes *faPt
                                 Tcl_Obj *optionPtr) {
     int start = 0, end = FONT_OVERSTRIKE;
     if (optionPtr) {
-        if (Tcl_GetIndexFromObj(interp, optionPtr, fontOpt, "option", TCL_EXACT, &start) != TCL_OK) {
+        if (Tcl_GetIndexFromObj(interp, optionPtr, fontOpt, "option", TCL_EXACT, &start) !=
+            TCL_OK) {
             return nullptr;
         }
         end = start;
@@ -304,21 +321,15 @@ Tcl_Obj *ZuGetFontAttributesObj(Tcl_Interp *interp, const ZuFontAttributes *faPt
         case FONT_FAMILY:
             valuePtr = Tcl_NewStringObj(faPtr->family ? faPtr->family : "", -1);
             break;
-        case FONT_SIZE:
-            valuePtr = Tcl_NewIntObj(faPtr->size);
-            break;
+        case FONT_SIZE: valuePtr = Tcl_NewIntObj(faPtr->size); break;
         case FONT_WEIGHT:
             valuePtr = Tcl_NewStringObj(faPtr->weight == ZU_FW_BOLD ? "bold" : "normal", -1);
             break;
         case FONT_SLANT:
             valuePtr = Tcl_NewStringObj(faPtr->slant == ZU_FS_ITALIC ? "italic" : "roman", -1);
             break;
-        case FONT_UNDERLINE:
-            valuePtr = Tcl_NewBooleanObj(faPtr->underline);
-            break;
-        case FONT_OVERSTRIKE:
-            valuePtr = Tcl_NewBooleanObj(faPtr->overstrike);
-            break;
+        case FONT_UNDERLINE: valuePtr = Tcl_NewBooleanObj(faPtr->underline); break;
+        case FONT_OVERSTRIKE: valuePtr = Tcl_NewBooleanObj(faPtr->overstrike); break;
         }
         if (optionPtr) {
             Tcl_DecrRefCount(listPtr);

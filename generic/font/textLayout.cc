@@ -59,7 +59,8 @@ inline const char *ChunkEnd(const LayoutChunk *c) { return c->start + c->numByte
 // IsLineEnd --
 //   Whether the chunk stands for a newline or carriage return.
 inline bool IsLineEnd(const LayoutChunk *c) {
-    return c->numDisplayChars < 0 && c->numBytes > 0 && (c->start[0] == '\n' || c->start[0] == '\r');
+    return c->numDisplayChars < 0 && c->numBytes > 0 &&
+           (c->start[0] == '\n' || c->start[0] == '\r');
 }
 
 // NewChunk --
@@ -68,9 +69,9 @@ inline bool IsLineEnd(const LayoutChunk *c) {
 int NewChunk(TextLayout *layoutPtr, const char *start, int numBytes, int curX, int newX, int y) {
     if (layoutPtr->numChunks == layoutPtr->maxChunks) {
         layoutPtr->maxChunks *= 2;
-        layoutPtr->chunks = reinterpret_cast<LayoutChunk *>(Tcl_Realloc(
-            reinterpret_cast<char *>(layoutPtr->chunks),
-            static_cast<unsigned>(sizeof(LayoutChunk) * layoutPtr->maxChunks)));
+        layoutPtr->chunks = reinterpret_cast<LayoutChunk *>(
+            Tcl_Realloc(reinterpret_cast<char *>(layoutPtr->chunks),
+                        static_cast<unsigned>(sizeof(LayoutChunk) * layoutPtr->maxChunks)));
     }
     int numChars = NumChars(start, numBytes);
     LayoutChunk *c = &layoutPtr->chunks[layoutPtr->numChunks];
@@ -123,11 +124,14 @@ void ForDrawnRange(TextLayout *layoutPtr, int firstChar, int lastChar, F draw) {
 bool PointInQuadrilateral(const double qx[4], const double qy[4], double x, double y) {
     int sign = 0;
     for (int i = 0; i < 4; i++) {
-        double cross = (qx[(i + 1) % 4] - qx[i]) * (y - qy[i]) - (qy[(i + 1) % 4] - qy[i]) * (x - qx[i]);
+        double cross =
+            (qx[(i + 1) % 4] - qx[i]) * (y - qy[i]) - (qy[(i + 1) % 4] - qy[i]) * (x - qx[i]);
         int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
         if (s == 0) continue;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return true;
 }
@@ -143,7 +147,8 @@ bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double
     return o1 != o2 && o3 != o4;
 }
 
-bool SidesIntersect(const double ax[4], const double ay[4], const double bx[4], const double by[4]) {
+bool SidesIntersect(const double ax[4], const double ay[4], const double bx[4],
+                    const double by[4]) {
     for (int i = 0; i < 4; i++) {
         for (int j = 0; j < 4; j++) {
             if (SegmentsCross(ax[i], ay[i], ax[(i + 1) % 4], ay[(i + 1) % 4], bx[j], by[j],

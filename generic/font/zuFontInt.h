@@ -7,10 +7,10 @@
 // The platform-independent description of a font. An all-zero record is
 // the default description.
 struct ZuFontAttributes {
-    Zu_Uid family;   // null: any family
-    int size;        // > 0 points, < 0 pixels, 0 the default size
-    int weight;      // ZU_FW_NORMAL, ZU_FW_BOLD (ZU_FW_UNKNOWN from parsing)
-    int slant;       // ZU_FS_ROMAN, ZU_FS_ITALIC (ZU_FS_UNKNOWN from parsing)
+    Zu_Uid family;  // null: any family
+    int size;       // > 0 points, < 0 pixels, 0 the default size
+    int weight;     // ZU_FW_NORMAL, ZU_FW_BOLD (ZU_FW_UNKNOWN from parsing)
+    int slant;      // ZU_FS_ROMAN, ZU_FS_ITALIC (ZU_FS_UNKNOWN from parsing)
     int underline;
     int overstrike;
 };
@@ -38,10 +38,10 @@ struct ZuFontMetrics {
 
 // One realised font; the platform's record (UnixFont) begins with it.
 struct ZuFont {
-    int resourceRefCount;        // holders through Zu_GetFont/Zu_AllocFontFromObj
-    int objRefCount;             // Tcl values caching a pointer to it
-    Tcl_HashEntry *cacheHashPtr; // its entry in the application's font cache
-    Tcl_HashEntry *namedHashPtr; // the named font it came from, or null
+    int resourceRefCount;         // holders through Zu_GetFont/Zu_AllocFontFromObj
+    int objRefCount;              // Tcl values caching a pointer to it
+    Tcl_HashEntry *cacheHashPtr;  // its entry in the application's font cache
+    Tcl_HashEntry *namedHashPtr;  // the named font it came from, or null
     Screen *screen;
     int tabWidth;
     int underlinePos;
@@ -49,7 +49,7 @@ struct ZuFont {
     Font fid;
     ZuFontAttributes fa;
     ZuFontMetrics fm;
-    ZuFont *nextPtr;             // same description, other screen
+    ZuFont *nextPtr;  // same description, other screen
 };
 
 inline ZuFont *ZuFontOf(Zu_Font f) { return reinterpret_cast<ZuFont *>(f); }
@@ -67,7 +67,7 @@ struct ZuFontInfo {
     Tcl_HashTable fontCache;   // description -> list of ZuFont (one per screen)
     Tcl_HashTable namedTable;  // name -> NamedFont
     ZuMainInfo *mainPtr;
-    int updatePending;         // TheWorldHasChanged is scheduled
+    int updatePending;  // TheWorldHasChanged is scheduled
 };
 
 // Platform-independent half (font.cc, fontParse.cc, fontTables.cc).
@@ -103,8 +103,8 @@ void ZupGetFontAttrsForChar(Zu_Window zuwin, Zu_Font font, int c, ZuFontAttribut
 int ZupMeasureCharsInContext(Zu_Font font, const char *source, int numBytes, int rangeStart,
                              int rangeLength, int maxLength, int flags, int *lengthPtr);
 void ZupDrawCharsInContext(Display *display, Drawable drawable, GC gc, Zu_Font font,
-                           const char *source, int numBytes, int rangeStart, int rangeLength,
-                           int x, int y);
+                           const char *source, int numBytes, int rangeStart, int rangeLength, int x,
+                           int y);
 void ZupFillRectangle(Display *display, Drawable drawable, GC gc, int x, int y, int width,
                       int height);
 void ZupFillQuadrilateral(Display *display, Drawable drawable, GC gc, const int px[4],

@@ -62,25 +62,25 @@ void MaintainCheckProc(ClientData clientData);
 void MaintainMasterProc(ClientData clientData, XEvent *eventPtr) {
     auto *masterPtr = static_cast<MaintainMaster *>(clientData);
     switch (eventPtr->type) {
-        case ConfigureNotify:
-        case MapNotify:
-        case UnmapNotify:
-            if (!masterPtr->checkScheduled) {
-                masterPtr->checkScheduled = 1;
-                Tcl_DoWhenIdle(MaintainCheckProc, masterPtr);
-            }
-            break;
-        case DestroyNotify: {
-            // The last unmaintain frees masterPtr; stop touching it then.
-            while (true) {
-                MaintainSlave *s = masterPtr->slavePtr;
-                bool last = (s->nextPtr == nullptr);
-                Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
-                if (last) break;
-            }
-            break;
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+        if (!masterPtr->checkScheduled) {
+            masterPtr->checkScheduled = 1;
+            Tcl_DoWhenIdle(MaintainCheckProc, masterPtr);
         }
-        default: break;
+        break;
+    case DestroyNotify: {
+        // The last unmaintain frees masterPtr; stop touching it then.
+        while (true) {
+            MaintainSlave *s = masterPtr->slavePtr;
+            bool last = (s->nextPtr == nullptr);
+            Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
+            if (last) break;
+        }
+        break;
+    }
+    default: break;
     }
 }
 
@@ -141,8 +141,7 @@ extern "C" void Zu_GeometryRequest(Zu_Window zuwin, int reqWidth, int reqHeight)
     }
 }
 
-extern "C" void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int top,
-                                       int bottom) {
+extern "C" void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int top, int bottom) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (left < 0) left = 0;
     if (right < 0) right = 0;

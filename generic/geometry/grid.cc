@@ -51,7 +51,8 @@ Gridder *GetGrid(Zu_Window zuwin) {
 Gridder *FindGrid(Zu_Window zuwin) {
     ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
     if (!dispPtr->gridInit) return nullptr;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin));
+    Tcl_HashEntry *hPtr =
+        Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin));
     return hPtr ? static_cast<Gridder *>(Tcl_GetHashValue(hPtr)) : nullptr;
 }
 
@@ -223,7 +224,8 @@ void ArrangeGrid(ClientData clientData) {
         return;
     }
 
-    int realWidth = master->changes.width - master->internalBorderLeft - master->internalBorderRight;
+    int realWidth =
+        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
     int realHeight =
         master->changes.height - master->internalBorderTop - master->internalBorderBottom;
     int columns = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
@@ -274,12 +276,20 @@ int StringToSticky(const char *string) {
     int sticky = 0;
     for (const char *p = string; *p; p++) {
         switch (*p) {
-            case 'n': case 'N': sticky |= STICK_NORTH; break;
-            case 'e': case 'E': sticky |= STICK_EAST; break;
-            case 's': case 'S': sticky |= STICK_SOUTH; break;
-            case 'w': case 'W': sticky |= STICK_WEST; break;
-            case ' ': case ',': case '\t': case '\r': case '\n': break;
-            default: return -1;
+        case 'n':
+        case 'N': sticky |= STICK_NORTH; break;
+        case 'e':
+        case 'E': sticky |= STICK_EAST; break;
+        case 's':
+        case 'S': sticky |= STICK_SOUTH; break;
+        case 'w':
+        case 'W': sticky |= STICK_WEST; break;
+        case ' ':
+        case ',':
+        case '\t':
+        case '\r':
+        case '\n': break;
+        default: return -1;
         }
     }
     return sticky;
@@ -301,11 +311,21 @@ bool IsTopHierarchy(const ZuWindow *w) {
 // ConfigureSlaves --
 //   grid configure: windows and shortcuts, then options.
 int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[]) {
-    static const char *const optionStrings[] = {"-column", "-columnspan", "-in",  "-ipadx",
-                                                "-ipady",  "-padx",       "-pady", "-row",
-                                                "-rowspan", "-sticky",    nullptr};
-    enum { CONF_COLUMN, CONF_COLUMNSPAN, CONF_IN, CONF_IPADX, CONF_IPADY, CONF_PADX, CONF_PADY,
-           CONF_ROW, CONF_ROWSPAN, CONF_STICKY };
+    static const char *const optionStrings[] = {"-column",  "-columnspan", "-in",   "-ipadx",
+                                                "-ipady",   "-padx",       "-pady", "-row",
+                                                "-rowspan", "-sticky",     nullptr};
+    enum {
+        CONF_COLUMN,
+        CONF_COLUMNSPAN,
+        CONF_IN,
+        CONF_IPADX,
+        CONF_IPADY,
+        CONF_PADX,
+        CONF_PADY,
+        CONF_ROW,
+        CONF_ROWSPAN,
+        CONF_STICKY
+    };
 
     // Positional words: windows and one-character shortcuts.
     Gridder *masterPtr = nullptr;
@@ -416,78 +436,75 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             Tcl_Obj *value = objv[i + 1];
             const char *vs = Tcl_GetString(value);
             switch (index) {
-                case CONF_COLUMN:
-                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp < 0) {
-                        return ZuError(interp, {"ZU", "VALUE", "COLUMN"},
-                                       "bad column value \"%s\": must be a non-negative integer",
-                                       vs);
-                    }
-                    if (SetSlaveColumn(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
-                    break;
-                case CONF_COLUMNSPAN:
-                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
-                        return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                       "bad columnspan value \"%s\": must be a positive integer",
-                                       vs);
-                    }
-                    if (SetSlaveColumn(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
-                    break;
-                case CONF_IN: {
-                    Zu_Window other = Zu_NameToWindow(interp, vs, mainWin);
-                    if (other == nullptr) return TCL_ERROR;
-                    if (other == slave) {
-                        return ZuError(interp, {"ZU", "GEOMETRY", "SELF"},
-                                       "window can't be managed in itself");
-                    }
-                    positionGiven = true;
-                    masterPtr = GetGrid(other);
-                    InitMasterData(masterPtr);
-                    break;
+            case CONF_COLUMN:
+                if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp < 0) {
+                    return ZuError(interp, {"ZU", "VALUE", "COLUMN"},
+                                   "bad column value \"%s\": must be a non-negative integer", vs);
                 }
-                case CONF_IPADX:
-                case CONF_IPADY:
-                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
-                        tmp > 32767) {  // at most a window's size on each side
-                        return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
-                                       "bad %s value \"%s\": must be positive screen distance",
-                                       index == CONF_IPADX ? "ipadx" : "ipady", vs);
-                    }
-                    (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
-                    break;
-                case CONF_PADX:
-                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft,
-                                       &slavePtr->padX) != TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    break;
-                case CONF_PADY:
-                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop,
-                                       &slavePtr->padY) != TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    break;
-                case CONF_ROW:
-                    Tcl_GetIntFromObj(nullptr, value, &tmp);  // checked above
-                    if (SetSlaveRow(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
-                    break;
-                case CONF_ROWSPAN:
-                    if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
-                        return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                       "bad rowspan value \"%s\": must be a positive integer",
-                                       vs);
-                    }
-                    if (SetSlaveRow(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
-                    break;
-                case CONF_STICKY:
-                    tmp = StringToSticky(vs);
-                    if (tmp < 0) {
-                        return ZuError(interp, {"ZU", "VALUE", "STICKY"},
-                                       "bad stickyness value \"%s\": must be a string "
-                                       "containing n, e, s, and/or w",
-                                       vs);
-                    }
-                    slavePtr->sticky = tmp;
-                    break;
+                if (SetSlaveColumn(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
+                break;
+            case CONF_COLUMNSPAN:
+                if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
+                    return ZuError(interp, {"ZU", "VALUE", "SPAN"},
+                                   "bad columnspan value \"%s\": must be a positive integer", vs);
+                }
+                if (SetSlaveColumn(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
+                break;
+            case CONF_IN: {
+                Zu_Window other = Zu_NameToWindow(interp, vs, mainWin);
+                if (other == nullptr) return TCL_ERROR;
+                if (other == slave) {
+                    return ZuError(interp, {"ZU", "GEOMETRY", "SELF"},
+                                   "window can't be managed in itself");
+                }
+                positionGiven = true;
+                masterPtr = GetGrid(other);
+                InitMasterData(masterPtr);
+                break;
+            }
+            case CONF_IPADX:
+            case CONF_IPADY:
+                if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
+                    tmp > 32767) {  // at most a window's size on each side
+                    return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
+                                   "bad %s value \"%s\": must be positive screen distance",
+                                   index == CONF_IPADX ? "ipadx" : "ipady", vs);
+                }
+                (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
+                break;
+            case CONF_PADX:
+                if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
+                }
+                break;
+            case CONF_PADY:
+                if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
+                }
+                break;
+            case CONF_ROW:
+                Tcl_GetIntFromObj(nullptr, value, &tmp);  // checked above
+                if (SetSlaveRow(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
+                break;
+            case CONF_ROWSPAN:
+                if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
+                    return ZuError(interp, {"ZU", "VALUE", "SPAN"},
+                                   "bad rowspan value \"%s\": must be a positive integer", vs);
+                }
+                if (SetSlaveRow(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
+                break;
+            case CONF_STICKY:
+                tmp = StringToSticky(vs);
+                if (tmp < 0) {
+                    return ZuError(interp, {"ZU", "VALUE", "STICKY"},
+                                   "bad stickyness value \"%s\": must be a string "
+                                   "containing n, e, s, and/or w",
+                                   vs);
+                }
+                slavePtr->sticky = tmp;
+                break;
             }
         }
 
@@ -622,67 +639,67 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
 void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *g = static_cast<Gridder *>(clientData);
     switch (eventPtr->type) {
-        case ConfigureNotify: {
-            // A running pass works with the old size: stop it.
-            if (g->slavePtr && g->abortPtr) *g->abortPtr = 1;
-            if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
-                g->flags |= REQUESTED_RELAYOUT;
-                Tcl_DoWhenIdle(ArrangeGrid, g);
-            }
-            int bw = Zu_BorderWidth(g->zuwin);
-            if (g->masterPtr && g->doubleBw != 2 * bw) {
-                g->doubleBw = 2 * bw;
-                if (!(g->masterPtr->flags & REQUESTED_RELAYOUT)) {
-                    g->masterPtr->flags |= REQUESTED_RELAYOUT;
-                    Tcl_DoWhenIdle(ArrangeGrid, g->masterPtr);
-                }
-            }
-            break;
+    case ConfigureNotify: {
+        // A running pass works with the old size: stop it.
+        if (g->slavePtr && g->abortPtr) *g->abortPtr = 1;
+        if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
+            g->flags |= REQUESTED_RELAYOUT;
+            Tcl_DoWhenIdle(ArrangeGrid, g);
         }
-        case MapNotify:
-            if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
-                g->flags |= REQUESTED_RELAYOUT;
-                Tcl_DoWhenIdle(ArrangeGrid, g);
+        int bw = Zu_BorderWidth(g->zuwin);
+        if (g->masterPtr && g->doubleBw != 2 * bw) {
+            g->doubleBw = 2 * bw;
+            if (!(g->masterPtr->flags & REQUESTED_RELAYOUT)) {
+                g->masterPtr->flags |= REQUESTED_RELAYOUT;
+                Tcl_DoWhenIdle(ArrangeGrid, g->masterPtr);
             }
-            break;
-        case UnmapNotify:
-            for (Gridder *s = g->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
-            break;
-        case DestroyNotify: {
-            if (g->masterPtr) Unlink(g);
-            for (Gridder *s = g->slavePtr; s;) {
-                Gridder *next = s->nextPtr;
-                Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
-                Zu_UnmapWindow(s->zuwin);
-                s->masterPtr = nullptr;
-                s->nextPtr = nullptr;
-                s = next;
-            }
-            g->slavePtr = nullptr;
-            ZuDisplay *dispPtr = ZuWin(g->zuwin)->dispPtr;
-            Tcl_HashEntry *hPtr =
-                Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(g->zuwin));
-            if (hPtr) Tcl_DeleteHashEntry(hPtr);
-            if (g->flags & REQUESTED_RELAYOUT) {
-                Tcl_CancelIdleCall(ArrangeGrid, g);
-                g->flags &= ~REQUESTED_RELAYOUT;
-            }
-            if (g->abortPtr) *g->abortPtr = 1;
-            Zu_DeleteEventHandler(g->zuwin, StructureNotifyMask, GridStructureProc, g);
-            g->zuwin = nullptr;
-            Tcl_EventuallyFree(g, [](char *p) {
-                auto *gp = reinterpret_cast<Gridder *>(p);
-                if (gp->masterDataPtr) {
-                    ZuFree(gp->masterDataPtr->columnPtr);
-                    ZuFree(gp->masterDataPtr->rowPtr);
-                    ZuFree(gp->masterDataPtr);
-                }
-                if (gp->in) Tcl_DecrRefCount(gp->in);
-                ZuFree(gp);
-            });
-            break;
         }
-        default: break;
+        break;
+    }
+    case MapNotify:
+        if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
+            g->flags |= REQUESTED_RELAYOUT;
+            Tcl_DoWhenIdle(ArrangeGrid, g);
+        }
+        break;
+    case UnmapNotify:
+        for (Gridder *s = g->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
+        break;
+    case DestroyNotify: {
+        if (g->masterPtr) Unlink(g);
+        for (Gridder *s = g->slavePtr; s;) {
+            Gridder *next = s->nextPtr;
+            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
+            Zu_UnmapWindow(s->zuwin);
+            s->masterPtr = nullptr;
+            s->nextPtr = nullptr;
+            s = next;
+        }
+        g->slavePtr = nullptr;
+        ZuDisplay *dispPtr = ZuWin(g->zuwin)->dispPtr;
+        Tcl_HashEntry *hPtr =
+            Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(g->zuwin));
+        if (hPtr) Tcl_DeleteHashEntry(hPtr);
+        if (g->flags & REQUESTED_RELAYOUT) {
+            Tcl_CancelIdleCall(ArrangeGrid, g);
+            g->flags &= ~REQUESTED_RELAYOUT;
+        }
+        if (g->abortPtr) *g->abortPtr = 1;
+        Zu_DeleteEventHandler(g->zuwin, StructureNotifyMask, GridStructureProc, g);
+        g->zuwin = nullptr;
+        Tcl_EventuallyFree(g, [](char *p) {
+            auto *gp = reinterpret_cast<Gridder *>(p);
+            if (gp->masterDataPtr) {
+                ZuFree(gp->masterDataPtr->columnPtr);
+                ZuFree(gp->masterDataPtr->rowPtr);
+                ZuFree(gp->masterDataPtr);
+            }
+            if (gp->in) Tcl_DecrRefCount(gp->in);
+            ZuFree(gp);
+        });
+        break;
+    }
+    default: break;
     }
 }
 
@@ -801,8 +818,8 @@ int GridBboxCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
     return TCL_OK;
 }
 
-int GridForgetRemoveCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc,
-                            Tcl_Obj *const objv[], bool forget) {
+int GridForgetRemoveCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *const objv[],
+                            bool forget) {
     for (int i = 2; i < objc; i++) {
         Zu_Window slave = GetWindow(interp, objv[i], mainWin);
         if (slave == nullptr) return TCL_ERROR;
@@ -946,8 +963,7 @@ int GridPropagateCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Ob
 //   columnconfigure and rowconfigure: query or set slot constraints.
 int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc,
                                   Tcl_Obj *const objv[]) {
-    static const char *const optionStrings[] = {"-minsize", "-pad", "-uniform", "-weight",
-                                                nullptr};
+    static const char *const optionStrings[] = {"-minsize", "-pad", "-uniform", "-weight", nullptr};
     enum { ROWCOL_MINSIZE, ROWCOL_PAD, ROWCOL_UNIFORM, ROWCOL_WEIGHT };
     if ((objc % 2 == 1 && objc > 6) || objc < 4) {
         Tcl_WrongNumArgs(interp, 2, objv, "master index ?-option value ...?");
@@ -986,11 +1002,11 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
         }
         auto value = [slotPtr](int index) -> Tcl_Obj * {
             switch (index) {
-                case ROWCOL_MINSIZE: return Tcl_NewIntObj(slotPtr->minSize);
-                case ROWCOL_PAD: return Tcl_NewIntObj(slotPtr->pad);
-                case ROWCOL_UNIFORM:
-                    return Tcl_NewStringObj(slotPtr->uniform ? slotPtr->uniform : "", -1);
-                default: return Tcl_NewIntObj(slotPtr->weight);
+            case ROWCOL_MINSIZE: return Tcl_NewIntObj(slotPtr->minSize);
+            case ROWCOL_PAD: return Tcl_NewIntObj(slotPtr->pad);
+            case ROWCOL_UNIFORM:
+                return Tcl_NewStringObj(slotPtr->uniform ? slotPtr->uniform : "", -1);
+            default: return Tcl_NewIntObj(slotPtr->weight);
             }
         };
         if (objc == 4) {
@@ -1025,29 +1041,30 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
             SlotInfo *slotPtr = (slotType == COLUMN ? m->columnPtr : m->rowPtr) + slot;
             int v;
             switch (index) {
-                case ROWCOL_MINSIZE:
-                    if (Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) return TCL_ERROR;
-                    slotPtr->minSize = v;
-                    break;
-                case ROWCOL_WEIGHT:
-                case ROWCOL_PAD:
-                    if (index == ROWCOL_WEIGHT
-                            ? Tcl_GetIntFromObj(interp, objv[i + 1], &v) != TCL_OK
-                            : Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    if (v < 0) {
-                        return ZuError(interp, {"ZU", "GRID", "NEG_INDEX"},
-                                       "invalid arg \"%s\": should be non-negative",
-                                       Tcl_GetString(objv[i]));
-                    }
-                    (index == ROWCOL_WEIGHT ? slotPtr->weight : slotPtr->pad) = v;
-                    break;
-                case ROWCOL_UNIFORM: {
-                    const char *u = Tcl_GetString(objv[i + 1]);
-                    slotPtr->uniform = u[0] ? Zu_GetUid(u) : nullptr;
-                    break;
+            case ROWCOL_MINSIZE:
+                if (Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK)
+                    return TCL_ERROR;
+                slotPtr->minSize = v;
+                break;
+            case ROWCOL_WEIGHT:
+            case ROWCOL_PAD:
+                if (index == ROWCOL_WEIGHT
+                        ? Tcl_GetIntFromObj(interp, objv[i + 1], &v) != TCL_OK
+                        : Zu_GetPixelsFromObj(interp, master, objv[i + 1], &v) != TCL_OK) {
+                    return TCL_ERROR;
                 }
+                if (v < 0) {
+                    return ZuError(interp, {"ZU", "GRID", "NEG_INDEX"},
+                                   "invalid arg \"%s\": should be non-negative",
+                                   Tcl_GetString(objv[i]));
+                }
+                (index == ROWCOL_WEIGHT ? slotPtr->weight : slotPtr->pad) = v;
+                break;
+            case ROWCOL_UNIFORM: {
+                const char *u = Tcl_GetString(objv[i + 1]);
+                slotPtr->uniform = u[0] ? Zu_GetUid(u) : nullptr;
+                break;
+            }
             }
         }
         return TCL_OK;
@@ -1076,8 +1093,8 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
         if (strcmp(element, "all") != 0) {
             Zu_Window slave = Zu_NameToWindow(nullptr, element, mainWin);
             if (slave == nullptr) {
-                code = ZuError(interp, {"ZU", "VALUE", "GRID_INDEX"}, "illegal index \"%s\"",
-                               element);
+                code =
+                    ZuError(interp, {"ZU", "VALUE", "GRID_INDEX"}, "illegal index \"%s\"", element);
                 break;
             }
             only = FindGrid(slave);
@@ -1143,7 +1160,8 @@ int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
     Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
     if (Gridder *g = FindGrid(master)) {
         for (Gridder *s = g->slavePtr; s; s = s->nextPtr) {
-            if (column >= 0 && (s->column > column || s->column + s->numCols - 1 < column)) continue;
+            if (column >= 0 && (s->column > column || s->column + s->numCols - 1 < column))
+                continue;
             if (row >= 0 && (s->row > row || s->row + s->numRows - 1 < row)) continue;
             Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
         }
@@ -1161,11 +1179,22 @@ Zu_Window ZuGridMasterOf(Zu_Window zuwin) {
 
 int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const optionStrings[] = {
-        "anchor", "bbox",     "columnconfigure", "configure", "forget", "info",
-        "location", "propagate", "remove",        "rowconfigure", "size", "slaves", nullptr};
-    enum { GRID_ANCHOR, GRID_BBOX, GRID_COLUMNCONFIGURE, GRID_CONFIGURE, GRID_FORGET, GRID_INFO,
-           GRID_LOCATION, GRID_PROPAGATE, GRID_REMOVE, GRID_ROWCONFIGURE, GRID_SIZE,
-           GRID_SLAVES };
+        "anchor",    "bbox",   "columnconfigure", "configure", "forget", "info", "location",
+        "propagate", "remove", "rowconfigure",    "size",      "slaves", nullptr};
+    enum {
+        GRID_ANCHOR,
+        GRID_BBOX,
+        GRID_COLUMNCONFIGURE,
+        GRID_CONFIGURE,
+        GRID_FORGET,
+        GRID_INFO,
+        GRID_LOCATION,
+        GRID_PROPAGATE,
+        GRID_REMOVE,
+        GRID_ROWCONFIGURE,
+        GRID_SIZE,
+        GRID_SLAVES
+    };
     auto mainWin = static_cast<Zu_Window>(clientData);
 
     if (objc >= 2) {
@@ -1183,19 +1212,19 @@ int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         return TCL_ERROR;
     }
     switch (index) {
-        case GRID_ANCHOR: return GridAnchorCommand(interp, mainWin, objc, objv);
-        case GRID_BBOX: return GridBboxCommand(interp, mainWin, objc, objv);
-        case GRID_CONFIGURE: return ConfigureSlaves(interp, mainWin, objc - 2, objv + 2);
-        case GRID_FORGET:
-        case GRID_REMOVE:
-            return GridForgetRemoveCommand(interp, mainWin, objc, objv, index == GRID_FORGET);
-        case GRID_INFO: return GridInfoCommand(interp, mainWin, objc, objv);
-        case GRID_LOCATION: return GridLocationCommand(interp, mainWin, objc, objv);
-        case GRID_PROPAGATE: return GridPropagateCommand(interp, mainWin, objc, objv);
-        case GRID_COLUMNCONFIGURE:
-        case GRID_ROWCONFIGURE: return GridRowColumnConfigureCommand(interp, mainWin, objc, objv);
-        case GRID_SIZE: return GridSizeCommand(interp, mainWin, objc, objv);
-        case GRID_SLAVES: return GridSlavesCommand(interp, mainWin, objc, objv);
+    case GRID_ANCHOR: return GridAnchorCommand(interp, mainWin, objc, objv);
+    case GRID_BBOX: return GridBboxCommand(interp, mainWin, objc, objv);
+    case GRID_CONFIGURE: return ConfigureSlaves(interp, mainWin, objc - 2, objv + 2);
+    case GRID_FORGET:
+    case GRID_REMOVE:
+        return GridForgetRemoveCommand(interp, mainWin, objc, objv, index == GRID_FORGET);
+    case GRID_INFO: return GridInfoCommand(interp, mainWin, objc, objv);
+    case GRID_LOCATION: return GridLocationCommand(interp, mainWin, objc, objv);
+    case GRID_PROPAGATE: return GridPropagateCommand(interp, mainWin, objc, objv);
+    case GRID_COLUMNCONFIGURE:
+    case GRID_ROWCONFIGURE: return GridRowColumnConfigureCommand(interp, mainWin, objc, objv);
+    case GRID_SIZE: return GridSizeCommand(interp, mainWin, objc, objv);
+    case GRID_SLAVES: return GridSlavesCommand(interp, mainWin, objc, objv);
     }
     return ZuError(interp, {"ZU", "API_ABUSE"}, "internal error in grid");
 }

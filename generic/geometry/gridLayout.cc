@@ -19,7 +19,7 @@ constexpr int STACK_GROUPS = 10;
 // Heap storage used only when the stack arrays are too small.
 template <class T>
 class ScratchArray {
-  public:
+ public:
     ScratchArray(T *stack, int n, int stackSize) : ptr_(stack), heap_(nullptr) {
         if (n > stackSize) ptr_ = heap_ = ZuAlloc<T>(static_cast<size_t>(n));
     }
@@ -30,7 +30,7 @@ class ScratchArray {
     ScratchArray &operator=(const ScratchArray &) = delete;
     T *get() { return ptr_; }
 
-  private:
+ private:
     T *ptr_;
     T *heap_;
 };
@@ -308,9 +308,9 @@ int AdjustOffsets(int size, int slots, SlotInfo *slotPtr) {
         int newDiff = diff;
         for (int slot = 0; slot < slots; slot++) {
             if (slotPtr[slot].temp == 0) continue;
-            int maxDiff = static_cast<int>(static_cast<long long>(totalWeight) *
-                                           (slotPtr[slot].minSize - width(slot)) /
-                                           slotPtr[slot].temp);
+            int maxDiff =
+                static_cast<int>(static_cast<long long>(totalWeight) *
+                                 (slotPtr[slot].minSize - width(slot)) / slotPtr[slot].temp);
             if (maxDiff > newDiff) newDiff = maxDiff;
         }
         if (newDiff >= 0) break;

@@ -153,8 +153,8 @@ void Unpack(Packer *slavePtr) {
 int XExpansion(Packer *slavePtr, int cavityWidth) {
     int minExpand = cavityWidth, numExpand = 0;
     for (; slavePtr; slavePtr = slavePtr->nextPtr) {
-        int childWidth = Win(slavePtr)->reqWidth + slavePtr->doubleBw + slavePtr->padX +
-                         slavePtr->iPadX;
+        int childWidth =
+            Win(slavePtr)->reqWidth + slavePtr->doubleBw + slavePtr->padX + slavePtr->iPadX;
         if (slavePtr->side == TOP || slavePtr->side == BOTTOM) {
             if (numExpand) {
                 int curExpand = (cavityWidth - childWidth) / numExpand;
@@ -177,8 +177,8 @@ int XExpansion(Packer *slavePtr, int cavityWidth) {
 int YExpansion(Packer *slavePtr, int cavityHeight) {
     int minExpand = cavityHeight, numExpand = 0;
     for (; slavePtr; slavePtr = slavePtr->nextPtr) {
-        int childHeight = Win(slavePtr)->reqHeight + slavePtr->doubleBw + slavePtr->padY +
-                          slavePtr->iPadY;
+        int childHeight =
+            Win(slavePtr)->reqHeight + slavePtr->doubleBw + slavePtr->padY + slavePtr->iPadY;
         if (slavePtr->side == LEFT || slavePtr->side == RIGHT) {
             if (numExpand) {
                 int curExpand = (cavityHeight - childHeight) / numExpand;
@@ -206,15 +206,42 @@ void PlaceInParcel(const Packer *s, int frameX, int frameY, int frameWidth, int 
     int top = frameY + bt, bottom = frameY + frameHeight - height - bb;
     int midY = frameY + (bt + frameHeight - height - bb) / 2;
     switch (s->anchor) {
-        case ZU_ANCHOR_N: *xPtr = midX; *yPtr = top; break;
-        case ZU_ANCHOR_NE: *xPtr = right; *yPtr = top; break;
-        case ZU_ANCHOR_E: *xPtr = right; *yPtr = midY; break;
-        case ZU_ANCHOR_SE: *xPtr = right; *yPtr = bottom; break;
-        case ZU_ANCHOR_S: *xPtr = midX; *yPtr = bottom; break;
-        case ZU_ANCHOR_SW: *xPtr = left; *yPtr = bottom; break;
-        case ZU_ANCHOR_W: *xPtr = left; *yPtr = midY; break;
-        case ZU_ANCHOR_NW: *xPtr = left; *yPtr = top; break;
-        default: *xPtr = midX; *yPtr = midY; break;
+    case ZU_ANCHOR_N:
+        *xPtr = midX;
+        *yPtr = top;
+        break;
+    case ZU_ANCHOR_NE:
+        *xPtr = right;
+        *yPtr = top;
+        break;
+    case ZU_ANCHOR_E:
+        *xPtr = right;
+        *yPtr = midY;
+        break;
+    case ZU_ANCHOR_SE:
+        *xPtr = right;
+        *yPtr = bottom;
+        break;
+    case ZU_ANCHOR_S:
+        *xPtr = midX;
+        *yPtr = bottom;
+        break;
+    case ZU_ANCHOR_SW:
+        *xPtr = left;
+        *yPtr = bottom;
+        break;
+    case ZU_ANCHOR_W:
+        *xPtr = left;
+        *yPtr = midY;
+        break;
+    case ZU_ANCHOR_NW:
+        *xPtr = left;
+        *yPtr = top;
+        break;
+    default:
+        *xPtr = midX;
+        *yPtr = midY;
+        break;
     }
 }
 
@@ -269,10 +296,10 @@ void ArrangePacking(ClientData clientData) {
 
     // Pass 2: place each slave in its parcel of the shrinking cavity.
     int cavityX = master->internalBorderLeft, cavityY = master->internalBorderTop;
-    int cavityWidth = master->changes.width - master->internalBorderLeft -
-                      master->internalBorderRight;
-    int cavityHeight = master->changes.height - master->internalBorderTop -
-                       master->internalBorderBottom;
+    int cavityWidth =
+        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
+    int cavityHeight =
+        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
     for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
         ZuWindow *w = Win(s);
         int frameX, frameY, frameWidth, frameHeight;
@@ -424,8 +451,19 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
     static const char *const optionStrings[] = {"-after", "-anchor", "-before", "-expand",
                                                 "-fill",  "-in",     "-ipadx",  "-ipady",
                                                 "-padx",  "-pady",   "-side",   nullptr};
-    enum { CONF_AFTER, CONF_ANCHOR, CONF_BEFORE, CONF_EXPAND, CONF_FILL, CONF_IN, CONF_IPADX,
-           CONF_IPADY, CONF_PADX, CONF_PADY, CONF_SIDE };
+    enum {
+        CONF_AFTER,
+        CONF_ANCHOR,
+        CONF_BEFORE,
+        CONF_EXPAND,
+        CONF_FILL,
+        CONF_IN,
+        CONF_IPADX,
+        CONF_IPADY,
+        CONF_PADX,
+        CONF_PADY,
+        CONF_SIDE
+    };
 
     int numWindows = 0;
     while (numWindows < objc && Tcl_GetString(objv[numWindows])[0] == '.') numWindows++;
@@ -466,85 +504,87 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             const char *string = Tcl_GetString(value);
             int tmp;
             switch (index) {
-                case CONF_AFTER:
-                case CONF_BEFORE: {
-                    if (j != 0) break;
-                    Zu_Window other = Zu_NameToWindow(interp, string, mainWin);
-                    if (other == nullptr) return TCL_ERROR;
-                    Packer *otherPtr = GetPacker(other);
-                    if (otherPtr->masterPtr == nullptr) return NotPacked(interp, string);
-                    masterPtr = otherPtr->masterPtr;
-                    prevPtr = (index == CONF_AFTER) ? otherPtr : PreviousSlave(otherPtr);
-                    positionGiven = true;
-                    break;
+            case CONF_AFTER:
+            case CONF_BEFORE: {
+                if (j != 0) break;
+                Zu_Window other = Zu_NameToWindow(interp, string, mainWin);
+                if (other == nullptr) return TCL_ERROR;
+                Packer *otherPtr = GetPacker(other);
+                if (otherPtr->masterPtr == nullptr) return NotPacked(interp, string);
+                masterPtr = otherPtr->masterPtr;
+                prevPtr = (index == CONF_AFTER) ? otherPtr : PreviousSlave(otherPtr);
+                positionGiven = true;
+                break;
+            }
+            case CONF_ANCHOR:
+                if (Zu_GetAnchorFromObj(interp, value, &slavePtr->anchor) != TCL_OK) {
+                    return TCL_ERROR;
                 }
-                case CONF_ANCHOR:
-                    if (Zu_GetAnchorFromObj(interp, value, &slavePtr->anchor) != TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    break;
-                case CONF_EXPAND:
-                    if (Tcl_GetBooleanFromObj(interp, value, &tmp) != TCL_OK) return TCL_ERROR;
-                    slavePtr->flags = tmp ? (slavePtr->flags | EXPAND) : (slavePtr->flags & ~EXPAND);
-                    break;
-                case CONF_FILL: {
-                    std::string_view v(string);
-                    int fill;
-                    if (v == "none") fill = 0;
-                    else if (v == "x") fill = FILLX;
-                    else if (v == "y") fill = FILLY;
-                    else if (v == "both") fill = FILLX | FILLY;
-                    else
-                        return ZuError(interp, {"ZU", "VALUE", "FILL"},
-                                       "bad fill style \"%s\": must be none, x, y, or both",
-                                       string);
-                    slavePtr->flags = (slavePtr->flags & ~(FILLX | FILLY)) | fill;
-                    break;
+                break;
+            case CONF_EXPAND:
+                if (Tcl_GetBooleanFromObj(interp, value, &tmp) != TCL_OK) return TCL_ERROR;
+                slavePtr->flags = tmp ? (slavePtr->flags | EXPAND) : (slavePtr->flags & ~EXPAND);
+                break;
+            case CONF_FILL: {
+                std::string_view v(string);
+                int fill;
+                if (v == "none")
+                    fill = 0;
+                else if (v == "x")
+                    fill = FILLX;
+                else if (v == "y")
+                    fill = FILLY;
+                else if (v == "both")
+                    fill = FILLX | FILLY;
+                else
+                    return ZuError(interp, {"ZU", "VALUE", "FILL"},
+                                   "bad fill style \"%s\": must be none, x, y, or both", string);
+                slavePtr->flags = (slavePtr->flags & ~(FILLX | FILLY)) | fill;
+                break;
+            }
+            case CONF_IN: {
+                if (j != 0) break;
+                Zu_Window other = Zu_NameToWindow(interp, string, mainWin);
+                if (other == nullptr) return TCL_ERROR;
+                masterPtr = GetPacker(other);
+                prevPtr = LastSlave(masterPtr);
+                positionGiven = true;
+                break;
+            }
+            case CONF_IPADX:
+            case CONF_IPADY:
+                if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
+                    tmp > 32767) {  // at most a window's size on each side
+                    return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
+                                   "bad %s value \"%s\": must be positive screen distance",
+                                   index == CONF_IPADX ? "ipadx" : "ipady", string);
                 }
-                case CONF_IN: {
-                    if (j != 0) break;
-                    Zu_Window other = Zu_NameToWindow(interp, string, mainWin);
-                    if (other == nullptr) return TCL_ERROR;
-                    masterPtr = GetPacker(other);
-                    prevPtr = LastSlave(masterPtr);
-                    positionGiven = true;
-                    break;
+                (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
+                break;
+            case CONF_PADX:
+                if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
                 }
-                case CONF_IPADX:
-                case CONF_IPADY:
-                    if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
-                        tmp > 32767) {  // at most a window's size on each side
-                        return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
-                                       "bad %s value \"%s\": must be positive screen distance",
-                                       index == CONF_IPADX ? "ipadx" : "ipady", string);
-                    }
-                    (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
-                    break;
-                case CONF_PADX:
-                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
-                        TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    break;
-                case CONF_PADY:
-                    if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
-                        TCL_OK) {
-                        return TCL_ERROR;
-                    }
-                    break;
-                case CONF_SIDE: {
-                    int side = -1;
-                    for (int k = 0; sideNames[k]; k++) {
-                        if (strcmp(string, sideNames[k]) == 0) side = k;
-                    }
-                    if (side < 0) {
-                        return ZuError(interp, {"ZU", "VALUE", "PACK_SIDE"},
-                                       "bad side \"%s\": must be top, bottom, left, or right",
-                                       string);
-                    }
-                    slavePtr->side = static_cast<Side>(side);
-                    break;
+                break;
+            case CONF_PADY:
+                if (ZuParsePadAmount(interp, slave, value, &slavePtr->padTop, &slavePtr->padY) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
                 }
+                break;
+            case CONF_SIDE: {
+                int side = -1;
+                for (int k = 0; sideNames[k]; k++) {
+                    if (strcmp(string, sideNames[k]) == 0) side = k;
+                }
+                if (side < 0) {
+                    return ZuError(interp, {"ZU", "VALUE", "PACK_SIDE"},
+                                   "bad side \"%s\": must be top, bottom, left, or right", string);
+                }
+                slavePtr->side = static_cast<Side>(side);
+                break;
+            }
             }
         }
 
@@ -597,7 +637,9 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
         for (int k = 0; k < optc; k++) {
             const char *word = Tcl_GetString(optv[k]);
             size_t len = strlen(word);
-            auto prefix = [&](const char *full) { return len > 0 && strncmp(word, full, len) == 0; };
+            auto prefix = [&](const char *full) {
+                return len > 0 && strncmp(word, full, len) == 0;
+            };
             if (prefix("top")) {
                 packPtr->side = TOP;
             } else if (prefix("bottom")) {
@@ -644,7 +686,8 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
                                    "point");
                 }
                 k++;
-                if (Zu_GetAnchorFromObj(interp, optv[k], &packPtr->anchor) != TCL_OK) return TCL_ERROR;
+                if (Zu_GetAnchorFromObj(interp, optv[k], &packPtr->anchor) != TCL_OK)
+                    return TCL_ERROR;
             } else {
                 return ZuError(interp, {"ZU", "OLDPACK", "BAD_PARAMETER"},
                                "bad option \"%s\": should be top, bottom, left, right, expand, "
@@ -667,60 +710,60 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
 void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *packPtr = static_cast<Packer *>(clientData);
     switch (eventPtr->type) {
-        case ConfigureNotify: {
-            // A running pass works with the old size: stop it.
-            if (packPtr->slavePtr && packPtr->abortPtr) *packPtr->abortPtr = 1;
-            if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
-                packPtr->flags |= REQUESTED_REPACK;
-                Tcl_DoWhenIdle(ArrangePacking, packPtr);
-            }
-            int bw = Zu_BorderWidth(packPtr->zuwin);
-            if (packPtr->masterPtr && packPtr->doubleBw != 2 * bw) {
-                Packer *m = packPtr->masterPtr;
-                if (!(m->flags & REQUESTED_REPACK)) {
-                    m->flags |= REQUESTED_REPACK;
-                    Tcl_DoWhenIdle(ArrangePacking, m);
-                }
-                packPtr->doubleBw = 2 * bw;
-            }
-            break;
+    case ConfigureNotify: {
+        // A running pass works with the old size: stop it.
+        if (packPtr->slavePtr && packPtr->abortPtr) *packPtr->abortPtr = 1;
+        if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
+            packPtr->flags |= REQUESTED_REPACK;
+            Tcl_DoWhenIdle(ArrangePacking, packPtr);
         }
-        case MapNotify:
-            if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
-                packPtr->flags |= REQUESTED_REPACK;
-                Tcl_DoWhenIdle(ArrangePacking, packPtr);
+        int bw = Zu_BorderWidth(packPtr->zuwin);
+        if (packPtr->masterPtr && packPtr->doubleBw != 2 * bw) {
+            Packer *m = packPtr->masterPtr;
+            if (!(m->flags & REQUESTED_REPACK)) {
+                m->flags |= REQUESTED_REPACK;
+                Tcl_DoWhenIdle(ArrangePacking, m);
             }
-            break;
-        case UnmapNotify:
-            for (Packer *s = packPtr->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
-            break;
-        case DestroyNotify: {
-            if (packPtr->masterPtr) Unlink(packPtr);
-            for (Packer *s = packPtr->slavePtr; s;) {
-                Packer *next = s->nextPtr;
-                Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
-                Zu_UnmapWindow(s->zuwin);
-                s->masterPtr = nullptr;
-                s->nextPtr = nullptr;
-                s = next;
-            }
-            packPtr->slavePtr = nullptr;
-            packPtr->lastSlavePtr = nullptr;
-            ZuDisplay *dispPtr = Win(packPtr)->dispPtr;
-            Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->packerHashTable,
-                                                    reinterpret_cast<char *>(packPtr->zuwin));
-            if (hPtr) Tcl_DeleteHashEntry(hPtr);
-            if (packPtr->flags & REQUESTED_REPACK) {
-                Tcl_CancelIdleCall(ArrangePacking, packPtr);
-                packPtr->flags &= ~REQUESTED_REPACK;
-            }
-            if (packPtr->abortPtr) *packPtr->abortPtr = 1;
-            Zu_DeleteEventHandler(packPtr->zuwin, StructureNotifyMask, PackStructureProc, packPtr);
-            packPtr->zuwin = nullptr;
-            Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
-            break;
+            packPtr->doubleBw = 2 * bw;
         }
-        default: break;
+        break;
+    }
+    case MapNotify:
+        if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
+            packPtr->flags |= REQUESTED_REPACK;
+            Tcl_DoWhenIdle(ArrangePacking, packPtr);
+        }
+        break;
+    case UnmapNotify:
+        for (Packer *s = packPtr->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
+        break;
+    case DestroyNotify: {
+        if (packPtr->masterPtr) Unlink(packPtr);
+        for (Packer *s = packPtr->slavePtr; s;) {
+            Packer *next = s->nextPtr;
+            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
+            Zu_UnmapWindow(s->zuwin);
+            s->masterPtr = nullptr;
+            s->nextPtr = nullptr;
+            s = next;
+        }
+        packPtr->slavePtr = nullptr;
+        packPtr->lastSlavePtr = nullptr;
+        ZuDisplay *dispPtr = Win(packPtr)->dispPtr;
+        Tcl_HashEntry *hPtr =
+            Tcl_FindHashEntry(&dispPtr->packerHashTable, reinterpret_cast<char *>(packPtr->zuwin));
+        if (hPtr) Tcl_DeleteHashEntry(hPtr);
+        if (packPtr->flags & REQUESTED_REPACK) {
+            Tcl_CancelIdleCall(ArrangePacking, packPtr);
+            packPtr->flags &= ~REQUESTED_REPACK;
+        }
+        if (packPtr->abortPtr) *packPtr->abortPtr = 1;
+        Zu_DeleteEventHandler(packPtr->zuwin, StructureNotifyMask, PackStructureProc, packPtr);
+        packPtr->zuwin = nullptr;
+        Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -777,14 +820,22 @@ Zu_Window ZuPackMasterOf(Zu_Window zuwin) {
     return (p && p->masterPtr) ? p->masterPtr->zuwin : nullptr;
 }
 
-int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                  Tcl_Obj *const objv[]) {
-    static const char *const allNames[] = {"after",     "append", "before", "configure", "forget",
-                                           "info",      "propagate", "slaves", "unpack", nullptr};
-    static const char *const shownNames[] = {"configure", "forget", "info", "propagate", "slaves",
-                                             nullptr};
-    enum { PACK_AFTER, PACK_APPEND, PACK_BEFORE, PACK_CONFIGURE, PACK_FORGET, PACK_INFO,
-           PACK_PROPAGATE, PACK_SLAVES, PACK_UNPACK };
+int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static const char *const allNames[] = {"after", "append",    "before", "configure", "forget",
+                                           "info",  "propagate", "slaves", "unpack",    nullptr};
+    static const char *const shownNames[] = {"configure", "forget", "info",
+                                             "propagate", "slaves", nullptr};
+    enum {
+        PACK_AFTER,
+        PACK_APPEND,
+        PACK_BEFORE,
+        PACK_CONFIGURE,
+        PACK_FORGET,
+        PACK_INFO,
+        PACK_PROPAGATE,
+        PACK_SLAVES,
+        PACK_UNPACK
+    };
     auto mainWin = static_cast<Zu_Window>(clientData);
 
     if (objc >= 2 && Tcl_GetString(objv[1])[0] == '.') {
@@ -805,101 +856,99 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     const char *arg2 = Tcl_GetString(objv[2]);
 
     switch (index) {
-        case PACK_AFTER:
-        case PACK_BEFORE: {
-            Zu_Window zuwin = Zu_NameToWindow(interp, arg2, mainWin);
-            if (zuwin == nullptr) return TCL_ERROR;
-            Packer *packPtr = FindPacker(zuwin);
-            if (packPtr == nullptr || packPtr->masterPtr == nullptr) return NotPacked(interp, arg2);
-            Packer *prevPtr = (index == PACK_AFTER) ? packPtr : PreviousSlave(packPtr);
-            return PackAfter(interp, prevPtr, packPtr->masterPtr, objc - 3, objv + 3, mainWin);
+    case PACK_AFTER:
+    case PACK_BEFORE: {
+        Zu_Window zuwin = Zu_NameToWindow(interp, arg2, mainWin);
+        if (zuwin == nullptr) return TCL_ERROR;
+        Packer *packPtr = FindPacker(zuwin);
+        if (packPtr == nullptr || packPtr->masterPtr == nullptr) return NotPacked(interp, arg2);
+        Packer *prevPtr = (index == PACK_AFTER) ? packPtr : PreviousSlave(packPtr);
+        return PackAfter(interp, prevPtr, packPtr->masterPtr, objc - 3, objv + 3, mainWin);
+    }
+    case PACK_APPEND: {
+        Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
+        if (master == nullptr) return TCL_ERROR;
+        Packer *masterPtr = GetPacker(master);
+        return PackAfter(interp, LastSlave(masterPtr), masterPtr, objc - 3, objv + 3, mainWin);
+    }
+    case PACK_CONFIGURE:
+        if (arg2[0] != '.') {
+            return ZuError(interp, {"ZU", "VALUE", "WINDOW_PATH"},
+                           "bad argument \"%s\": must be name of window", arg2);
         }
-        case PACK_APPEND: {
-            Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
-            if (master == nullptr) return TCL_ERROR;
-            Packer *masterPtr = GetPacker(master);
-            return PackAfter(interp, LastSlave(masterPtr), masterPtr, objc - 3, objv + 3,
-                             mainWin);
+        return ConfigureSlaves(interp, mainWin, objc - 2, objv + 2);
+    case PACK_FORGET:
+    case PACK_UNPACK:
+        if (index == PACK_UNPACK && objc != 3) {
+            Tcl_WrongNumArgs(interp, 2, objv, "window");
+            return TCL_ERROR;
         }
-        case PACK_CONFIGURE:
-            if (arg2[0] != '.') {
-                return ZuError(interp, {"ZU", "VALUE", "WINDOW_PATH"},
-                               "bad argument \"%s\": must be name of window", arg2);
-            }
-            return ConfigureSlaves(interp, mainWin, objc - 2, objv + 2);
-        case PACK_FORGET:
-        case PACK_UNPACK:
-            if (index == PACK_UNPACK && objc != 3) {
-                Tcl_WrongNumArgs(interp, 2, objv, "window");
-                return TCL_ERROR;
-            }
-            for (int i = 2; i < objc; i++) {
-                Zu_Window slave = Zu_NameToWindow(nullptr, Tcl_GetString(objv[i]), mainWin);
-                if (slave == nullptr) continue;
-                Packer *slavePtr = FindPacker(slave);
-                if (slavePtr && slavePtr->masterPtr) Unpack(slavePtr);
-            }
-            Tcl_ResetResult(interp);
-            return TCL_OK;
-        case PACK_INFO: {
-            if (objc != 3) {
-                Tcl_WrongNumArgs(interp, 2, objv, "window");
-                return TCL_ERROR;
-            }
-            Zu_Window slave = Zu_NameToWindow(interp, arg2, mainWin);
-            if (slave == nullptr) return TCL_ERROR;
+        for (int i = 2; i < objc; i++) {
+            Zu_Window slave = Zu_NameToWindow(nullptr, Tcl_GetString(objv[i]), mainWin);
+            if (slave == nullptr) continue;
             Packer *slavePtr = FindPacker(slave);
-            if (slavePtr == nullptr || slavePtr->masterPtr == nullptr) return NotPacked(interp, arg2);
-            Tcl_SetObjResult(interp, InfoObj(slavePtr));
+            if (slavePtr && slavePtr->masterPtr) Unpack(slavePtr);
+        }
+        Tcl_ResetResult(interp);
+        return TCL_OK;
+    case PACK_INFO: {
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 2, objv, "window");
+            return TCL_ERROR;
+        }
+        Zu_Window slave = Zu_NameToWindow(interp, arg2, mainWin);
+        if (slave == nullptr) return TCL_ERROR;
+        Packer *slavePtr = FindPacker(slave);
+        if (slavePtr == nullptr || slavePtr->masterPtr == nullptr) return NotPacked(interp, arg2);
+        Tcl_SetObjResult(interp, InfoObj(slavePtr));
+        return TCL_OK;
+    }
+    case PACK_PROPAGATE: {
+        if (objc > 4) {
+            Tcl_WrongNumArgs(interp, 2, objv, "window ?boolean?");
+            return TCL_ERROR;
+        }
+        Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
+        if (master == nullptr) return TCL_ERROR;
+        Packer *masterPtr = GetPacker(master);
+        if (objc == 3) {
+            Tcl_SetObjResult(interp, Tcl_NewBooleanObj(!(masterPtr->flags & DONT_PROPAGATE)));
             return TCL_OK;
         }
-        case PACK_PROPAGATE: {
-            if (objc > 4) {
-                Tcl_WrongNumArgs(interp, 2, objv, "window ?boolean?");
-                return TCL_ERROR;
+        int propagate;
+        if (Tcl_GetBooleanFromObj(interp, objv[3], &propagate) != TCL_OK) return TCL_ERROR;
+        if (propagate) {
+            if (masterPtr->slavePtr) {
+                if (ZuSetGeometryMaster(interp, master, "pack") != TCL_OK) return TCL_ERROR;
+                masterPtr->flags |= ALLOCED_MASTER;
             }
-            Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
-            if (master == nullptr) return TCL_ERROR;
-            Packer *masterPtr = GetPacker(master);
-            if (objc == 3) {
-                Tcl_SetObjResult(interp, Tcl_NewBooleanObj(!(masterPtr->flags & DONT_PROPAGATE)));
-                return TCL_OK;
+            masterPtr->flags &= ~DONT_PROPAGATE;
+            if (masterPtr->slavePtr) ScheduleArrange(masterPtr);
+        } else {
+            if (masterPtr->flags & ALLOCED_MASTER) {
+                ZuFreeGeometryMaster(master, "pack");
+                masterPtr->flags &= ~ALLOCED_MASTER;
             }
-            int propagate;
-            if (Tcl_GetBooleanFromObj(interp, objv[3], &propagate) != TCL_OK) return TCL_ERROR;
-            if (propagate) {
-                if (masterPtr->slavePtr) {
-                    if (ZuSetGeometryMaster(interp, master, "pack") != TCL_OK) return TCL_ERROR;
-                    masterPtr->flags |= ALLOCED_MASTER;
-                }
-                masterPtr->flags &= ~DONT_PROPAGATE;
-                if (masterPtr->slavePtr) ScheduleArrange(masterPtr);
-            } else {
-                if (masterPtr->flags & ALLOCED_MASTER) {
-                    ZuFreeGeometryMaster(master, "pack");
-                    masterPtr->flags &= ~ALLOCED_MASTER;
-                }
-                masterPtr->flags |= DONT_PROPAGATE;
-            }
-            return TCL_OK;
+            masterPtr->flags |= DONT_PROPAGATE;
         }
-        case PACK_SLAVES: {
-            if (objc != 3) {
-                Tcl_WrongNumArgs(interp, 2, objv, "window");
-                return TCL_ERROR;
-            }
-            Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
-            if (master == nullptr) return TCL_ERROR;
-            Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-            if (Packer *masterPtr = FindPacker(master)) {
-                for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
-                    Tcl_ListObjAppendElement(nullptr, r,
-                                             Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
-                }
-            }
-            Tcl_SetObjResult(interp, r);
-            return TCL_OK;
+        return TCL_OK;
+    }
+    case PACK_SLAVES: {
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 2, objv, "window");
+            return TCL_ERROR;
         }
+        Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
+        if (master == nullptr) return TCL_ERROR;
+        Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+        if (Packer *masterPtr = FindPacker(master)) {
+            for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+                Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
+            }
+        }
+        Tcl_SetObjResult(interp, r);
+        return TCL_OK;
+    }
     }
     return ZuError(interp, {"ZU", "API_ABUSE"}, "internal error in pack");
 }

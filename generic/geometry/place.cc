@@ -65,12 +65,21 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr);
 void RecomputePlacement(ClientData clientData);
 
 // The options, in the order the info lists follow.
-const char *const optionNames[] = {"-anchor", "-bordermode", "-height", "-in",
-                                   "-relheight", "-relwidth", "-relx", "-rely",
-                                   "-width", "-x", "-y", nullptr};
+const char *const optionNames[] = {"-anchor",    "-bordermode", "-height", "-in",
+                                   "-relheight", "-relwidth",   "-relx",   "-rely",
+                                   "-width",     "-x",          "-y",      nullptr};
 enum {
-    OPT_ANCHOR, OPT_BORDERMODE, OPT_HEIGHT, OPT_IN, OPT_RELHEIGHT, OPT_RELWIDTH,
-    OPT_RELX, OPT_RELY, OPT_WIDTH, OPT_X, OPT_Y
+    OPT_ANCHOR,
+    OPT_BORDERMODE,
+    OPT_HEIGHT,
+    OPT_IN,
+    OPT_RELHEIGHT,
+    OPT_RELWIDTH,
+    OPT_RELX,
+    OPT_RELY,
+    OPT_WIDTH,
+    OPT_X,
+    OPT_Y
 };
 const char *const optionDefaults[] = {"nw", "inside", "", "", "", "", "0", "0", "", "0", "0"};
 const char *const borderModeNames[] = {"inside", "outside", "ignore", nullptr};
@@ -129,7 +138,7 @@ void FreeSlave(Slave *slavePtr) {
     Tcl_HashEntry *hPtr =
         Tcl_FindHashEntry(&dispPtr->slaveTable, reinterpret_cast<char *>(slavePtr->zuwin));
     if (hPtr) Tcl_DeleteHashEntry(hPtr);
-    Tcl_Obj **objs[] = {&slavePtr->xPtr, &slavePtr->yPtr, &slavePtr->widthPtr,
+    Tcl_Obj **objs[] = {&slavePtr->xPtr,      &slavePtr->yPtr,        &slavePtr->widthPtr,
                         &slavePtr->heightPtr, &slavePtr->relWidthPtr, &slavePtr->relHeightPtr};
     for (Tcl_Obj **slot : objs) SetObj(slot, nullptr);
     ZuFree(slavePtr);
@@ -185,8 +194,7 @@ Master *CreateMaster(Zu_Window zuwin) {
 Master *FindMaster(Zu_Window zuwin) {
     ZuDisplay *dispPtr = DispOf(zuwin);
     if (!dispPtr->placeInit) return nullptr;
-    Tcl_HashEntry *hPtr =
-        Tcl_FindHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(zuwin));
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(zuwin));
     return hPtr ? static_cast<Master *>(Tcl_GetHashValue(hPtr)) : nullptr;
 }
 
@@ -276,8 +284,8 @@ void RecomputePlacement(ClientData clientData) {
         if (slavePtr->flags & (CHILD_HEIGHT | CHILD_REL_HEIGHT)) {
             long long h = (slavePtr->flags & CHILD_HEIGHT) ? slavePtr->height : 0;
             if (slavePtr->flags & CHILD_REL_HEIGHT) {
-                h += static_cast<long long>(RoundToInt(y1 + slavePtr->relHeight * masterHeight)) -
-                     y;
+                h +=
+                    static_cast<long long>(RoundToInt(y1 + slavePtr->relHeight * masterHeight)) - y;
             }
             height = ClampSum(h);
         } else {
@@ -287,13 +295,25 @@ void RecomputePlacement(ClientData clientData) {
         switch (slavePtr->anchor) {
         case ZU_ANCHOR_N: x -= width / 2; break;
         case ZU_ANCHOR_NE: x -= width; break;
-        case ZU_ANCHOR_E: x -= width; y -= height / 2; break;
-        case ZU_ANCHOR_SE: x -= width; y -= height; break;
-        case ZU_ANCHOR_S: x -= width / 2; y -= height; break;
+        case ZU_ANCHOR_E:
+            x -= width;
+            y -= height / 2;
+            break;
+        case ZU_ANCHOR_SE:
+            x -= width;
+            y -= height;
+            break;
+        case ZU_ANCHOR_S:
+            x -= width / 2;
+            y -= height;
+            break;
         case ZU_ANCHOR_SW: y -= height; break;
         case ZU_ANCHOR_W: y -= height / 2; break;
         case ZU_ANCHOR_NW: break;
-        case ZU_ANCHOR_CENTER: x -= width / 2; y -= height / 2; break;
+        case ZU_ANCHOR_CENTER:
+            x -= width / 2;
+            y -= height / 2;
+            break;
         }
 
         // The size of the window proper, inside its X border.
@@ -392,8 +412,7 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
         Tcl_EventuallyFree(masterPtr, TCL_DYNAMIC);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -411,10 +430,22 @@ struct SavedOptions {
     BorderMode borderMode;
 
     explicit SavedOptions(const Slave *s)
-        : x(s->x), y(s->y), xPtr(s->xPtr), yPtr(s->yPtr), relX(s->relX), relY(s->relY),
-          width(s->width), height(s->height), widthPtr(s->widthPtr), heightPtr(s->heightPtr),
-          relWidth(s->relWidth), relHeight(s->relHeight), relWidthPtr(s->relWidthPtr),
-          relHeightPtr(s->relHeightPtr), anchor(s->anchor), borderMode(s->borderMode) {
+        : x(s->x),
+          y(s->y),
+          xPtr(s->xPtr),
+          yPtr(s->yPtr),
+          relX(s->relX),
+          relY(s->relY),
+          width(s->width),
+          height(s->height),
+          widthPtr(s->widthPtr),
+          heightPtr(s->heightPtr),
+          relWidth(s->relWidth),
+          relHeight(s->relHeight),
+          relWidthPtr(s->relWidthPtr),
+          relHeightPtr(s->relHeightPtr),
+          anchor(s->anchor),
+          borderMode(s->borderMode) {
         for (Tcl_Obj *o : {xPtr, yPtr, widthPtr, heightPtr, relWidthPtr, relHeightPtr}) {
             if (o) Tcl_IncrRefCount(o);
         }
@@ -460,8 +491,7 @@ int LookupOption(Tcl_Interp *interp, Tcl_Obj *nameObj, int *indexPtr) {
 //   Parses one value into the slave's record; -in only reports the window.
 int ApplyOption(Tcl_Interp *interp, Slave *s, int index, Tcl_Obj *value, Zu_Window *inPtr) {
     switch (index) {
-    case OPT_ANCHOR:
-        return Zu_GetAnchorFromObj(interp, value, &s->anchor);
+    case OPT_ANCHOR: return Zu_GetAnchorFromObj(interp, value, &s->anchor);
     case OPT_BORDERMODE: {
         int mode;
         if (Tcl_GetIndexFromObj(interp, value, borderModeNames, "bordermode", 0, &mode) != TCL_OK) {
@@ -496,10 +526,8 @@ int ApplyOption(Tcl_Interp *interp, Slave *s, int index, Tcl_Obj *value, Zu_Wind
         SetObj(slot, value);
         return TCL_OK;
     }
-    case OPT_RELX:
-        return Tcl_GetDoubleFromObj(interp, value, &s->relX);
-    case OPT_RELY:
-        return Tcl_GetDoubleFromObj(interp, value, &s->relY);
+    case OPT_RELX: return Tcl_GetDoubleFromObj(interp, value, &s->relX);
+    case OPT_RELY: return Tcl_GetDoubleFromObj(interp, value, &s->relY);
     case OPT_X:
     case OPT_Y: {
         int *field = index == OPT_X ? &s->x : &s->y;
@@ -542,16 +570,15 @@ int ConfigureSlave(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const
                            Tcl_GetString(objv[i]));
         }
         if (ApplyOption(interp, slavePtr, index, objv[i + 1], &in) != TCL_OK) {
-            Tcl_AppendObjToErrorInfo(
-                interp, Tcl_ObjPrintf("\n    (processing \"%.40s\" option)", Tcl_GetString(objv[i])));
+            Tcl_AppendObjToErrorInfo(interp, Tcl_ObjPrintf("\n    (processing \"%.40s\" option)",
+                                                           Tcl_GetString(objv[i])));
             saved.Restore(slavePtr);
             return TCL_ERROR;
         }
     }
-    slavePtr->flags = (slavePtr->widthPtr ? CHILD_WIDTH : 0) |
-                      (slavePtr->relWidthPtr ? CHILD_REL_WIDTH : 0) |
-                      (slavePtr->heightPtr ? CHILD_HEIGHT : 0) |
-                      (slavePtr->relHeightPtr ? CHILD_REL_HEIGHT : 0);
+    slavePtr->flags =
+        (slavePtr->widthPtr ? CHILD_WIDTH : 0) | (slavePtr->relWidthPtr ? CHILD_REL_WIDTH : 0) |
+        (slavePtr->heightPtr ? CHILD_HEIGHT : 0) | (slavePtr->relHeightPtr ? CHILD_REL_HEIGHT : 0);
 
     Zu_Window parent = Zu_Parent(zuwin);
     if (in == nullptr) {
@@ -641,8 +668,8 @@ void PlaceInfo(Tcl_Interp *interp, const Slave *s) {
     std::string info = ZuFormat("-in %s -x %d -relx %.4g -y %d -rely %.4g",
                                 Zu_PathName(s->masterPtr->zuwin), s->x, s->relX, s->y, s->relY);
     info += (s->flags & CHILD_WIDTH) ? ZuFormat(" -width %d", s->width) : " -width {}";
-    info += (s->flags & CHILD_REL_WIDTH) ? ZuFormat(" -relwidth %.4g", s->relWidth)
-                                         : " -relwidth {}";
+    info +=
+        (s->flags & CHILD_REL_WIDTH) ? ZuFormat(" -relwidth %.4g", s->relWidth) : " -relwidth {}";
     info += (s->flags & CHILD_HEIGHT) ? ZuFormat(" -height %d", s->height) : " -height {}";
     info += (s->flags & CHILD_REL_HEIGHT) ? ZuFormat(" -relheight %.4g", s->relHeight)
                                           : " -relheight {}";

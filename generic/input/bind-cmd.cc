@@ -50,7 +50,8 @@ void ZuFreeBindingTags(ZuWindow *winPtr) {
 
 void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
     ZuMainInfo *mainPtr = winPtr->mainPtr;
-    if (mainPtr == nullptr || mainPtr->bindingTable == nullptr || winPtr->pathName == nullptr) return;
+    if (mainPtr == nullptr || mainPtr->bindingTable == nullptr || winPtr->pathName == nullptr)
+        return;
     ClientData fixed[20];
     std::vector<ClientData> grown;
     ClientData *objs = fixed;
@@ -107,7 +108,8 @@ int Zu_BindObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
             script++;
             append = 1;
         }
-        if (Zu_CreateBinding(interp, table, object, sequence, script, append) == 0) return TCL_ERROR;
+        if (Zu_CreateBinding(interp, table, object, sequence, script, append) == 0)
+            return TCL_ERROR;
         return TCL_OK;
     }
     if (objc == 3) {

@@ -63,7 +63,8 @@ extern "C" unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable ta
     if (psPtr->script == nullptr) {
         // A new sequence goes at the head of its object's list.
         int isNew;
-        Tcl_HashEntry *h = Tcl_CreateHashEntry(&table->objectTable, static_cast<char *>(object), &isNew);
+        Tcl_HashEntry *h =
+            Tcl_CreateHashEntry(&table->objectTable, static_cast<char *>(object), &isNew);
         psPtr->nextObjPtr = isNew ? nullptr : static_cast<ZuPatSeq *>(Tcl_GetHashValue(h));
         Tcl_SetHashValue(h, psPtr);
     }
@@ -113,8 +114,8 @@ extern "C" int Zu_DeleteBinding(Tcl_Interp *interp, Zu_BindingTable table, Clien
     return TCL_OK;
 }
 
-extern "C" const char *Zu_GetBinding(Tcl_Interp *interp, Zu_BindingTable table,
-                                     ClientData object, const char *eventString) {
+extern "C" const char *Zu_GetBinding(Tcl_Interp *interp, Zu_BindingTable table, ClientData object,
+                                     const char *eventString) {
     int error;
     ZuPatSeq *psPtr =
         ZuFindSequence(interp, &table->patternTable, object, eventString, 0, 1, nullptr, &error);

@@ -74,7 +74,8 @@ bool MatchOne(ZuDisplay *dispPtr, Zu_BindingTable table, const ZuPatSeq *psPtr) 
             continue;
         }
         if (EventWindow(e) != window) return false;
-        if (patPtr->detail.clientData != nullptr && patPtr->detail.clientData != detail.clientData) {
+        if (patPtr->detail.clientData != nullptr &&
+            patPtr->detail.clientData != detail.clientData) {
             if (e->type == KeyPress && ZuIsModifierKeycode(dispPtr, e->xkey.keycode)) continue;
             return false;
         }
@@ -128,7 +129,8 @@ void MatchPatterns(ZuDisplay *dispPtr, Zu_BindingTable table, ZuPatSeq *psPtr,
                 key.object = *objectPtr;
                 key.type = ZU_VIRTUAL_EVENT;
                 key.detail.name = static_cast<Zu_Uid>(Tcl_GetHashKey(nameTablePtr, vhPtr));
-                Tcl_HashEntry *h = Tcl_FindHashEntry(&table->patternTable, reinterpret_cast<char *>(&key));
+                Tcl_HashEntry *h =
+                    Tcl_FindHashEntry(&table->patternTable, reinterpret_cast<char *>(&key));
                 if (h == nullptr) continue;
                 auto *vps = static_cast<ZuPatSeq *>(Tcl_GetHashValue(h));
                 if (vps->numPats != 1 || vps->nextSeqPtr != nullptr) {
@@ -160,8 +162,8 @@ ZuPatSeq *Lookup(Tcl_HashTable *tablePtr, ClientData object, int type, ClientDat
 //   Makes the event's screen the application's current one and tells the
 //   script library.
 void ChangeScreen(Tcl_Interp *interp, ZuDisplay *dispPtr, int screenIndex) {
-    std::string cmd = ZuFormat("::zu::ScreenChanged %s.%d", dispPtr->name ? dispPtr->name : "",
-                               screenIndex);
+    std::string cmd =
+        ZuFormat("::zu::ScreenChanged %s.%d", dispPtr->name ? dispPtr->name : "", screenIndex);
     int code = Tcl_EvalEx(interp, cmd.c_str(), -1, TCL_EVAL_GLOBAL);
     if (code != TCL_OK) {
         Tcl_AddErrorInfo(interp, "\n    (changing screen in event binding)");
@@ -204,7 +206,8 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
     if (winPtr == nullptr || winPtr->pathName == nullptr || winPtr->mainPtr == nullptr) return;
     int type = eventPtr->type;
     if (type < 0 || type >= ZU_LASTEVENT) return;
-    if ((type == EnterNotify || type == LeaveNotify) && eventPtr->xcrossing.detail == NotifyInferior) {
+    if ((type == EnterNotify || type == LeaveNotify) &&
+        eventPtr->xcrossing.detail == NotifyInferior) {
         return;
     }
     if ((type == FocusIn || type == FocusOut) && eventPtr->xfocus.detail == NotifyInferior) return;

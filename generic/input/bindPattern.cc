@@ -41,7 +41,8 @@ int FinishPattern(Tcl_Interp *interp, const char **pp) {
     if (*p != '>') {
         while (*p && *p != '>') p++;
         if (*p == '>') {
-            ZuError(interp, {"ZU", "EVENT", "PAST_DETAIL"}, "extra characters after detail in binding");
+            ZuError(interp, {"ZU", "EVENT", "PAST_DETAIL"},
+                    "extra characters after detail in binding");
         } else {
             ZuError(interp, {"ZU", "EVENT", "MALFORMED"}, "missing \">\" in binding");
         }
@@ -92,11 +93,13 @@ int ZuParseEventDescription(Tcl_Interp *interp, const char **eventStringPtr, ZuP
         const char *name = p + 2;
         const char *end = strstr(name, ">>");
         if (end == nullptr) {
-            ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"}, "missing \">\" in virtual binding");
+            ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"},
+                    "missing \">\" in virtual binding");
             return 0;
         }
         if (end == name) {
-            ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"}, "virtual event \"<<>>\" is badly formed");
+            ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"},
+                    "virtual event \"<<>>\" is badly formed");
             return 0;
         }
         std::string n(name, static_cast<size_t>(end - name));
@@ -116,9 +119,12 @@ int ZuParseEventDescription(Tcl_Interp *interp, const char **eventStringPtr, ZuP
         const ZuModInfo *mod = ZuFindModifier(field);
         if (mod == nullptr) break;
         patPtr->needMods |= mod->mask;
-        if (mod->flags & 1) count = 2;
-        else if (mod->flags & 2) count = 3;
-        else if (mod->flags & 4) count = 4;
+        if (mod->flags & 1)
+            count = 2;
+        else if (mod->flags & 2)
+            count = 3;
+        else if (mod->flags & 4)
+            count = 4;
         p = SkipSeparators(p);
     }
 
@@ -148,15 +154,16 @@ int ZuParseEventDescription(Tcl_Interp *interp, const char **eventStringPtr, ZuP
         } else {
             KeySym keysym = XStringToKeysym(field);
             if (keysym == NoSymbol) {
-                ZuError(interp, {"ZU", "LOOKUP", "KEYSYM", field}, "bad event type or keysym \"%s\"", field);
+                ZuError(interp, {"ZU", "LOOKUP", "KEYSYM", field},
+                        "bad event type or keysym \"%s\"", field);
                 return 0;
             }
             if (type == 0) {
                 type = KeyPress;
                 *eventMaskPtr |= KeyPressMask;
             } else if (!IsKeyType(type)) {
-                ZuError(interp, {"ZU", "EVENT", "NON_KEY"}, "specified keysym \"%s\" for non-key event",
-                        field);
+                ZuError(interp, {"ZU", "EVENT", "NON_KEY"},
+                        "specified keysym \"%s\" for non-key event", field);
                 return 0;
             }
             patPtr->detail.keySym = keysym;
@@ -228,7 +235,8 @@ ZuPatSeq *ZuFindSequence(Tcl_Interp *interp, Tcl_HashTable *patternTablePtr, Cli
         return nullptr;
     }
     if (hasVirtual && numPats > 1) {
-        ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "COMPOSITION"}, "virtual events may not be composed");
+        ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "COMPOSITION"},
+                "virtual events may not be composed");
         *errorPtr = 1;
         return nullptr;
     }
@@ -324,9 +332,9 @@ Tcl_Obj *ZuGetPatternObj(const ZuPatSeq *psPtr) {
         if (psPtr->flags & ZU_PAT_NEARBY) {
             while (same < 4 && i - same >= 0 && SamePattern(psPtr->pats[i - same], pat)) same++;
         }
-        if (same < 2 && pat.eventType == KeyPress && pat.needMods == 0 &&
-            pat.detail.keySym < 128 && isprint(static_cast<int>(pat.detail.keySym)) &&
-            pat.detail.keySym != '<' && pat.detail.keySym != ' ') {
+        if (same < 2 && pat.eventType == KeyPress && pat.needMods == 0 && pat.detail.keySym < 128 &&
+            isprint(static_cast<int>(pat.detail.keySym)) && pat.detail.keySym != '<' &&
+            pat.detail.keySym != ' ') {
             s += static_cast<char>(pat.detail.keySym);
             continue;
         }

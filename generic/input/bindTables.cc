@@ -82,7 +82,8 @@ const ZuEventInfo eventArray[] = {
 
 // The category of each event type, indexed by type.
 const unsigned flagArray[ZU_LASTEVENT] = {
-    /* 0, 1 */ 0, 0,
+    /* 0, 1 */ 0,
+    0,
     /* KeyPress */ ZU_EV_KEY,
     /* KeyRelease */ ZU_EV_KEY,
     /* ButtonPress */ ZU_EV_BUTTON,
@@ -148,20 +149,22 @@ void InitTables() {
 
 }  // namespace
 
-const ZuNameValue zuNotifyMode[] = {{0, "NotifyNormal"}, {1, "NotifyGrab"},
-                                    {2, "NotifyUngrab"}, {3, "NotifyWhileGrabbed"},
+const ZuNameValue zuNotifyMode[] = {{0, "NotifyNormal"},
+                                    {1, "NotifyGrab"},
+                                    {2, "NotifyUngrab"},
+                                    {3, "NotifyWhileGrabbed"},
                                     {-1, nullptr}};
 const ZuNameValue zuNotifyDetail[] = {
-    {0, "NotifyAncestor"}, {1, "NotifyVirtual"},          {2, "NotifyInferior"},
-    {3, "NotifyNonlinear"}, {4, "NotifyNonlinearVirtual"}, {5, "NotifyPointer"},
-    {6, "NotifyPointerRoot"}, {7, "NotifyDetailNone"},     {-1, nullptr}};
+    {0, "NotifyAncestor"},    {1, "NotifyVirtual"},          {2, "NotifyInferior"},
+    {3, "NotifyNonlinear"},   {4, "NotifyNonlinearVirtual"}, {5, "NotifyPointer"},
+    {6, "NotifyPointerRoot"}, {7, "NotifyDetailNone"},       {-1, nullptr}};
 const ZuNameValue zuCirculatePlace[] = {{0, "PlaceOnTop"}, {1, "PlaceOnBottom"}, {-1, nullptr}};
 const ZuNameValue zuVisibilityState[] = {{0, "VisibilityUnobscured"},
                                          {1, "VisibilityPartiallyObscured"},
                                          {2, "VisibilityFullyObscured"},
                                          {-1, nullptr}};
-const ZuNameValue zuConfigureRequestDetail[] = {{0, "None"},     {0, "Above"},    {1, "Below"},
-                                                {3, "BottomIf"}, {2, "TopIf"},    {4, "Opposite"},
+const ZuNameValue zuConfigureRequestDetail[] = {{0, "None"},     {0, "Above"}, {1, "Below"},
+                                                {3, "BottomIf"}, {2, "TopIf"}, {4, "Opposite"},
                                                 {-1, nullptr}};
 const ZuNameValue zuPropertyState[] = {{0, "NewValue"}, {1, "Delete"}, {-1, nullptr}};
 

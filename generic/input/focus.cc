@@ -123,7 +123,8 @@ void ZuSetFocusWin(ZuWindow *winPtr, int force) {
     tlFocusPtr->focusWinPtr = winPtr;
 
     if (topLevelPtr->flags & ZU_WF_EMBEDDED) {
-        if (displayFocusPtr->focusWinPtr == nullptr && ZuHave(ZupClaimFocus)) ZupClaimFocus(topLevelPtr, force);
+        if (displayFocusPtr->focusWinPtr == nullptr && ZuHave(ZupClaimFocus))
+            ZupClaimFocus(topLevelPtr, force);
         return;
     }
     if (displayFocusPtr->focusWinPtr == nullptr && !force) return;
@@ -143,8 +144,8 @@ int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr) {
     int type = eventPtr->type;
     bool isFocus = type == FocusIn || type == FocusOut;
 
-    if (isFocus && static_cast<unsigned int>(eventPtr->xfocus.send_event) ==
-                       ZU_GENERATED_FOCUS_EVENT_MAGIC) {
+    if (isFocus &&
+        static_cast<unsigned int>(eventPtr->xfocus.send_event) == ZU_GENERATED_FOCUS_EVENT_MAGIC) {
         eventPtr->xfocus.send_event = 0;
         return 1;
     }
@@ -179,7 +180,8 @@ int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr) {
     if (topLevelPtr == nullptr || topLevelPtr->mainPtr == nullptr) return retValue;
     if (ZuGrabState(topLevelPtr) == ZU_GRAB_EXCLUDED) return retValue;
     ZuDisplayFocusInfo *displayFocusPtr = FindDisplayFocusInfo(topLevelPtr->mainPtr, dispPtr);
-    if (static_cast<long>(eventPtr->xany.serial - displayFocusPtr->focusSerial) < 0) return retValue;
+    if (static_cast<long>(eventPtr->xany.serial - displayFocusPtr->focusSerial) < 0)
+        return retValue;
 
     ZuToplevelFocusInfo *tlFocusPtr = FindToplevelFocusInfo(topLevelPtr, true);
     ZuWindow *newFocusPtr = tlFocusPtr->focusWinPtr;
@@ -231,8 +233,8 @@ ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr) {
     ZuWindow *focusWinPtr = AppFocusWin(winPtr->mainPtr, winPtr->dispPtr);
     if (focusWinPtr != nullptr && focusWinPtr->mainPtr == winPtr->mainPtr &&
         !(focusWinPtr->flags & ZU_WF_DEAD) && focusWinPtr->window != None) {
-        if (focusWinPtr->display == winPtr->display && focusWinPtr->screenNum == winPtr->screenNum &&
-            eventPtr->xkey.same_screen) {
+        if (focusWinPtr->display == winPtr->display &&
+            focusWinPtr->screenNum == winPtr->screenNum && eventPtr->xkey.same_screen) {
             int x, y;
             Zu_GetRootCoords(ZuHandle(focusWinPtr), &x, &y);
             eventPtr->xkey.x = eventPtr->xkey.x_root - x;
@@ -258,7 +260,8 @@ void ZuFocusDeadWindow(ZuWindow *winPtr) {
         ZuToplevelFocusInfo *tl = *pp;
         if (winPtr == tl->topLevelPtr) {
             if (dispPtr->implicitWinPtr == winPtr) {
-                if (dispPtr->focusDebug) printf("releasing focus to root after %s died\n", Name(winPtr));
+                if (dispPtr->focusDebug)
+                    printf("releasing focus to root after %s died\n", Name(winPtr));
                 dispPtr->implicitWinPtr = nullptr;
                 displayFocusPtr->focusWinPtr = nullptr;
                 dispPtr->focusPtr = nullptr;
@@ -275,7 +278,8 @@ void ZuFocusDeadWindow(ZuWindow *winPtr) {
             tl->focusWinPtr = tl->topLevelPtr;
             if (displayFocusPtr->focusWinPtr == winPtr && !(tl->topLevelPtr->flags & ZU_WF_DEAD)) {
                 if (dispPtr->focusDebug) {
-                    printf("forwarding focus to %s after %s died\n", Name(tl->topLevelPtr), Name(winPtr));
+                    printf("forwarding focus to %s after %s died\n", Name(tl->topLevelPtr),
+                           Name(winPtr));
                 }
                 GenerateFocusEvents(displayFocusPtr->focusWinPtr, tl->topLevelPtr);
                 displayFocusPtr->focusWinPtr = tl->topLevelPtr;
@@ -368,28 +372,28 @@ int Zu_FocusObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
         return TCL_ERROR;
     }
     switch (index) {
-        case 0: {
-            ZuWindow *winPtr = lookup(objv[2]);
-            if (winPtr == nullptr) return TCL_ERROR;
-            setResult(AppFocusWin(winPtr->mainPtr, winPtr->dispPtr));
-            return TCL_OK;
-        }
-        case 1: {
-            if (Tcl_GetString(objv[2])[0] == '\0') return TCL_OK;
-            ZuWindow *winPtr = lookup(objv[2]);
-            if (winPtr == nullptr) return TCL_ERROR;
-            ZuSetFocusWin(winPtr, 1);
-            return TCL_OK;
-        }
-        case 2: {
-            ZuWindow *winPtr = lookup(objv[2]);
-            if (winPtr == nullptr) return TCL_ERROR;
-            ZuWindow *topLevelPtr = ToplevelOf(winPtr);
-            if (topLevelPtr == nullptr) return TCL_OK;
-            ZuToplevelFocusInfo *tl = FindToplevelFocusInfo(topLevelPtr, false);
-            setResult(tl ? tl->focusWinPtr : topLevelPtr);
-            return TCL_OK;
-        }
+    case 0: {
+        ZuWindow *winPtr = lookup(objv[2]);
+        if (winPtr == nullptr) return TCL_ERROR;
+        setResult(AppFocusWin(winPtr->mainPtr, winPtr->dispPtr));
+        return TCL_OK;
+    }
+    case 1: {
+        if (Tcl_GetString(objv[2])[0] == '\0') return TCL_OK;
+        ZuWindow *winPtr = lookup(objv[2]);
+        if (winPtr == nullptr) return TCL_ERROR;
+        ZuSetFocusWin(winPtr, 1);
+        return TCL_OK;
+    }
+    case 2: {
+        ZuWindow *winPtr = lookup(objv[2]);
+        if (winPtr == nullptr) return TCL_ERROR;
+        ZuWindow *topLevelPtr = ToplevelOf(winPtr);
+        if (topLevelPtr == nullptr) return TCL_OK;
+        ZuToplevelFocusInfo *tl = FindToplevelFocusInfo(topLevelPtr, false);
+        setResult(tl ? tl->focusWinPtr : topLevelPtr);
+        return TCL_OK;
+    }
     }
     Tcl_Panic("bad const entries to focusOptions in focus command");
     return TCL_ERROR;

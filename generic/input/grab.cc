@@ -57,11 +57,11 @@ Zu_RestrictAction GrabRestrictProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->xany.display != info->display) return ZU_DEFER_EVENT;
     int mode;
     switch (eventPtr->type) {
-        case EnterNotify:
-        case LeaveNotify: mode = eventPtr->xcrossing.mode; break;
-        case FocusIn:
-        case FocusOut: mode = eventPtr->xfocus.mode; break;
-        default: return ZU_DEFER_EVENT;
+    case EnterNotify:
+    case LeaveNotify: mode = eventPtr->xcrossing.mode; break;
+    case FocusIn:
+    case FocusOut: mode = eventPtr->xfocus.mode; break;
+    default: return ZU_DEFER_EVENT;
     }
     if (mode != NotifyNormal && static_cast<long>(eventPtr->xany.serial - info->serial) >= 0) {
         return ZU_DISCARD_EVENT;
@@ -81,8 +81,7 @@ void EatGrabEvents(ZuDisplay *dispPtr, unsigned long serial) {
     ClientData prevArg;
     Zu_RestrictProc *prevProc = Zu_RestrictEvents(GrabRestrictProc, &info, &prevArg);
     eatingGrabEvents++;
-    while (Tcl_ServiceEvent(TCL_WINDOW_EVENTS)) {
-    }
+    while (Tcl_ServiceEvent(TCL_WINDOW_EVENTS)) {}
     eatingGrabEvents--;
     ClientData dummy;
     Zu_RestrictEvents(prevProc, prevArg, &dummy);
@@ -193,14 +192,16 @@ void ZuInOutEvents(XEvent *eventPtr, ZuWindow *sourcePtr, ZuWindow *destPtr, int
         if (leaveType) {
             queue(sourcePtr, leaveType, NotifyAncestor);
             ZuWindow *w = sourcePtr ? sourcePtr->parentPtr : nullptr;
-            for (int i = up - 1; i > 0 && w; i--, w = w->parentPtr) queue(w, leaveType, NotifyVirtual);
+            for (int i = up - 1; i > 0 && w; i--, w = w->parentPtr)
+                queue(w, leaveType, NotifyVirtual);
         }
         if (enterType && destPtr) queue(destPtr, enterType, NotifyInferior);
     } else if (up == 0) {
         // Source is an ancestor of dest (or there is no source).
         if (leaveType && sourcePtr) queue(sourcePtr, leaveType, NotifyInferior);
         if (enterType) {
-            for (int i = down - 1; i > 0; i--) queue(NthAncestor(destPtr, i), enterType, NotifyVirtual);
+            for (int i = down - 1; i > 0; i--)
+                queue(NthAncestor(destPtr, i), enterType, NotifyVirtual);
             queue(destPtr, enterType, NotifyAncestor);
         }
     } else {
@@ -235,7 +236,8 @@ void ZuChangeEventWindow(XEvent *eventPtr, ZuWindow *winPtr) {
             int bw = c->changes.border_width;
             int cx = eventPtr->xmotion.x, cy = eventPtr->xmotion.y;
             if (cx >= c->changes.x - bw && cy >= c->changes.y - bw &&
-                cx < c->changes.x + c->changes.width + bw && cy < c->changes.y + c->changes.height + bw) {
+                cx < c->changes.x + c->changes.width + bw &&
+                cy < c->changes.y + c->changes.height + bw) {
                 eventPtr->xmotion.subwindow = c->window;
             }
         }
@@ -245,13 +247,13 @@ void ZuChangeEventWindow(XEvent *eventPtr, ZuWindow *winPtr) {
         eventPtr->xmotion.subwindow = None;
     }
     switch (eventPtr->type) {
-        case MotionNotify: eventPtr->xmotion.same_screen = sameScreen; break;
-        case ButtonPress:
-        case ButtonRelease: eventPtr->xbutton.same_screen = sameScreen; break;
-        case EnterNotify:
-        case LeaveNotify: eventPtr->xcrossing.same_screen = sameScreen; break;
-        case KeyPress:
-        case KeyRelease: eventPtr->xkey.same_screen = sameScreen; break;
+    case MotionNotify: eventPtr->xmotion.same_screen = sameScreen; break;
+    case ButtonPress:
+    case ButtonRelease: eventPtr->xbutton.same_screen = sameScreen; break;
+    case EnterNotify:
+    case LeaveNotify: eventPtr->xcrossing.same_screen = sameScreen; break;
+    case KeyPress:
+    case KeyRelease: eventPtr->xkey.same_screen = sameScreen; break;
     }
 }
 
@@ -312,10 +314,8 @@ extern "C" int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal) {
     if (xGrab) {
         ZupUngrabPointer(dispPtr->display);
         unsigned long serial = NextRequest(dispPtr->display);
-        int result = ZupGrabPointer(winPtr,
-                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                        ButtonMotionMask,
-                                    10);
+        int result = ZupGrabPointer(
+            winPtr, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ButtonMotionMask, 10);
         if (result == GrabSuccess) {
             result = ZupGrabKeyboard(winPtr);
             if (result != GrabSuccess) ZupUngrabPointer(dispPtr->display);
@@ -323,20 +323,20 @@ extern "C" int Zu_Grab(Tcl_Interp *interp, Zu_Window zuwin, int grabGlobal) {
         if (result != GrabSuccess) {
             dispPtr->grabFlags &= ~(ZU_GRAB_GLOBAL | ZU_GRAB_TEMP_GLOBAL);
             switch (result) {
-                case GrabNotViewable:
-                    return ZuError(interp, {"ZU", "GRAB", "UNVIEWABLE"},
-                                   "grab failed: window not viewable");
-                case AlreadyGrabbed:
-                    return ZuError(interp, {"ZU", "GRAB", "GRABBED"},
-                                   "grab failed: another application has grab");
-                case GrabFrozen:
-                    return ZuError(interp, {"ZU", "GRAB", "FROZEN"},
-                                   "grab failed: keyboard or pointer frozen");
-                case GrabInvalidTime:
-                    return ZuError(interp, {"ZU", "GRAB", "BAD_TIME"}, "grab failed: invalid time");
-                default:
-                    return ZuError(interp, {"ZU", "GRAB", "UNKNOWN"},
-                                   "grab failed for unknown reason (code %d)", result);
+            case GrabNotViewable:
+                return ZuError(interp, {"ZU", "GRAB", "UNVIEWABLE"},
+                               "grab failed: window not viewable");
+            case AlreadyGrabbed:
+                return ZuError(interp, {"ZU", "GRAB", "GRABBED"},
+                               "grab failed: another application has grab");
+            case GrabFrozen:
+                return ZuError(interp, {"ZU", "GRAB", "FROZEN"},
+                               "grab failed: keyboard or pointer frozen");
+            case GrabInvalidTime:
+                return ZuError(interp, {"ZU", "GRAB", "BAD_TIME"}, "grab failed: invalid time");
+            default:
+                return ZuError(interp, {"ZU", "GRAB", "UNKNOWN"},
+                               "grab failed for unknown reason (code %d)", result);
             }
         }
         EatGrabEvents(dispPtr, serial);
@@ -395,9 +395,9 @@ int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr) {
             if (state == ZU_GRAB_EXCLUDED) return 0;
             // The pointer may pass through ancestors but never ends there.
             switch (eventPtr->xcrossing.detail) {
-                case NotifyInferior: return 0;
-                case NotifyAncestor: eventPtr->xcrossing.detail = NotifyVirtual; break;
-                case NotifyNonlinear: eventPtr->xcrossing.detail = NotifyNonlinearVirtual; break;
+            case NotifyInferior: return 0;
+            case NotifyAncestor: eventPtr->xcrossing.detail = NotifyVirtual; break;
+            case NotifyNonlinear: eventPtr->xcrossing.detail = NotifyNonlinearVirtual; break;
             }
         }
         if (dispPtr->buttonWinPtr != nullptr && winPtr != dispPtr->buttonWinPtr) return 0;
@@ -428,7 +428,8 @@ int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr) {
                                                     : winPtr;
         unsigned int button = eventPtr->xbutton.button;
         unsigned int buttonMask = (button >= 1 && button <= 5) ? (Button1Mask << (button - 1)) : 0;
-        if (eventPtr->type == ButtonRelease && (eventPtr->xbutton.state & allButtons) == buttonMask) {
+        if (eventPtr->type == ButtonRelease &&
+            (eventPtr->xbutton.state & allButtons) == buttonMask) {
             ReleaseButtonGrab(dispPtr);
         }
         if (eventPtr->type == ButtonPress && (eventPtr->xbutton.state & allButtons) == 0) {
@@ -441,7 +442,8 @@ int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr) {
             }
             if (!(dispPtr->grabFlags & ZU_GRAB_GLOBAL)) {
                 unsigned long serial = NextRequest(dispPtr->display);
-                if (ZupGrabPointer(grabWinPtr, ButtonPressMask | ButtonReleaseMask | ButtonMotionMask,
+                if (ZupGrabPointer(grabWinPtr,
+                                   ButtonPressMask | ButtonReleaseMask | ButtonMotionMask,
                                    1) == GrabSuccess) {
                     EatGrabEvents(dispPtr, serial);
                     if (ZupGrabKeyboard(winPtr) == GrabSuccess) {
@@ -517,75 +519,76 @@ int Zu_GrabObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         return TCL_ERROR;
     }
     switch (index) {
-        case 0: {  // current
-            if (objc > 3) {
-                Tcl_WrongNumArgs(interp, 1, objv, "current ?window?");
-                return TCL_ERROR;
-            }
-            if (objc == 3) {
-                ZuWindow *w = ZuWin(Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin));
-                if (w == nullptr) return TCL_ERROR;
-                ZuWindow *g = w->dispPtr->eventualGrabWinPtr;
-                if (g && g->pathName) Tcl_SetObjResult(interp, Tcl_NewStringObj(g->pathName, -1));
-                return TCL_OK;
-            }
-            Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-            for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
-                ZuWindow *g = d->eventualGrabWinPtr;
-                if (g && g->pathName) Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(g->pathName, -1));
-            }
-            Tcl_SetObjResult(interp, r);
+    case 0: {  // current
+        if (objc > 3) {
+            Tcl_WrongNumArgs(interp, 1, objv, "current ?window?");
+            return TCL_ERROR;
+        }
+        if (objc == 3) {
+            ZuWindow *w = ZuWin(Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin));
+            if (w == nullptr) return TCL_ERROR;
+            ZuWindow *g = w->dispPtr->eventualGrabWinPtr;
+            if (g && g->pathName) Tcl_SetObjResult(interp, Tcl_NewStringObj(g->pathName, -1));
             return TCL_OK;
         }
-        case 1: {  // release
-            if (objc != 3) {
-                Tcl_WrongNumArgs(interp, 1, objv, "release window");
-                return TCL_ERROR;
-            }
-            Zu_Window w = Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin);
-            if (w == nullptr) {
-                Tcl_ResetResult(interp);
-            } else {
-                Zu_Ungrab(w);
-            }
-            return TCL_OK;
+        Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
+        for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+            ZuWindow *g = d->eventualGrabWinPtr;
+            if (g && g->pathName)
+                Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(g->pathName, -1));
         }
-        case 2: {  // set
-            int global = 0;
-            const char *name;
-            if (objc == 3) {
-                name = Tcl_GetString(objv[2]);
-            } else if (objc == 4) {
-                const char *flag = Tcl_GetString(objv[2]);
-                size_t n = strlen(flag);
-                if (n < 2 || strncmp(flag, "-global", n) != 0) {
-                    Tcl_WrongNumArgs(interp, 1, objv, "set ?-global? window");
-                    return TCL_ERROR;
-                }
-                global = 1;
-                name = Tcl_GetString(objv[3]);
-            } else {
+        Tcl_SetObjResult(interp, r);
+        return TCL_OK;
+    }
+    case 1: {  // release
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 1, objv, "release window");
+            return TCL_ERROR;
+        }
+        Zu_Window w = Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin);
+        if (w == nullptr) {
+            Tcl_ResetResult(interp);
+        } else {
+            Zu_Ungrab(w);
+        }
+        return TCL_OK;
+    }
+    case 2: {  // set
+        int global = 0;
+        const char *name;
+        if (objc == 3) {
+            name = Tcl_GetString(objv[2]);
+        } else if (objc == 4) {
+            const char *flag = Tcl_GetString(objv[2]);
+            size_t n = strlen(flag);
+            if (n < 2 || strncmp(flag, "-global", n) != 0) {
                 Tcl_WrongNumArgs(interp, 1, objv, "set ?-global? window");
                 return TCL_ERROR;
             }
-            Zu_Window w = Zu_NameToWindow(interp, name, mainWin);
-            if (w == nullptr) return TCL_ERROR;
-            return Zu_Grab(interp, w, global);
+            global = 1;
+            name = Tcl_GetString(objv[3]);
+        } else {
+            Tcl_WrongNumArgs(interp, 1, objv, "set ?-global? window");
+            return TCL_ERROR;
         }
-        case 3: {  // status
-            if (objc != 3) {
-                Tcl_WrongNumArgs(interp, 1, objv, "status window");
-                return TCL_ERROR;
-            }
-            ZuWindow *w = ZuWin(Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin));
-            if (w == nullptr) return TCL_ERROR;
-            const char *status = "none";
-            if (w->dispPtr->eventualGrabWinPtr == w) {
-                status = (w->dispPtr->grabFlags & ZU_GRAB_GLOBAL) ? "global" : "local";
-            }
-            Tcl_SetObjResult(interp, Tcl_NewStringObj(status, -1));
-            return TCL_OK;
+        Zu_Window w = Zu_NameToWindow(interp, name, mainWin);
+        if (w == nullptr) return TCL_ERROR;
+        return Zu_Grab(interp, w, global);
+    }
+    case 3: {  // status
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 1, objv, "status window");
+            return TCL_ERROR;
         }
+        ZuWindow *w = ZuWin(Zu_NameToWindow(interp, Tcl_GetString(objv[2]), mainWin));
+        if (w == nullptr) return TCL_ERROR;
+        const char *status = "none";
+        if (w->dispPtr->eventualGrabWinPtr == w) {
+            status = (w->dispPtr->grabFlags & ZU_GRAB_GLOBAL) ? "global" : "local";
+        }
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(status, -1));
+        return TCL_OK;
+    }
     }
     return TCL_ERROR;
 }

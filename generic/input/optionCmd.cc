@@ -10,16 +10,15 @@ namespace {
 int ParsePriority(Tcl_Interp *interp, Tcl_Obj *obj, int *priorityPtr) {
     static const char *const names[] = {"widgetDefault", "startupFile", "userDefault",
                                         "interactive", nullptr};
-    static const int levels[] = {ZU_WIDGET_DEFAULT_PRIO, ZU_STARTUP_FILE_PRIO,
-                                 ZU_USER_DEFAULT_PRIO, ZU_INTERACTIVE_PRIO};
+    static const int levels[] = {ZU_WIDGET_DEFAULT_PRIO, ZU_STARTUP_FILE_PRIO, ZU_USER_DEFAULT_PRIO,
+                                 ZU_INTERACTIVE_PRIO};
     int index;
     if (Tcl_GetIndexFromObj(nullptr, obj, names, "priority", 0, &index) == TCL_OK) {
         *priorityPtr = levels[index];
         return TCL_OK;
     }
     int value;
-    if (Tcl_GetIntFromObj(nullptr, obj, &value) == TCL_OK && value >= 0 &&
-        value <= ZU_MAX_PRIO) {
+    if (Tcl_GetIntFromObj(nullptr, obj, &value) == TCL_OK && value >= 0 && value <= ZU_MAX_PRIO) {
         *priorityPtr = value;
         return TCL_OK;
     }

@@ -179,8 +179,8 @@ void SetupStacks(ThreadData *t, ZuWindow *winPtr, int leaf) {
     }
 
     // The cache held another application: start over from its root.
-    bool fresh = level == 1 && (t->cachedWindow == nullptr ||
-                                t->cachedWindow->mainPtr != winPtr->mainPtr);
+    bool fresh =
+        level == 1 && (t->cachedWindow == nullptr || t->cachedWindow->mainPtr != winPtr->mainPtr);
     if (fresh) {
         InvalidateCache(t);
     } else {
@@ -393,7 +393,8 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
                 for (const ZuOptionElement &leafEl : stack[i].child.arrayPtr->els) {
                     if (leafEl.flags & ZU_OPTION_NODE) continue;
                     Zu_Uid want = (leafEl.flags & ZU_OPTION_CLASS) ? classId : nameId;
-                    if (want != nullptr && leafEl.nameUid == want && best->priority < leafEl.priority) {
+                    if (want != nullptr && leafEl.nameUid == want &&
+                        best->priority < leafEl.priority) {
                         best = &leafEl;
                     }
                 }

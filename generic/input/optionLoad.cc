@@ -17,8 +17,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 //   Parses resource text and adds each line's pattern at the given level.
 //   On a malformed line, leaves a message naming the line in interp and
 //   returns TCL_ERROR; the lines before it stay added.
-int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
-                          int priority) {
+int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int priority) {
     const char *p = string;
     int lineNum = 1;
     std::string name, value;
@@ -81,8 +80,8 @@ int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *strin
                 continue;
             }
             if (*p == '\0') {
-                return ZuError(interp, {"ZU", "OPTIONDB", "NEWLINE"},
-                               "missing newline on line %d", lineNum);
+                return ZuError(interp, {"ZU", "OPTIONDB", "NEWLINE"}, "missing newline on line %d",
+                               lineNum);
             }
             if (*p == '\n') break;
             value.push_back(*p++);
@@ -116,9 +115,9 @@ int ZuOptionReadFile(Tcl_Interp *interp, Zu_Window zuwin, const char *fileName, 
     int result = TCL_OK;
     Tcl_WideInt size = Tcl_Seek(chan, 0, SEEK_END);
     if (size < 0 || Tcl_Seek(chan, 0, SEEK_SET) < 0) {
-        result = ZuError(interp, {"ZU", "OPTIONDB", "SEEK"},
-                         "error seeking to end of file \"%s\": %s", fileName,
-                         Tcl_ErrnoMsg(Tcl_GetErrno()));
+        result =
+            ZuError(interp, {"ZU", "OPTIONDB", "SEEK"}, "error seeking to end of file \"%s\": %s",
+                    fileName, Tcl_ErrnoMsg(Tcl_GetErrno()));
     }
     Tcl_Obj *text = Tcl_NewObj();
     Tcl_IncrRefCount(text);

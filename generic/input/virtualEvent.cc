@@ -55,8 +55,8 @@ Zu_Uid ZuGetVirtualEventUid(Tcl_Interp *interp, const char *virtString) {
     size_t len = strlen(virtString);
     if (len < 5 || virtString[0] != '<' || virtString[1] != '<' || virtString[len - 2] != '>' ||
         virtString[len - 1] != '>') {
-        ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"}, "virtual event \"%s\" is badly formed",
-                virtString);
+        ZuError(interp, {"ZU", "EVENT", "VIRTUAL", "MALFORMED"},
+                "virtual event \"%s\" is badly formed", virtString);
         return nullptr;
     }
     std::string name(virtString + 2, len - 4);

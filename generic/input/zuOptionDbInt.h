@@ -55,8 +55,7 @@ struct ZuOptionElArray {
 int Zu_OptionObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
 // Resource text: lines of "pattern: value" (optiondb load).
-int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
-                          int priority);
+int ZuOptionAddFromString(Tcl_Interp *interp, Zu_Window zuwin, const char *string, int priority);
 // Reads a resource file (tilde expansion; refused in a safe interpreter).
 int ZuOptionReadFile(Tcl_Interp *interp, Zu_Window zuwin, const char *fileName, int priority);
 // Loads the display's X resources, or ~/.Xdefaults when the display has none.

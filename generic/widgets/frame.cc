@@ -53,12 +53,21 @@ struct Frame {
 
 // Label anchors: the first letter is the side, the second the position.
 enum LabelAnchor {
-    LABELANCHOR_E, LABELANCHOR_EN, LABELANCHOR_ES, LABELANCHOR_N, LABELANCHOR_NE,
-    LABELANCHOR_NW, LABELANCHOR_S, LABELANCHOR_SE, LABELANCHOR_SW, LABELANCHOR_W,
-    LABELANCHOR_WN, LABELANCHOR_WS
+    LABELANCHOR_E,
+    LABELANCHOR_EN,
+    LABELANCHOR_ES,
+    LABELANCHOR_N,
+    LABELANCHOR_NE,
+    LABELANCHOR_NW,
+    LABELANCHOR_S,
+    LABELANCHOR_SE,
+    LABELANCHOR_SW,
+    LABELANCHOR_W,
+    LABELANCHOR_WN,
+    LABELANCHOR_WS
 };
-const char *const labelAnchorStrings[] = {"e", "en", "es", "n", "ne", "nw",
-                                          "s", "se", "sw", "w", "wn", "ws", nullptr};
+const char *const labelAnchorStrings[] = {"e",  "en", "es", "n",  "ne", "nw",   "s",
+                                          "se", "sw", "w",  "wn", "ws", nullptr};
 
 struct Labelframe {
     Frame frame;
@@ -87,14 +96,14 @@ bool TopSide(int a) { return a >= LABELANCHOR_N && a <= LABELANCHOR_SW; }
 #define LABEL_OFF(field) static_cast<int>(offsetof(Labelframe, field))
 
 const Zu_OptionSpec commonOptSpec[] = {
-    {ZU_OPTION_BORDER, "-background", "background", "Background", "#d9d9d9", -1,
-     FRAME_OFF(border), ZU_OPT_NULL_OK, const_cast<char *>("#ffffff"), 0},
+    {ZU_OPTION_BORDER, "-background", "background", "Background", "#d9d9d9", -1, FRAME_OFF(border),
+     ZU_OPT_NULL_OK, const_cast<char *>("#ffffff"), 0},
     {ZU_OPTION_SYNONYM, "-bg", nullptr, nullptr, nullptr, 0, -1, 0,
      const_cast<char *>("-background"), 0},
     {ZU_OPTION_STRING, "-colormap", "colormap", "Colormap", "", -1, FRAME_OFF(colormapName),
      ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_BOOLEAN, "-container", "container", "Container", "0", -1,
-     FRAME_OFF(isContainer), 0, nullptr, 0},
+    {ZU_OPTION_BOOLEAN, "-container", "container", "Container", "0", -1, FRAME_OFF(isContainer), 0,
+     nullptr, 0},
     {ZU_OPTION_CURSOR, "-cursor", "cursor", "Cursor", "", -1, FRAME_OFF(cursor), ZU_OPT_NULL_OK,
      nullptr, 0},
     {ZU_OPTION_PIXELS, "-height", "height", "Height", "0", -1, FRAME_OFF(height), 0, nullptr, 0},
@@ -104,14 +113,14 @@ const Zu_OptionSpec commonOptSpec[] = {
      FRAME_OFF(highlightColorPtr), 0, nullptr, 0},
     {ZU_OPTION_PIXELS, "-highlightthickness", "highlightThickness", "HighlightThickness", "0", -1,
      FRAME_OFF(highlightWidth), 0, nullptr, 0},
-    {ZU_OPTION_PIXELS, "-padx", "padX", "Pad", "0", FRAME_OFF(padXPtr), FRAME_OFF(padX), 0,
-     nullptr, 0},
-    {ZU_OPTION_PIXELS, "-pady", "padY", "Pad", "0", FRAME_OFF(padYPtr), FRAME_OFF(padY), 0,
-     nullptr, 0},
+    {ZU_OPTION_PIXELS, "-padx", "padX", "Pad", "0", FRAME_OFF(padXPtr), FRAME_OFF(padX), 0, nullptr,
+     0},
+    {ZU_OPTION_PIXELS, "-pady", "padY", "Pad", "0", FRAME_OFF(padYPtr), FRAME_OFF(padY), 0, nullptr,
+     0},
     {ZU_OPTION_STRING, "-takefocus", "takeFocus", "TakeFocus", "0", -1, FRAME_OFF(takeFocus),
      ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_STRING, "-visual", "visual", "Visual", "", -1, FRAME_OFF(visualName),
-     ZU_OPT_NULL_OK, nullptr, 0},
+    {ZU_OPTION_STRING, "-visual", "visual", "Visual", "", -1, FRAME_OFF(visualName), ZU_OPT_NULL_OK,
+     nullptr, 0},
     {ZU_OPTION_PIXELS, "-width", "width", "Width", "0", -1, FRAME_OFF(width), 0, nullptr, 0},
     {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
 };
@@ -123,8 +132,7 @@ const Zu_OptionSpec frameOptSpec[] = {
      FRAME_OFF(borderWidth), 0, nullptr, 0},
     {ZU_OPTION_STRING, "-class", "class", "Class", "Frame", -1, FRAME_OFF(className), 0, nullptr,
      0},
-    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr,
-     0},
+    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr, 0},
     {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
      const_cast<Zu_OptionSpec *>(commonOptSpec), 0},
 };
@@ -134,12 +142,11 @@ const Zu_OptionSpec toplevelOptSpec[] = {
      const_cast<char *>("-borderwidth"), 0},
     {ZU_OPTION_PIXELS, "-borderwidth", "borderWidth", "BorderWidth", "0", -1,
      FRAME_OFF(borderWidth), 0, nullptr, 0},
-    {ZU_OPTION_STRING, "-class", "class", "Class", "Toplevel", -1, FRAME_OFF(className), 0,
-     nullptr, 0},
+    {ZU_OPTION_STRING, "-class", "class", "Class", "Toplevel", -1, FRAME_OFF(className), 0, nullptr,
+     0},
     {ZU_OPTION_STRING, "-menu", "menu", "Menu", nullptr, -1, FRAME_OFF(menuName), ZU_OPT_NULL_OK,
      nullptr, 0},
-    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr,
-     0},
+    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr, 0},
     {ZU_OPTION_STRING, "-screen", "screen", "Screen", nullptr, -1, FRAME_OFF(screenName),
      ZU_OPT_NULL_OK, nullptr, 0},
     {ZU_OPTION_STRING, "-use", "use", "Use", nullptr, -1, FRAME_OFF(useThis), ZU_OPT_NULL_OK,
@@ -240,45 +247,48 @@ void ComputeFrameGeometry(Frame *framePtr) {
     int otherWT = winW - lf->labelReqWidth, otherHT = winH - lf->labelReqHeight;
     int x = 0, y = 0, textX = 0, textY = 0;
     switch (lf->labelAnchor) {
-        case LABELANCHOR_E: case LABELANCHOR_EN: case LABELANCHOR_ES:
-            x = otherW - h;
-            textX = otherWT - h;
-            break;
-        case LABELANCHOR_N: case LABELANCHOR_NE: case LABELANCHOR_NW:
-            y = textY = h;
-            break;
-        case LABELANCHOR_S: case LABELANCHOR_SE: case LABELANCHOR_SW:
-            y = otherH - h;
-            textY = otherHT - h;
-            break;
-        default:
-            x = textX = h;
-            break;
+    case LABELANCHOR_E:
+    case LABELANCHOR_EN:
+    case LABELANCHOR_ES:
+        x = otherW - h;
+        textX = otherWT - h;
+        break;
+    case LABELANCHOR_N:
+    case LABELANCHOR_NE:
+    case LABELANCHOR_NW: y = textY = h; break;
+    case LABELANCHOR_S:
+    case LABELANCHOR_SE:
+    case LABELANCHOR_SW:
+        y = otherH - h;
+        textY = otherHT - h;
+        break;
+    default: x = textX = h; break;
     }
     int m = h + (bw > 0 ? bw + LABELMARGIN : 0);
     switch (lf->labelAnchor) {
-        case LABELANCHOR_NW: case LABELANCHOR_SW:
-            x = textX = m;
-            break;
-        case LABELANCHOR_N: case LABELANCHOR_S:
-            x = otherW / 2;
-            textX = otherWT / 2;
-            break;
-        case LABELANCHOR_NE: case LABELANCHOR_SE:
-            x = otherW - m;
-            textX = otherWT - m;
-            break;
-        case LABELANCHOR_EN: case LABELANCHOR_WN:
-            y = textY = m;
-            break;
-        case LABELANCHOR_E: case LABELANCHOR_W:
-            y = otherH / 2;
-            textY = otherHT / 2;
-            break;
-        default:
-            y = otherH - m;
-            textY = otherHT - m;
-            break;
+    case LABELANCHOR_NW:
+    case LABELANCHOR_SW: x = textX = m; break;
+    case LABELANCHOR_N:
+    case LABELANCHOR_S:
+        x = otherW / 2;
+        textX = otherWT / 2;
+        break;
+    case LABELANCHOR_NE:
+    case LABELANCHOR_SE:
+        x = otherW - m;
+        textX = otherWT - m;
+        break;
+    case LABELANCHOR_EN:
+    case LABELANCHOR_WN: y = textY = m; break;
+    case LABELANCHOR_E:
+    case LABELANCHOR_W:
+        y = otherH / 2;
+        textY = otherHT / 2;
+        break;
+    default:
+        y = otherH - m;
+        textY = otherHT - m;
+        break;
     }
     lf->labelBox.x = static_cast<short>(x);
     lf->labelBox.y = static_cast<short>(y);
@@ -344,18 +354,16 @@ void FrameWorldChanged(ClientData instanceData) {
     int top = bw + h + framePtr->padY, bottom = top;
     if (anyTextLabel || anyWindowLabel) {
         switch (lf->labelAnchor) {
-            case LABELANCHOR_E: case LABELANCHOR_EN: case LABELANCHOR_ES:
-                right += lf->labelReqWidth - bw;
-                break;
-            case LABELANCHOR_N: case LABELANCHOR_NE: case LABELANCHOR_NW:
-                top += lf->labelReqHeight - bw;
-                break;
-            case LABELANCHOR_S: case LABELANCHOR_SE: case LABELANCHOR_SW:
-                bottom += lf->labelReqHeight - bw;
-                break;
-            default:
-                left += lf->labelReqWidth - bw;
-                break;
+        case LABELANCHOR_E:
+        case LABELANCHOR_EN:
+        case LABELANCHOR_ES: right += lf->labelReqWidth - bw; break;
+        case LABELANCHOR_N:
+        case LABELANCHOR_NE:
+        case LABELANCHOR_NW: top += lf->labelReqHeight - bw; break;
+        case LABELANCHOR_S:
+        case LABELANCHOR_SE:
+        case LABELANCHOR_SW: bottom += lf->labelReqHeight - bw; break;
+        default: left += lf->labelReqWidth - bw; break;
         }
     }
     Zu_SetInternalBorderEx(zuwin, left, right, top, bottom);
@@ -440,8 +448,8 @@ int ConfigureFrame(Tcl_Interp *interp, Frame *framePtr, int objc, Tcl_Obj *const
                 ancestor = Zu_Parent(ancestor);
             }
             if (!ok || Zu_IsTopLevel(lf->labelWin) || lf->labelWin == framePtr->zuwin) {
-                ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't use %s as label in this frame",
-                        Zu_PathName(lf->labelWin));
+                ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"},
+                        "can't use %s as label in this frame", Zu_PathName(lf->labelWin));
                 lf->labelWin = nullptr;
                 FrameWorldChanged(framePtr);
                 return TCL_ERROR;
@@ -467,8 +475,9 @@ void DisplayFrame(ClientData clientData) {
         XColor *color = (framePtr->flags & GOT_FOCUS) ? framePtr->highlightColorPtr
                                                       : framePtr->highlightBgColorPtr;
         GC fgGC = Zu_GCForColor(color, Zu_WindowId(zuwin));
-        GC bgGC = framePtr->border ? Zu_3DBorderGC(zuwin, framePtr->border, ZU_3D_FLAT_GC)
-                                   : Zu_GCForColor(framePtr->highlightBgColorPtr, Zu_WindowId(zuwin));
+        GC bgGC = framePtr->border
+                      ? Zu_3DBorderGC(zuwin, framePtr->border, ZU_3D_FLAT_GC)
+                      : Zu_GCForColor(framePtr->highlightBgColorPtr, Zu_WindowId(zuwin));
         ZupDrawHighlightBorder(zuwin, fgGC, bgGC, h, Zu_WindowId(zuwin));
     }
     if (framePtr->border == nullptr) return;
@@ -479,30 +488,33 @@ void DisplayFrame(ClientData clientData) {
     }
 
     int winW = Zu_Width(zuwin), winH = Zu_Height(zuwin);
-    Pixmap pixmap = Zu_GetPixmap(framePtr->display, Zu_WindowId(zuwin), winW, winH, Zu_Depth(zuwin));
+    Pixmap pixmap =
+        Zu_GetPixmap(framePtr->display, Zu_WindowId(zuwin), winW, winH, Zu_Depth(zuwin));
     Zu_Fill3DRectangle(zuwin, pixmap, framePtr->border, 0, 0, winW, winH, 0, ZU_RELIEF_FLAT);
 
     int bx = h, by = h, bwid = winW - 2 * h, bhgt = winH - 2 * h;
     const XRectangle &box = lf->labelBox;
     switch (lf->labelAnchor) {
-        case LABELANCHOR_E: case LABELANCHOR_EN: case LABELANCHOR_ES:
-            bwid -= (box.width - bw) / 2;
-            break;
-        case LABELANCHOR_N: case LABELANCHOR_NE: case LABELANCHOR_NW: {
-            int shift = (box.height - bw + 1) / 2;
-            by += shift;
-            bhgt -= shift;
-            break;
-        }
-        case LABELANCHOR_S: case LABELANCHOR_SE: case LABELANCHOR_SW:
-            bhgt -= (box.height - bw) / 2;
-            break;
-        default: {
-            int shift = (box.width - bw) / 2;
-            bx += shift;
-            bwid -= shift;
-            break;
-        }
+    case LABELANCHOR_E:
+    case LABELANCHOR_EN:
+    case LABELANCHOR_ES: bwid -= (box.width - bw) / 2; break;
+    case LABELANCHOR_N:
+    case LABELANCHOR_NE:
+    case LABELANCHOR_NW: {
+        int shift = (box.height - bw + 1) / 2;
+        by += shift;
+        bhgt -= shift;
+        break;
+    }
+    case LABELANCHOR_S:
+    case LABELANCHOR_SE:
+    case LABELANCHOR_SW: bhgt -= (box.height - bw) / 2; break;
+    default: {
+        int shift = (box.width - bw) / 2;
+        bx += shift;
+        bwid -= shift;
+        break;
+    }
     }
     Zu_Draw3DRectangle(zuwin, pixmap, framePtr->border, bx, by, bwid, bhgt, bw, framePtr->relief);
 
@@ -544,7 +556,8 @@ void DisplayFrame(ClientData clientData) {
 void DestroyFramePartly(Frame *framePtr) {
     auto *lf = reinterpret_cast<Labelframe *>(framePtr);
     if (framePtr->type == TYPE_LABELFRAME && lf->labelWin != nullptr) ReleaseLabelWindow(lf, true);
-    Zu_FreeConfigOptions(reinterpret_cast<char *>(framePtr), framePtr->optionTable, framePtr->zuwin);
+    Zu_FreeConfigOptions(reinterpret_cast<char *>(framePtr), framePtr->optionTable,
+                         framePtr->zuwin);
 }
 
 // DestroyFrame --
@@ -572,32 +585,33 @@ void DetachMenu(Frame *framePtr) {
 void FrameEventProc(ClientData clientData, XEvent *eventPtr) {
     auto *framePtr = static_cast<Frame *>(clientData);
     switch (eventPtr->type) {
-        case Expose:
-            if (eventPtr->xexpose.count == 0) EventuallyRedraw(framePtr);
-            break;
-        case ConfigureNotify:
-            ComputeFrameGeometry(framePtr);
-            EventuallyRedraw(framePtr);
-            break;
-        case FocusIn:
-        case FocusOut:
-            if (eventPtr->xfocus.detail == NotifyInferior) break;
-            if (eventPtr->type == FocusIn) {
-                framePtr->flags |= GOT_FOCUS;
-            } else {
-                framePtr->flags &= ~GOT_FOCUS;
-            }
-            if (framePtr->highlightWidth > 0) EventuallyRedraw(framePtr);
-            break;
-        case DestroyNotify: {
-            DetachMenu(framePtr);
-            if (framePtr->zuwin != nullptr) DestroyFramePartly(framePtr);
-            unsigned long mask = frameEventMask | (framePtr->type == TYPE_TOPLEVEL ? ZU_ACTIVATE_MASK : 0);
-            Tcl_CancelIdleCall(MapFrame, framePtr);
-            ZuWidgetDestroyed(Core(framePtr), FrameEventProc, mask, &framePtr->flags, REDRAW_PENDING,
-                              DisplayFrame, DestroyFrame);
-            break;
+    case Expose:
+        if (eventPtr->xexpose.count == 0) EventuallyRedraw(framePtr);
+        break;
+    case ConfigureNotify:
+        ComputeFrameGeometry(framePtr);
+        EventuallyRedraw(framePtr);
+        break;
+    case FocusIn:
+    case FocusOut:
+        if (eventPtr->xfocus.detail == NotifyInferior) break;
+        if (eventPtr->type == FocusIn) {
+            framePtr->flags |= GOT_FOCUS;
+        } else {
+            framePtr->flags &= ~GOT_FOCUS;
         }
+        if (framePtr->highlightWidth > 0) EventuallyRedraw(framePtr);
+        break;
+    case DestroyNotify: {
+        DetachMenu(framePtr);
+        if (framePtr->zuwin != nullptr) DestroyFramePartly(framePtr);
+        unsigned long mask =
+            frameEventMask | (framePtr->type == TYPE_TOPLEVEL ? ZU_ACTIVATE_MASK : 0);
+        Tcl_CancelIdleCall(MapFrame, framePtr);
+        ZuWidgetDestroyed(Core(framePtr), FrameEventProc, mask, &framePtr->flags, REDRAW_PENDING,
+                          DisplayFrame, DestroyFrame);
+        break;
+    }
     }
 }
 
@@ -642,7 +656,8 @@ int FrameWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     }
     ZuPreserved keep(framePtr);
     if (index == FRAME_CGET) return ZuWidgetCget(Core(framePtr), framePtr, objc, objv);
-    if (objc <= 3) return ZuWidgetConfigureInfo(Core(framePtr), framePtr, objc == 3 ? objv[2] : nullptr);
+    if (objc <= 3)
+        return ZuWidgetConfigureInfo(Core(framePtr), framePtr, objc == 3 ? objv[2] : nullptr);
 
     // Creation-only options are refused before anything changes. Only the
     // words in option-name positions count: a value such as the label
@@ -694,9 +709,11 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
             className = value;
         } else if (c == 'c' && len >= 3 && strncmp(arg, "-colormap", len) == 0 && len <= 9) {
             colormapName = value;
-        } else if (c == 's' && type == TYPE_TOPLEVEL && strncmp(arg, "-screen", len) == 0 && len <= 7) {
+        } else if (c == 's' && type == TYPE_TOPLEVEL && strncmp(arg, "-screen", len) == 0 &&
+                   len <= 7) {
             screenName = value;
-        } else if (c == 'u' && type == TYPE_TOPLEVEL && strncmp(arg, "-use", len) == 0 && len <= 4) {
+        } else if (c == 'u' && type == TYPE_TOPLEVEL && strncmp(arg, "-use", len) == 0 &&
+                   len <= 4) {
             useOption = value;
         } else if (c == 'v' && strncmp(arg, "-visual", len) == 0 && len <= 7) {
             visualName = value;
@@ -761,7 +778,8 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     framePtr->relief = ZU_RELIEF_FLAT;
     framePtr->cursor = None;
     framePtr->colormap = colormap;
-    if (type == TYPE_LABELFRAME) reinterpret_cast<Labelframe *>(framePtr)->labelAnchor = LABELANCHOR_NW;
+    if (type == TYPE_LABELFRAME)
+        reinterpret_cast<Labelframe *>(framePtr)->labelAnchor = LABELANCHOR_NW;
     unsigned long mask = frameEventMask | (type == TYPE_TOPLEVEL ? ZU_ACTIVATE_MASK : 0);
     ZuWidgetInit(Core(framePtr), interp, zuwin, optionTable, FrameWidgetObjCmd, FrameCmdDeletedProc,
                  &frameClass, mask, FrameEventProc);
@@ -787,18 +805,16 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
 
 }  // namespace
 
-int Zu_FrameObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                              Tcl_Obj *const objv[]) {
+int Zu_FrameObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_FRAME, nullptr);
 }
 
-int Zu_ToplevelObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                                 Tcl_Obj *const objv[]) {
+int Zu_ToplevelObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_TOPLEVEL, nullptr);
 }
 
 int Zu_LabelframeObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                                   Tcl_Obj *const objv[]) {
+                        Tcl_Obj *const objv[]) {
     return CreateFrame(clientData, interp, objc, objv, TYPE_LABELFRAME, nullptr);
 }
 

@@ -10,8 +10,8 @@
 #define ZU_WIDGET_INT_H
 
 struct ZuWidgetCore {
-    Zu_Window zuwin;            // NULL once the window is destroyed
-    Display *display;           // kept to free resources after zuwin is gone
+    Zu_Window zuwin;   // NULL once the window is destroyed
+    Display *display;  // kept to free resources after zuwin is gone
     Tcl_Interp *interp;
     Tcl_Command widgetCmd;
     Zu_OptionTable optionTable;

@@ -92,7 +92,9 @@ int ParseArgvCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
         return TCL_ERROR;
     }
     Tcl_Obj *values = Tcl_NewDictObj();
-    auto put = [&](const char *k, Tcl_Obj *v) { Tcl_DictObjPut(nullptr, values, Tcl_NewStringObj(k, -1), v); };
+    auto put = [&](const char *k, Tcl_Obj *v) {
+        Tcl_DictObjPut(nullptr, values, Tcl_NewStringObj(k, -1), v);
+    };
     put("const", Tcl_NewIntObj(constVal));
     put("int", Tcl_NewIntObj(intVal));
     put("string", Tcl_NewStringObj(strVal ? strVal : "", -1));

@@ -26,8 +26,10 @@ int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         return TCL_ERROR;
     }
     int x, y, w, h;
-    if (Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK || Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK ||
-        Tcl_GetIntFromObj(interp, objv[4], &w) != TCL_OK || Tcl_GetIntFromObj(interp, objv[5], &h) != TCL_OK) {
+    if (Tcl_GetIntFromObj(interp, objv[2], &x) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[3], &y) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[4], &w) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[5], &h) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Window mainWin = Zu_MainWindow(interp);
@@ -117,10 +119,11 @@ int XinfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int rx = 0, ry = 0;
     Window child;
     XSync(d, False);
-    XTranslateCoordinates(d, Zu_WindowId(zuwin), RootWindow(d, Zu_ScreenNumber(zuwin)), 0, 0, &rx, &ry,
-                          &child);
+    XTranslateCoordinates(d, Zu_WindowId(zuwin), RootWindow(d, Zu_ScreenNumber(zuwin)), 0, 0, &rx,
+                          &ry, &child);
     Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
-    Tcl_ListObjAppendElement(nullptr, r, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(Zu_WindowId(zuwin))));
+    Tcl_ListObjAppendElement(nullptr, r,
+                             Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(Zu_WindowId(zuwin))));
     Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(rx));
     Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(ry));
     Tcl_SetObjResult(interp, r);
@@ -151,18 +154,23 @@ int TableCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     }
     if (privateTable == nullptr) privateTable = Zu_CreateBindingTable(interp);
     std::string sub = Tcl_GetString(objv[1]);
-    auto object = [](Tcl_Obj *o) { return static_cast<ClientData>(const_cast<char *>(Zu_GetUid(Tcl_GetString(o)))); };
+    auto object = [](Tcl_Obj *o) {
+        return static_cast<ClientData>(const_cast<char *>(Zu_GetUid(Tcl_GetString(o))));
+    };
     if (sub == "create" && (objc == 5 || objc == 6)) {
         int append = 0;
-        if (objc == 6 && Tcl_GetBooleanFromObj(interp, objv[5], &append) != TCL_OK) return TCL_ERROR;
-        unsigned long mask = Zu_CreateBinding(interp, privateTable, object(objv[2]), Tcl_GetString(objv[3]),
-                                              Tcl_GetString(objv[4]), append);
+        if (objc == 6 && Tcl_GetBooleanFromObj(interp, objv[5], &append) != TCL_OK)
+            return TCL_ERROR;
+        unsigned long mask =
+            Zu_CreateBinding(interp, privateTable, object(objv[2]), Tcl_GetString(objv[3]),
+                             Tcl_GetString(objv[4]), append);
         if (mask == 0) return TCL_ERROR;
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%lx", mask));
         return TCL_OK;
     }
     if (sub == "get" && objc == 4) {
-        const char *s = Zu_GetBinding(interp, privateTable, object(objv[2]), Tcl_GetString(objv[3]));
+        const char *s =
+            Zu_GetBinding(interp, privateTable, object(objv[2]), Tcl_GetString(objv[3]));
         Tcl_SetObjResult(interp, Tcl_NewStringObj(s ? s : "<none>", -1));
         return TCL_OK;
     }
@@ -211,7 +219,8 @@ int WatchFocusProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->type == FocusIn || eventPtr->type == FocusOut) {
         auto *interp = static_cast<Tcl_Interp *>(clientData);
         Tcl_SetVar2Ex(interp, "::zutest::focusSendEvent", nullptr,
-                      Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(static_cast<unsigned>(eventPtr->xany.send_event))),
+                      Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(
+                          static_cast<unsigned>(eventPtr->xany.send_event))),
                       TCL_GLOBAL_ONLY);
     }
     return 0;
@@ -224,8 +233,10 @@ int WatchFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
         Tcl_WrongNumArgs(interp, 1, objv, "boolean");
         return TCL_ERROR;
     }
-    if (on) Zu_CreateGenericHandler(WatchFocusProc, interp);
-    else Zu_DeleteGenericHandler(WatchFocusProc, interp);
+    if (on)
+        Zu_CreateGenericHandler(WatchFocusProc, interp);
+    else
+        Zu_DeleteGenericHandler(WatchFocusProc, interp);
     return TCL_OK;
 }
 

@@ -74,8 +74,8 @@ const Zu_ConfigSpec specs[] = {
     {ZU_CONFIG_COLOR, "-color", "color", "Color", "white", OFF(colorValue), ZU_CONFIG_MONO_ONLY,
      nullptr},
     {ZU_CONFIG_FONT, "-font", "font", "Font", "fixed", OFF(fontValue), ZU_CONFIG_NULL_OK, nullptr},
-    {ZU_CONFIG_BITMAP, "-bitmap", "bitmap", "Bitmap", "gray50", OFF(bitmapValue),
-     ZU_CONFIG_NULL_OK, nullptr},
+    {ZU_CONFIG_BITMAP, "-bitmap", "bitmap", "Bitmap", "gray50", OFF(bitmapValue), ZU_CONFIG_NULL_OK,
+     nullptr},
     {ZU_CONFIG_BORDER, "-border", "border", "Border", "#d9d9d9", OFF(borderValue), 0, nullptr},
     {ZU_CONFIG_RELIEF, "-relief", "relief", "Relief", "raised", OFF(reliefValue), 0, nullptr},
     {ZU_CONFIG_CURSOR, "-cursor", "cursor", "Cursor", "", OFF(cursorValue), ZU_CONFIG_NULL_OK,
@@ -101,46 +101,48 @@ Record record;
 bool recordLive = false;
 
 int SpecRecordCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const subs[] = {"create", "configure", "cget", "free", "pixelscopy", nullptr};
+    static const char *const subs[] = {"create", "configure",  "cget",
+                                       "free",   "pixelscopy", nullptr};
     int index;
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "subcommand ?arg ...?");
         return TCL_ERROR;
     }
-    if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &index) != TCL_OK) return TCL_ERROR;
+    if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &index) != TCL_OK)
+        return TCL_ERROR;
     Zu_Window mainWin = Zu_MainWindow(interp);
     if (mainWin == nullptr) return TCL_ERROR;
     Display *display = Zu_Display(mainWin);
     switch (index) {
-        case 0:
-            if (recordLive) Zu_FreeOptions(specs, reinterpret_cast<char *>(&record), display, 0);
-            memset(&record, 0, sizeof record);
-            recordLive = true;
-            return Zu_ConfigureWidget(interp, mainWin, specs, objc - 2, objv + 2,
-                                      reinterpret_cast<char *>(&record), ZU_CONFIG_OBJS);
-        case 1:
-            if (objc == 2) return Zu_ConfigureInfo(interp, mainWin, specs, reinterpret_cast<char *>(&record), nullptr, 0);
-            if (objc == 3) {
-                return Zu_ConfigureInfo(interp, mainWin, specs, reinterpret_cast<char *>(&record),
-                                        Tcl_GetString(objv[2]), 0);
-            }
-            return Zu_ConfigureWidget(interp, mainWin, specs, objc - 2, objv + 2,
-                                      reinterpret_cast<char *>(&record),
-                                      ZU_CONFIG_OBJS | ZU_CONFIG_ARGV_ONLY);
-        case 2:
-            if (objc != 3) {
-                Tcl_WrongNumArgs(interp, 2, objv, "option");
-                return TCL_ERROR;
-            }
-            return Zu_ConfigureValue(interp, mainWin, specs, reinterpret_cast<char *>(&record),
-                                     Tcl_GetString(objv[2]), 0);
-        case 3:
-            if (recordLive) Zu_FreeOptions(specs, reinterpret_cast<char *>(&record), display, 0);
-            recordLive = false;
-            return TCL_OK;
-        case 4:
-            Tcl_SetObjResult(interp, Tcl_NewIntObj(record.pixelsCopy));
-            return TCL_OK;
+    case 0:
+        if (recordLive) Zu_FreeOptions(specs, reinterpret_cast<char *>(&record), display, 0);
+        memset(&record, 0, sizeof record);
+        recordLive = true;
+        return Zu_ConfigureWidget(interp, mainWin, specs, objc - 2, objv + 2,
+                                  reinterpret_cast<char *>(&record), ZU_CONFIG_OBJS);
+    case 1:
+        if (objc == 2)
+            return Zu_ConfigureInfo(interp, mainWin, specs, reinterpret_cast<char *>(&record),
+                                    nullptr, 0);
+        if (objc == 3) {
+            return Zu_ConfigureInfo(interp, mainWin, specs, reinterpret_cast<char *>(&record),
+                                    Tcl_GetString(objv[2]), 0);
+        }
+        return Zu_ConfigureWidget(interp, mainWin, specs, objc - 2, objv + 2,
+                                  reinterpret_cast<char *>(&record),
+                                  ZU_CONFIG_OBJS | ZU_CONFIG_ARGV_ONLY);
+    case 2:
+        if (objc != 3) {
+            Tcl_WrongNumArgs(interp, 2, objv, "option");
+            return TCL_ERROR;
+        }
+        return Zu_ConfigureValue(interp, mainWin, specs, reinterpret_cast<char *>(&record),
+                                 Tcl_GetString(objv[2]), 0);
+    case 3:
+        if (recordLive) Zu_FreeOptions(specs, reinterpret_cast<char *>(&record), display, 0);
+        recordLive = false;
+        return TCL_OK;
+    case 4: Tcl_SetObjResult(interp, Tcl_NewIntObj(record.pixelsCopy)); return TCL_OK;
     }
     return TCL_OK;
 }

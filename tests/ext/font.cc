@@ -176,7 +176,8 @@ int MeasureBytesCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 
 int LayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Zu_Font font;
-    if (objc < 3 || objc > 6) return Error(interp, "usage: layout id text ?wrap? ?justify? ?flags?");
+    if (objc < 3 || objc > 6)
+        return Error(interp, "usage: layout id text ?wrap? ?justify? ?flags?");
     if (!GetFont(interp, objv[1], &font)) return TCL_ERROR;
     int wrap = 0, justify = 0, flags = 0;
     if (objc > 3 && Tcl_GetIntFromObj(interp, objv[3], &wrap) != TCL_OK) return TCL_ERROR;
@@ -190,8 +191,8 @@ int LayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto l = std::make_unique<Layout>();
     l->text = Tcl_GetString(objv[2]);
     int width, height;
-    l->layout = Zu_ComputeTextLayout(font, l->text.c_str(), -1, wrap, static_cast<Zu_Justify>(justify),
-                                     flags, &width, &height);
+    l->layout = Zu_ComputeTextLayout(font, l->text.c_str(), -1, wrap,
+                                     static_cast<Zu_Justify>(justify), flags, &width, &height);
     int id = nextLayout++;
     layouts[id] = std::move(l);
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("%d %d %d", id, width, height));
@@ -286,7 +287,8 @@ int LayoutFreeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
 
 int SurfaceCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int v[2];
-    if (objc != 3 || Ints(interp, objv + 1, 2, v) != TCL_OK) return Error(interp, "usage: surface w h");
+    if (objc != 3 || Ints(interp, objv + 1, 2, v) != TCL_OK)
+        return Error(interp, "usage: surface w h");
     Zu_Window main = Zu_MainWindow(interp);
     Display *display = Zu_Display(main);
     Window root = RootWindow(display, Zu_ScreenNumber(main));
@@ -299,7 +301,8 @@ int SurfaceCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
     gcv.foreground = WhitePixel(display, Zu_ScreenNumber(main));
     gcv.background = gcv.foreground;
     s.gc = XCreateGC(display, s.pixmap, GCForeground | GCBackground, &gcv);
-    XFillRectangle(display, s.pixmap, s.gc, 0, 0, static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]));
+    XFillRectangle(display, s.pixmap, s.gc, 0, 0, static_cast<unsigned>(v[0]),
+                   static_cast<unsigned>(v[1]));
     XSetForeground(display, s.gc, BlackPixel(display, Zu_ScreenNumber(main)));
     int id = nextSurface++;
     surfaces[id] = s;
@@ -324,7 +327,8 @@ int DrawTextCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     Surface *s = GetSurface(interp, objv[1]);
     Zu_Font font;
     int v[2];
-    if (s == nullptr || !GetFont(interp, objv[2], &font) || Ints(interp, objv + 3, 2, v) != TCL_OK) {
+    if (s == nullptr || !GetFont(interp, objv[2], &font) ||
+        Ints(interp, objv + 3, 2, v) != TCL_OK) {
         return TCL_ERROR;
     }
     double angle = 0;
@@ -341,7 +345,8 @@ int DrawTextCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 }
 
 int DrawLayoutCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc < 5 || objc > 7) return Error(interp, "usage: drawLayout sid lid x y ?angle? ?underline?");
+    if (objc < 5 || objc > 7)
+        return Error(interp, "usage: drawLayout sid lid x y ?angle? ?underline?");
     Surface *s = GetSurface(interp, objv[1]);
     Layout *l = s ? GetLayout(interp, objv[2]) : nullptr;
     int v[2];
@@ -390,7 +395,8 @@ int SurfaceSaveCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
     XImage *image = XGetImage(s->display, s->pixmap, 0, 0, static_cast<unsigned>(s->width),
                               static_cast<unsigned>(s->height), AllPlanes, ZPixmap);
     if (image == nullptr) return Error(interp, "cannot read the surface");
-    std::string data = "P6\n" + std::to_string(s->width) + " " + std::to_string(s->height) + "\n255\n";
+    std::string data =
+        "P6\n" + std::to_string(s->width) + " " + std::to_string(s->height) + "\n255\n";
     for (int y = 0; y < s->height; y++) {
         for (int x = 0; x < s->width; x++) {
             unsigned long p = XGetPixel(image, x, y);
@@ -415,10 +421,12 @@ const Zu_ClassProcs worldProcs = {sizeof(Zu_ClassProcs), WorldChanged, nullptr, 
 
 int WorldWindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) return Error(interp, "usage: worldWindow path");
-    Zu_Window w = Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp), Tcl_GetString(objv[1]), nullptr);
+    Zu_Window w =
+        Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp), Tcl_GetString(objv[1]), nullptr);
     if (w == nullptr) return TCL_ERROR;
     worldCounts[Zu_PathName(w)] = 0;
-    Zu_SetClassProcs(w, &worldProcs, const_cast<char *>(worldCounts.find(Zu_PathName(w))->first.c_str()));
+    Zu_SetClassProcs(w, &worldProcs,
+                     const_cast<char *>(worldCounts.find(Zu_PathName(w))->first.c_str()));
     return TCL_OK;
 }
 
@@ -481,11 +489,12 @@ int UnderlineCharsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const o
     Surface *s = GetSurface(interp, objv[1]);
     Zu_Font font;
     int v[2], r[2];
-    if (s == nullptr || !GetFont(interp, objv[2], &font) || Ints(interp, objv + 3, 2, v) != TCL_OK ||
-        Ints(interp, objv + 6, 2, r) != TCL_OK) {
+    if (s == nullptr || !GetFont(interp, objv[2], &font) ||
+        Ints(interp, objv + 3, 2, v) != TCL_OK || Ints(interp, objv + 6, 2, r) != TCL_OK) {
         return TCL_ERROR;
     }
-    Zu_UnderlineChars(s->display, s->pixmap, s->gc, font, Tcl_GetString(objv[5]), v[0], v[1], r[0], r[1]);
+    Zu_UnderlineChars(s->display, s->pixmap, s->gc, font, Tcl_GetString(objv[5]), v[0], v[1], r[0],
+                      r[1]);
     return TCL_OK;
 }
 
@@ -494,18 +503,31 @@ int Init(Tcl_Interp *interp) {
         const char *name;
         Tcl_ObjCmdProc *proc;
     } cmds[] = {
-        {"fontAlloc", FontAllocCmd},         {"fontFree", FontFreeCmd},
-        {"fontInfo", FontInfoCmd},           {"fontPsName", FontPsNameCmd},
-        {"measureChars", MeasureCharsCmd}, {"measureBytes", MeasureBytesCmd},   {"layout", LayoutCmd},
-        {"layoutPoint", LayoutPointCmd},     {"layoutBbox", LayoutBboxCmd},
-        {"layoutDistance", LayoutDistanceCmd}, {"layoutIntersect", LayoutIntersectCmd},
-        {"layoutPostscript", LayoutPostscriptCmd}, {"layoutFirst", LayoutFirstCmd},
-        {"layoutFree", LayoutFreeCmd},       {"surface", SurfaceCmd}, {"surfaceFree", SurfaceFreeCmd},
+        {"fontAlloc", FontAllocCmd},
+        {"fontFree", FontFreeCmd},
+        {"fontInfo", FontInfoCmd},
+        {"fontPsName", FontPsNameCmd},
+        {"measureChars", MeasureCharsCmd},
+        {"measureBytes", MeasureBytesCmd},
+        {"layout", LayoutCmd},
+        {"layoutPoint", LayoutPointCmd},
+        {"layoutBbox", LayoutBboxCmd},
+        {"layoutDistance", LayoutDistanceCmd},
+        {"layoutIntersect", LayoutIntersectCmd},
+        {"layoutPostscript", LayoutPostscriptCmd},
+        {"layoutFirst", LayoutFirstCmd},
+        {"layoutFree", LayoutFreeCmd},
+        {"surface", SurfaceCmd},
+        {"surfaceFree", SurfaceFreeCmd},
         {"surfaceSave", SurfaceSaveCmd},
-        {"drawText", DrawTextCmd},           {"drawLayout", DrawLayoutCmd},
-        {"ink", InkCmd},                     {"worldWindow", WorldWindowCmd},
-        {"worldCount", WorldCountCmd},       {"screenMM", ScreenMMCmd},
-        {"fontObjPaths", FontObjPathsCmd},   {"underlineChars", UnderlineCharsCmd},
+        {"drawText", DrawTextCmd},
+        {"drawLayout", DrawLayoutCmd},
+        {"ink", InkCmd},
+        {"worldWindow", WorldWindowCmd},
+        {"worldCount", WorldCountCmd},
+        {"screenMM", ScreenMMCmd},
+        {"fontObjPaths", FontObjPathsCmd},
+        {"underlineChars", UnderlineCharsCmd},
     };
     for (auto &c : cmds) {
         std::string name = std::string("::zutest::") + c.name;

@@ -38,8 +38,8 @@ int WinCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         }
         (index == 0 ? width : index == 1 ? height : bw) = value;
     }
-    Zu_Window zuwin = Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp),
-                                              Tcl_GetString(objv[1]), nullptr);
+    Zu_Window zuwin =
+        Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp), Tcl_GetString(objv[1]), nullptr);
     if (zuwin == nullptr) return TCL_ERROR;
     if (bw) Zu_SetWindowBorderWidth(zuwin, bw);
     Zu_GeometryRequest(zuwin, width, height);
@@ -55,8 +55,8 @@ int GeometryCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     }
     Zu_Window w = Lookup(interp, objv[1]);
     if (w == nullptr) return TCL_ERROR;
-    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%dx%d+%d+%d", Zu_Width(w), Zu_Height(w), Zu_X(w),
-                                           Zu_Y(w)));
+    Tcl_SetObjResult(interp,
+                     Tcl_ObjPrintf("%dx%d+%d+%d", Zu_Width(w), Zu_Height(w), Zu_X(w), Zu_Y(w)));
     return TCL_OK;
 }
 
@@ -134,9 +134,9 @@ int MapCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Zu_Window w = Lookup(interp, objv[1]);
     if (w == nullptr) return TCL_ERROR;
     switch (reinterpret_cast<intptr_t>(cd)) {
-        case 0: Zu_MapWindow(w); break;
-        case 1: Zu_UnmapWindow(w); break;
-        default: Tcl_SetObjResult(interp, Tcl_NewBooleanObj(Zu_IsMapped(w))); break;
+    case 0: Zu_MapWindow(w); break;
+    case 1: Zu_UnmapWindow(w); break;
+    default: Tcl_SetObjResult(interp, Tcl_NewBooleanObj(Zu_IsMapped(w))); break;
     }
     return TCL_OK;
 }
@@ -145,7 +145,8 @@ int MapCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 int MaintainCmd(ClientData cd, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     bool maintain = cd == nullptr;
     if (objc != (maintain ? 7 : 3)) {
-        Tcl_WrongNumArgs(interp, 1, objv, maintain ? "slave master x y width height" : "slave master");
+        Tcl_WrongNumArgs(interp, 1, objv,
+                         maintain ? "slave master x y width height" : "slave master");
         return TCL_ERROR;
     }
     Zu_Window s = Lookup(interp, objv[1]), m = s ? Lookup(interp, objv[2]) : nullptr;
@@ -232,9 +233,8 @@ int Init(Tcl_Interp *interp) {
         {"::zutest::move", MoveCmd, 0},         {"::zutest::border", BorderCmd, 0},
         {"::zutest::minsize", MinsizeCmd, 0},   {"::zutest::map", MapCmd, 0},
         {"::zutest::unmap", MapCmd, 1},         {"::zutest::ismapped", MapCmd, 2},
-        {"::zutest::maintain", MaintainCmd, 0},
-        {"::zutest::unmaintain", MaintainCmd, 1}, {"::zutest::onevent", OnEventCmd, 0},
-        {"::zutest::sync", SyncCmd, 0},
+        {"::zutest::maintain", MaintainCmd, 0}, {"::zutest::unmaintain", MaintainCmd, 1},
+        {"::zutest::onevent", OnEventCmd, 0},   {"::zutest::sync", SyncCmd, 0},
     };
     for (auto &c : cmds) {
         Tcl_CreateObjCommand(interp, c.name, c.proc, reinterpret_cast<ClientData>(c.cd), nullptr);

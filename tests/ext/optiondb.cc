@@ -21,8 +21,8 @@ int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         Tcl_WrongNumArgs(interp, 1, objv, "path ?class?");
         return TCL_ERROR;
     }
-    Zu_Window zuwin = Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp),
-                                              Tcl_GetString(objv[1]), nullptr);
+    Zu_Window zuwin =
+        Zu_CreateWindowFromPath(interp, Zu_MainWindow(interp), Tcl_GetString(objv[1]), nullptr);
     if (zuwin == nullptr) return TCL_ERROR;
     if (objc == 3) Zu_SetClass(zuwin, Tcl_GetString(objv[2]));
     Tcl_SetObjResult(interp, objv[1]);
@@ -95,8 +95,8 @@ int GetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     }
     Zu_Window zuwin = Lookup(interp, objv[1]);
     if (zuwin == nullptr) return TCL_ERROR;
-    Zu_Uid value = Zu_GetOption(zuwin, Tcl_GetString(objv[2]),
-                                objc == 4 ? Tcl_GetString(objv[3]) : nullptr);
+    Zu_Uid value =
+        Zu_GetOption(zuwin, Tcl_GetString(objv[2]), objc == 4 ? Tcl_GetString(objv[3]) : nullptr);
     Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
     if (value != nullptr) Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(value, -1));
     Tcl_SetObjResult(interp, result);

@@ -66,10 +66,10 @@ struct OptRecord {
     Tcl_Obj *customObj;
     void *style;
     Tcl_Obj *styleObj;
-    Tcl_Obj *objOnlyColor;   // object slot only
+    Tcl_Obj *objOnlyColor;  // object slot only
     Tcl_Obj *objOnlyCursor;
     Tcl_Obj *objOnlyBitmap;
-    int internalOnly;        // internal form only
+    int internalOnly;  // internal form only
     Pixmap internalBitmap;
     int nullRelief;
     Tcl_Obj *nullReliefObj;
@@ -100,8 +100,8 @@ Tcl_Obj *CustomGet(ClientData, Zu_Window, char *recordPtr, int internalOffset) {
 void CustomRestore(ClientData, Zu_Window, char *internalPtr, char *saveInternalPtr) {
     memcpy(internalPtr, saveInternalPtr, sizeof(int));
 }
-const Zu_ObjCustomOption evenOption = {"even", CustomSet, CustomGet, CustomRestore, nullptr,
-                                       nullptr};
+const Zu_ObjCustomOption evenOption = {"even",        CustomSet, CustomGet,
+                                       CustomRestore, nullptr,   nullptr};
 
 const char *const stateNames[] = {"normal", "active", "disabled", nullptr};
 
@@ -139,8 +139,8 @@ const Zu_OptionSpec recordSpecs[] = {
      nullptr, 0x200},
     {ZU_OPTION_CURSOR, "-cursor", "cursor", "Cursor", "", OFF(cursorObj), OFF(cursor),
      ZU_OPT_NULL_OK, nullptr, 0x400},
-    {ZU_OPTION_JUSTIFY, "-justify", "justify", "Justify", "left", OFF(justifyObj), OFF(justify),
-     0, nullptr, 0x800},
+    {ZU_OPTION_JUSTIFY, "-justify", "justify", "Justify", "left", OFF(justifyObj), OFF(justify), 0,
+     nullptr, 0x800},
     {ZU_OPTION_ANCHOR, "-anchor", "anchor", "Anchor", "center", OFF(anchorObj), OFF(anchor), 0,
      nullptr, 0x2000},
     {ZU_OPTION_PIXELS, "-borderwidth", "borderWidth", "BorderWidth", "2", OFF(borderWidthObj),
@@ -148,18 +148,17 @@ const Zu_OptionSpec recordSpecs[] = {
     {ZU_OPTION_SYNONYM, "-bd", nullptr, nullptr, nullptr, -1, -1, 0, "-borderwidth", 0},
     {ZU_OPTION_WINDOW, "-window", "window", "Window", nullptr, OFF(windowObj), OFF(window),
      ZU_OPT_NULL_OK, nullptr, 0x8000},
-    {ZU_OPTION_CUSTOM, "-even", "even", "Even", "0", OFF(customObj), OFF(custom), 0,
-     &evenOption, 0x10000},
+    {ZU_OPTION_CUSTOM, "-even", "even", "Even", "0", OFF(customObj), OFF(custom), 0, &evenOption,
+     0x10000},
     {ZU_OPTION_STYLE, "-style", "style", "Style", nullptr, OFF(styleObj), OFF(style),
      ZU_OPT_NULL_OK, nullptr, 0x20000},
-    {ZU_OPTION_COLOR, "-objcolor", nullptr, nullptr, nullptr, OFF(objOnlyColor), -1,
-     ZU_OPT_NULL_OK, nullptr, 0},
+    {ZU_OPTION_COLOR, "-objcolor", nullptr, nullptr, nullptr, OFF(objOnlyColor), -1, ZU_OPT_NULL_OK,
+     nullptr, 0},
     {ZU_OPTION_CURSOR, "-objcursor", nullptr, nullptr, nullptr, OFF(objOnlyCursor), -1,
      ZU_OPT_NULL_OK, nullptr, 0},
     {ZU_OPTION_BITMAP, "-objbitmap", nullptr, nullptr, nullptr, OFF(objOnlyBitmap), -1,
      ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_INT, "-internal", "internal", "Internal", "5", -1, OFF(internalOnly), 0, nullptr,
-     0},
+    {ZU_OPTION_INT, "-internal", "internal", "Internal", "5", -1, OFF(internalOnly), 0, nullptr, 0},
     {ZU_OPTION_BITMAP, "-internalbitmap", nullptr, nullptr, nullptr, -1, OFF(internalBitmap),
      ZU_OPT_NULL_OK, nullptr, 0},
     {ZU_OPTION_RELIEF, "-nullrelief", nullptr, nullptr, nullptr, OFF(nullReliefObj),
@@ -245,7 +244,9 @@ Tcl_Obj *ColorText(XColor *c) {
 
 Tcl_Obj *InternalDict(OptRecord *r) {
     Tcl_Obj *d = Tcl_NewDictObj();
-    auto put = [d](const char *k, Tcl_Obj *v) { Tcl_DictObjPut(nullptr, d, Tcl_NewStringObj(k, -1), v); };
+    auto put = [d](const char *k, Tcl_Obj *v) {
+        Tcl_DictObjPut(nullptr, d, Tcl_NewStringObj(k, -1), v);
+    };
     Display *display = Zu_Display(r->zuwin);
     put("boolean", Tcl_NewIntObj(r->boolean));
     put("int", Tcl_NewIntObj(r->integer));
@@ -267,21 +268,20 @@ Tcl_Obj *InternalDict(OptRecord *r) {
     put("even", Tcl_NewIntObj(r->custom));
     put("style", Tcl_NewIntObj(r->style != nullptr));
     put("internal", Tcl_NewIntObj(r->internalOnly));
-    put("internalbitmap",
-        r->internalBitmap == None
-            ? Tcl_NewObj()
-            : Tcl_NewStringObj(Zu_NameOfBitmap(display, r->internalBitmap), -1));
+    put("internalbitmap", r->internalBitmap == None
+                              ? Tcl_NewObj()
+                              : Tcl_NewStringObj(Zu_NameOfBitmap(display, r->internalBitmap), -1));
     put("nullrelief", Tcl_NewIntObj(r->nullRelief));
-    put("nullstring", r->nullString ? Tcl_NewStringObj(r->nullString, -1)
-                                    : Tcl_NewStringObj("(null)", -1));
+    put("nullstring",
+        r->nullString ? Tcl_NewStringObj(r->nullString, -1) : Tcl_NewStringObj("(null)", -1));
     put("common", Tcl_NewIntObj(r->common));
     return d;
 }
 
 int RecordCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto *r = static_cast<OptRecord *>(clientData);
-    static const char *const subs[] = {"configure", "cget", "set", "mask", "internal", "destroy",
-                                       nullptr};
+    static const char *const subs[] = {"configure", "cget",    "set",  "mask",
+                                       "internal",  "destroy", nullptr};
     enum { CONFIGURE, CGET, SET, MASK, INTERNAL, DESTROY };
     int index;
     if (objc < 2) {
@@ -297,8 +297,8 @@ int RecordCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *cons
     switch (index) {
     case CONFIGURE:
         if (objc <= 3) {
-            Tcl_Obj *info = Zu_GetOptionInfo(interp, r, r->table, objc == 3 ? objv[2] : nullptr,
-                                             r->zuwin);
+            Tcl_Obj *info =
+                Zu_GetOptionInfo(interp, r, r->table, objc == 3 ? objv[2] : nullptr, r->zuwin);
             if (info == nullptr) {
                 code = TCL_ERROR;
             } else {
@@ -342,12 +342,8 @@ int RecordCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *cons
         if (code == TCL_OK && index == MASK) Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", mask));
         break;
     }
-    case INTERNAL:
-        Tcl_SetObjResult(interp, InternalDict(r));
-        break;
-    case DESTROY:
-        Zu_DestroyWindow(r->zuwin);
-        break;
+    case INTERNAL: Tcl_SetObjResult(interp, InternalDict(r)); break;
+    case DESTROY: Zu_DestroyWindow(r->zuwin); break;
     }
     Tcl_Release(r);
     return code;
@@ -371,8 +367,7 @@ int OptRecordCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
     Zu_CreateEventHandler(zuwin, StructureNotifyMask, RecordEventProc, r);
     r->cmd = Tcl_CreateObjCommand(interp, Tcl_GetString(objv[1]), RecordCmd, r, RecordDeleted);
     if (Zu_InitOptions(interp, r, r->table, zuwin) != TCL_OK ||
-        Zu_SetOptions(interp, r, r->table, objc - 2, objv + 2, zuwin, nullptr, nullptr) !=
-            TCL_OK) {
+        Zu_SetOptions(interp, r, r->table, objc - 2, objv + 2, zuwin, nullptr, nullptr) != TCL_OK) {
         Zu_DestroyWindow(zuwin);
         return TCL_ERROR;
     }
@@ -505,8 +500,8 @@ int BitmapCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         // window's screen and of a toplevel on another screen; returns
         // {same-bitmap-pixmap? names-after-freeing-one value-reresolved?
         //  same-cursor?}.
-        Zu_Window other = Zu_CreateWindowFromPath(interp, mainWin, ".zutestScreen",
-                                                  Tcl_GetString(objv[2]));
+        Zu_Window other =
+            Zu_CreateWindowFromPath(interp, mainWin, ".zutestScreen", Tcl_GetString(objv[2]));
         if (other == nullptr) return TCL_ERROR;
         Pixmap a = Zu_GetBitmap(interp, mainWin, "gray50");
         Pixmap b = Zu_GetBitmap(interp, other, "gray50");

@@ -43,7 +43,8 @@ int GetPixelsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
         return TCL_ERROR;
     }
     int i;
-    if (Zu_GetPixels(interp, MainWin(interp), Tcl_GetString(objv[1]), &i) != TCL_OK) return TCL_ERROR;
+    if (Zu_GetPixels(interp, MainWin(interp), Tcl_GetString(objv[1]), &i) != TCL_OK)
+        return TCL_ERROR;
     Tcl_SetObjResult(interp, Tcl_NewIntObj(i));
     return TCL_OK;
 }
@@ -162,8 +163,10 @@ int BorderCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Colormap cm = Zu_Colormap(w);
     Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
     Tcl_ListObjAppendElement(nullptr, r, RGB(*Zu_3DBorderColor(b)));
-    Tcl_ListObjAppendElement(nullptr, r, RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_LIGHT_GC))));
-    Tcl_ListObjAppendElement(nullptr, r, RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_DARK_GC))));
+    Tcl_ListObjAppendElement(nullptr, r,
+                             RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_LIGHT_GC))));
+    Tcl_ListObjAppendElement(nullptr, r,
+                             RGB(ForegroundOf(d, cm, Zu_3DBorderGC(w, b, ZU_3D_DARK_GC))));
     Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_NameOf3DBorder(b), -1));
     Zu_Free3DBorderFromObj(w, value);
     Tcl_DecrRefCount(value);
@@ -207,7 +210,8 @@ int RevalidateCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     Zu_3DBorderGC(w, b1, ZU_3D_DARK_GC);
     Zu_Free3DBorder(b1);
     Zu_3DBorder b2 = Zu_Alloc3DBorderFromObj(interp, w, value);
-    Tcl_ListObjAppendElement(nullptr, r, b2 ? RGB(*Zu_3DBorderColor(b2)) : Tcl_NewStringObj("none", -1));
+    Tcl_ListObjAppendElement(nullptr, r,
+                             b2 ? RGB(*Zu_3DBorderColor(b2)) : Tcl_NewStringObj("none", -1));
     if (b2) Zu_Free3DBorderFromObj(w, value);
     Tcl_DecrRefCount(value);
     Tcl_SetObjResult(interp, r);
@@ -318,8 +322,8 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         atts.override_redirect = True;
         atts.background_pixel = WhitePixelOfScreen(s);
         pm = XCreateWindow(d, RootWindowOfScreen(s), 10, 10, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 0, Zu_Depth(w), InputOutput,
-                           Zu_Visual(w), CWOverrideRedirect | CWBackPixel, &atts);
+                           static_cast<unsigned>(height), 0, Zu_Depth(w), InputOutput, Zu_Visual(w),
+                           CWOverrideRedirect | CWBackPixel, &atts);
         XMapRaised(d, pm);
         XSync(d, False);
     } else {
@@ -347,8 +351,8 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
             for (size_t i = 2; i + 1 < nums.size(); i += 2) {
                 pts.push_back({static_cast<short>(nums[i]), static_cast<short>(nums[i + 1])});
             }
-            (nums[1] ? Zu_Fill3DPolygon : Zu_Draw3DPolygon)(w, pm, b, pts.data(),
-                                                            static_cast<int>(pts.size()), nums[0], relief);
+            (nums[1] ? Zu_Fill3DPolygon : Zu_Draw3DPolygon)(
+                w, pm, b, pts.data(), static_cast<int>(pts.size()), nums[0], relief);
         }
     } else if (strcmp(kind, "focus") == 0) {
         // A ring of the given thickness around a window of the pixmap's size.
@@ -370,7 +374,8 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
             Tcl_SetObjResult(interp, Tcl_NewStringObj("Zu_GCForColor made a second GC", -1));
             code = TCL_ERROR;
         } else {
-            XFillRectangle(d, pm, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+            XFillRectangle(d, pm, gc, 0, 0, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height));
         }
     } else {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown kind", -1));
@@ -392,8 +397,12 @@ int Draw3DCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
             if (y) out += '\n';
             for (int x = 0; x < width; x++) {
                 unsigned long p = XGetPixel(img, x, y);
-                out += p == bg ? 'B' : p == light ? 'L' : p == dark ? 'D'
-                     : p == BlackPixelOfScreen(s) ? 'K' : p == WhitePixelOfScreen(s) ? 'W' : '?';
+                out += p == bg                      ? 'B'
+                       : p == light                 ? 'L'
+                       : p == dark                  ? 'D'
+                       : p == BlackPixelOfScreen(s) ? 'K'
+                       : p == WhitePixelOfScreen(s) ? 'W'
+                                                    : '?';
             }
         }
         XDestroyImage(img);
@@ -441,7 +450,8 @@ int ScrollInfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     if (code == ZU_SCROLL_ERROR) return TCL_ERROR;
     Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
     Tcl_ListObjAppendElement(nullptr, r, Tcl_NewIntObj(code));
-    Tcl_ListObjAppendElement(nullptr, r, code == ZU_SCROLL_MOVETO ? Tcl_NewDoubleObj(d) : Tcl_NewIntObj(i));
+    Tcl_ListObjAppendElement(nullptr, r,
+                             code == ZU_SCROLL_MOVETO ? Tcl_NewDoubleObj(d) : Tcl_NewIntObj(i));
     Tcl_SetObjResult(interp, r);
     return TCL_OK;
 }
@@ -547,13 +557,20 @@ int Init(Tcl_Interp *interp) {
         const char *name;
         Tcl_ObjCmdProc *proc;
     } cmds[] = {
-        {"::zutest::valuePixels", PixelsCmd},       {"::zutest::valueDoublePixels", DoublePixelsCmd},
-        {"::zutest::valueGetPixels", GetPixelsCmd}, {"::zutest::valueMM", MMCmd},
-        {"::zutest::valueScreenSize", ScreenSizeCmd}, {"::zutest::valueColor", ColorCmd},
-        {"::zutest::valueColorByValue", ColorByValueCmd}, {"::zutest::valueBorder", BorderCmd},
-        {"::zutest::valueDraw3D", Draw3DCmd},       {"::zutest::valueGCShare", GCShareCmd},
-        {"::zutest::valueScrollInfo", ScrollInfoCmd}, {"::zutest::valueEnum", EnumCmd},
-        {"::zutest::valueLoop", LoopCmd},     {"::zutest::valueDrawTarget", DrawTargetCmd},
+        {"::zutest::valuePixels", PixelsCmd},
+        {"::zutest::valueDoublePixels", DoublePixelsCmd},
+        {"::zutest::valueGetPixels", GetPixelsCmd},
+        {"::zutest::valueMM", MMCmd},
+        {"::zutest::valueScreenSize", ScreenSizeCmd},
+        {"::zutest::valueColor", ColorCmd},
+        {"::zutest::valueColorByValue", ColorByValueCmd},
+        {"::zutest::valueBorder", BorderCmd},
+        {"::zutest::valueDraw3D", Draw3DCmd},
+        {"::zutest::valueGCShare", GCShareCmd},
+        {"::zutest::valueScrollInfo", ScrollInfoCmd},
+        {"::zutest::valueEnum", EnumCmd},
+        {"::zutest::valueLoop", LoopCmd},
+        {"::zutest::valueDrawTarget", DrawTargetCmd},
         {"::zutest::valueRevalidate", RevalidateCmd},
         {"::zutest::valueFillColormap", FillColormapCmd},
     };

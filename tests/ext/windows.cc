@@ -65,17 +65,17 @@ Zu_Window Lookup(Tcl_Interp *interp, Tcl_Obj *pathObj) {
 
 const char *EventName(int type) {
     switch (type) {
-        case KeyPress: return "KeyPress";
-        case ButtonPress: return "ButtonPress";
-        case ButtonRelease: return "ButtonRelease";
-        case MotionNotify: return "Motion";
-        case Expose: return "Expose";
-        case VisibilityNotify: return "Visibility";
-        case DestroyNotify: return "Destroy";
-        case UnmapNotify: return "Unmap";
-        case MapNotify: return "Map";
-        case ConfigureNotify: return "Configure";
-        case PropertyNotify: return "Property";
+    case KeyPress: return "KeyPress";
+    case ButtonPress: return "ButtonPress";
+    case ButtonRelease: return "ButtonRelease";
+    case MotionNotify: return "Motion";
+    case Expose: return "Expose";
+    case VisibilityNotify: return "Visibility";
+    case DestroyNotify: return "Destroy";
+    case UnmapNotify: return "Unmap";
+    case MapNotify: return "Map";
+    case ConfigureNotify: return "Configure";
+    case PropertyNotify: return "Property";
     }
     return "Other";
 }
@@ -91,32 +91,36 @@ void HandlerProc(ClientData clientData, XEvent *eventPtr) {
     Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewStringObj(EventName(eventPtr->type), -1));
     Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewStringObj(path, -1));
     switch (eventPtr->type) {
-        case ConfigureNotify:
-            Tcl_ListObjAppendElement(nullptr, ev, Tcl_ObjPrintf("%dx%d+%d+%d",
-                eventPtr->xconfigure.width, eventPtr->xconfigure.height,
-                eventPtr->xconfigure.x, eventPtr->xconfigure.y));
-            break;
-        case MotionNotify:
-            Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewIntObj(eventPtr->xmotion.x));
-            Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewIntObj(eventPtr->xmotion.y));
-            break;
-        case ButtonPress:
-            Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewIntObj(static_cast<int>(eventPtr->xbutton.button)));
-            break;
+    case ConfigureNotify:
+        Tcl_ListObjAppendElement(
+            nullptr, ev,
+            Tcl_ObjPrintf("%dx%d+%d+%d", eventPtr->xconfigure.width, eventPtr->xconfigure.height,
+                          eventPtr->xconfigure.x, eventPtr->xconfigure.y));
+        break;
+    case MotionNotify:
+        Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewIntObj(eventPtr->xmotion.x));
+        Tcl_ListObjAppendElement(nullptr, ev, Tcl_NewIntObj(eventPtr->xmotion.y));
+        break;
+    case ButtonPress:
+        Tcl_ListObjAppendElement(nullptr, ev,
+                                 Tcl_NewIntObj(static_cast<int>(eventPtr->xbutton.button)));
+        break;
     }
     Tcl_ListObjAppendElement(nullptr, cmd, ev);
     Tcl_Preserve(interp);
-    if (Tcl_EvalObjEx(interp, cmd, TCL_EVAL_GLOBAL) != TCL_OK) Tcl_BackgroundException(interp, TCL_ERROR);
+    if (Tcl_EvalObjEx(interp, cmd, TCL_EVAL_GLOBAL) != TCL_OK)
+        Tcl_BackgroundException(interp, TCL_ERROR);
     Tcl_Release(interp);
     Tcl_DecrRefCount(cmd);
 }
 
 int ParseMask(Tcl_Interp *interp, Tcl_Obj *listObj, unsigned long *maskPtr) {
-    static const char *const names[] = {"Structure", "Substructure", "Visibility", "Exposure",
-                                        "Motion", "ButtonPress", "KeyPress", "Property", nullptr};
-    static const unsigned long bits[] = {StructureNotifyMask, SubstructureNotifyMask,
-                                         VisibilityChangeMask, ExposureMask, PointerMotionMask,
-                                         ButtonPressMask, KeyPressMask, PropertyChangeMask};
+    static const char *const names[] = {"Structure", "Substructure", "Visibility",
+                                        "Exposure",  "Motion",       "ButtonPress",
+                                        "KeyPress",  "Property",     nullptr};
+    static const unsigned long bits[] = {
+        StructureNotifyMask, SubstructureNotifyMask, VisibilityChangeMask, ExposureMask,
+        PointerMotionMask,   ButtonPressMask,        KeyPressMask,         PropertyChangeMask};
     int n;
     Tcl_Obj **items;
     if (Tcl_ListObjGetElements(interp, listObj, &n, &items) != TCL_OK) return TCL_ERROR;
@@ -212,11 +216,26 @@ int Ints(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], int first, int n, 
 }
 
 int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const ops[] = {"move", "resize", "moveresize", "border", "map", "unmap",
-                                      "exist", "destroy", "restack", "xgeometry", "xchildren",
-                                      "xdestroy", "flags", "setclass", "request", nullptr};
-    enum { MOVE, RESIZE, MOVERESIZE, BORDER, MAP, UNMAP, EXIST, DESTROY, RESTACK, XGEOMETRY,
-           XCHILDREN, XDESTROY, FLAGS, SETCLASS, REQUEST };
+    static const char *const ops[] = {
+        "move",    "resize",    "moveresize", "border",   "map",   "unmap",    "exist",   "destroy",
+        "restack", "xgeometry", "xchildren",  "xdestroy", "flags", "setclass", "request", nullptr};
+    enum {
+        MOVE,
+        RESIZE,
+        MOVERESIZE,
+        BORDER,
+        MAP,
+        UNMAP,
+        EXIST,
+        DESTROY,
+        RESTACK,
+        XGEOMETRY,
+        XCHILDREN,
+        XDESTROY,
+        FLAGS,
+        SETCLASS,
+        REQUEST
+    };
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "op path ?arg ...?");
         return TCL_ERROR;
@@ -227,90 +246,90 @@ int WindowCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (zuwin == nullptr) return TCL_ERROR;
     int v[4];
     switch (op) {
-        case MOVE:
-            if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
-            Zu_MoveWindow(zuwin, v[0], v[1]);
-            break;
-        case RESIZE:
-            if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
-            Zu_ResizeWindow(zuwin, v[0], v[1]);
-            break;
-        case MOVERESIZE:
-            if (Ints(interp, objc, objv, 3, 4, v) != TCL_OK) return TCL_ERROR;
-            Zu_MoveResizeWindow(zuwin, v[0], v[1], v[2], v[3]);
-            break;
-        case BORDER:
-            if (Ints(interp, objc, objv, 3, 1, v) != TCL_OK) return TCL_ERROR;
-            Zu_SetWindowBorderWidth(zuwin, v[0]);
-            break;
-        case REQUEST:
-            if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
-            Zu_GeometryRequest(zuwin, v[0], v[1]);
-            break;
-        case MAP: Zu_MapWindow(zuwin); break;
-        case UNMAP: Zu_UnmapWindow(zuwin); break;
-        case EXIST: Zu_MakeWindowExist(zuwin); break;
-        case DESTROY: Zu_DestroyWindow(zuwin); break;
-        case RESTACK: {
-            static const char *const modes[] = {"above", "below", nullptr};
-            int mode;
-            if (objc < 4 || objc > 5) {
-                Tcl_WrongNumArgs(interp, 3, objv, "above|below ?other?");
-                return TCL_ERROR;
-            }
-            if (Tcl_GetIndexFromObj(interp, objv[3], modes, "mode", 0, &mode) != TCL_OK) {
-                return TCL_ERROR;
-            }
-            Zu_Window other = nullptr;
-            if (objc == 5 && (other = Lookup(interp, objv[4])) == nullptr) return TCL_ERROR;
-            Tcl_SetObjResult(interp, Tcl_NewIntObj(
-                Zu_RestackWindow(zuwin, mode == 0 ? Above : Below, other)));
+    case MOVE:
+        if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
+        Zu_MoveWindow(zuwin, v[0], v[1]);
+        break;
+    case RESIZE:
+        if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
+        Zu_ResizeWindow(zuwin, v[0], v[1]);
+        break;
+    case MOVERESIZE:
+        if (Ints(interp, objc, objv, 3, 4, v) != TCL_OK) return TCL_ERROR;
+        Zu_MoveResizeWindow(zuwin, v[0], v[1], v[2], v[3]);
+        break;
+    case BORDER:
+        if (Ints(interp, objc, objv, 3, 1, v) != TCL_OK) return TCL_ERROR;
+        Zu_SetWindowBorderWidth(zuwin, v[0]);
+        break;
+    case REQUEST:
+        if (Ints(interp, objc, objv, 3, 2, v) != TCL_OK) return TCL_ERROR;
+        Zu_GeometryRequest(zuwin, v[0], v[1]);
+        break;
+    case MAP: Zu_MapWindow(zuwin); break;
+    case UNMAP: Zu_UnmapWindow(zuwin); break;
+    case EXIST: Zu_MakeWindowExist(zuwin); break;
+    case DESTROY: Zu_DestroyWindow(zuwin); break;
+    case RESTACK: {
+        static const char *const modes[] = {"above", "below", nullptr};
+        int mode;
+        if (objc < 4 || objc > 5) {
+            Tcl_WrongNumArgs(interp, 3, objv, "above|below ?other?");
+            return TCL_ERROR;
+        }
+        if (Tcl_GetIndexFromObj(interp, objv[3], modes, "mode", 0, &mode) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        Zu_Window other = nullptr;
+        if (objc == 5 && (other = Lookup(interp, objv[4])) == nullptr) return TCL_ERROR;
+        Tcl_SetObjResult(interp,
+                         Tcl_NewIntObj(Zu_RestackWindow(zuwin, mode == 0 ? Above : Below, other)));
+        break;
+    }
+    case XGEOMETRY: {
+        if (Zu_WindowId(zuwin) == None) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("none", -1));
             break;
         }
-        case XGEOMETRY: {
-            if (Zu_WindowId(zuwin) == None) {
-                Tcl_SetObjResult(interp, Tcl_NewStringObj("none", -1));
-                break;
-            }
-            Window root;
-            int x, y;
-            unsigned int w, h, bw, depth;
-            XGetGeometry(Zu_Display(zuwin), Zu_WindowId(zuwin), &root, &x, &y, &w, &h, &bw, &depth);
-            Tcl_SetObjResult(interp, Tcl_ObjPrintf("%ux%u+%d+%d", w, h, x, y));
-            break;
-        }
-        case XCHILDREN: {
-            // The toolkit windows among the X children, lowest first.
-            Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
-            Window root, parent, *children = nullptr;
-            unsigned int n = 0;
-            if (Zu_WindowId(zuwin) != None &&
-                XQueryTree(Zu_Display(zuwin), Zu_WindowId(zuwin), &root, &parent, &children, &n)) {
-                for (unsigned int i = 0; i < n; i++) {
-                    Zu_Window c = Zu_IdToWindow(Zu_Display(zuwin), children[i]);
-                    if (c && Zu_PathName(c)) {
-                        Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(Zu_PathName(c), -1));
-                    }
+        Window root;
+        int x, y;
+        unsigned int w, h, bw, depth;
+        XGetGeometry(Zu_Display(zuwin), Zu_WindowId(zuwin), &root, &x, &y, &w, &h, &bw, &depth);
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%ux%u+%d+%d", w, h, x, y));
+        break;
+    }
+    case XCHILDREN: {
+        // The toolkit windows among the X children, lowest first.
+        Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (Zu_WindowId(zuwin) != None &&
+            XQueryTree(Zu_Display(zuwin), Zu_WindowId(zuwin), &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; i++) {
+                Zu_Window c = Zu_IdToWindow(Zu_Display(zuwin), children[i]);
+                if (c && Zu_PathName(c)) {
+                    Tcl_ListObjAppendElement(nullptr, result, Tcl_NewStringObj(Zu_PathName(c), -1));
                 }
-                if (children) XFree(children);
             }
-            Tcl_SetObjResult(interp, result);
-            break;
+            if (children) XFree(children);
         }
-        case XDESTROY:
-            if (Zu_WindowId(zuwin) != None) {
-                XDestroyWindow(Zu_Display(zuwin), Zu_WindowId(zuwin));
-                XSync(Zu_Display(zuwin), False);
-            }
-            break;
-        case FLAGS: Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", Zu_WindowFlags(zuwin))); break;
-        case SETCLASS:
-            if (objc != 4) {
-                Tcl_WrongNumArgs(interp, 3, objv, "name");
-                return TCL_ERROR;
-            }
-            Zu_SetClass(zuwin, Tcl_GetString(objv[3]));
-            break;
+        Tcl_SetObjResult(interp, result);
+        break;
+    }
+    case XDESTROY:
+        if (Zu_WindowId(zuwin) != None) {
+            XDestroyWindow(Zu_Display(zuwin), Zu_WindowId(zuwin));
+            XSync(Zu_Display(zuwin), False);
+        }
+        break;
+    case FLAGS: Tcl_SetObjResult(interp, Tcl_ObjPrintf("0x%x", Zu_WindowFlags(zuwin))); break;
+    case SETCLASS:
+        if (objc != 4) {
+            Tcl_WrongNumArgs(interp, 3, objv, "name");
+            return TCL_ERROR;
+        }
+        Zu_SetClass(zuwin, Tcl_GetString(objv[3]));
+        break;
     }
     return TCL_OK;
 }
@@ -343,26 +362,26 @@ int QueueCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     event.xany.window = Zu_WindowId(zuwin);
     event.xany.serial = NextRequest(Zu_Display(zuwin));
     switch (type) {
-        case 0:
-            event.type = MotionNotify;
-            event.xmotion.x = x;
-            event.xmotion.y = y;
-            event.xmotion.root = RootWindowOfScreen(Zu_Screen(zuwin));
-            event.xmotion.same_screen = True;
-            break;
-        case 1:
-            event.type = Expose;
-            event.xexpose.width = 10;
-            event.xexpose.height = 10;
-            break;
-        case 2:
-            event.type = ButtonPress;
-            event.xbutton.button = 1;
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.root = RootWindowOfScreen(Zu_Screen(zuwin));
-            event.xbutton.same_screen = True;
-            break;
+    case 0:
+        event.type = MotionNotify;
+        event.xmotion.x = x;
+        event.xmotion.y = y;
+        event.xmotion.root = RootWindowOfScreen(Zu_Screen(zuwin));
+        event.xmotion.same_screen = True;
+        break;
+    case 1:
+        event.type = Expose;
+        event.xexpose.width = 10;
+        event.xexpose.height = 10;
+        break;
+    case 2:
+        event.type = ButtonPress;
+        event.xbutton.button = 1;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.root = RootWindowOfScreen(Zu_Screen(zuwin));
+        event.xbutton.same_screen = True;
+        break;
     }
     Zu_QueueWindowEvent(&event, posValues[pos]);
     return TCL_OK;
@@ -440,8 +459,8 @@ int VisualCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Visual *visual = Zu_GetVisual(interp, zuwin, Tcl_GetString(objv[2]), &depth, &cmap);
     if (visual == nullptr) return TCL_ERROR;
     Zu_FreeColormap(Zu_Display(zuwin), cmap);
-    static const char *const names[] = {"staticgray", "grayscale", "staticcolor", "pseudocolor",
-                                        "truecolor", "directcolor"};
+    static const char *const names[] = {"staticgray",  "grayscale", "staticcolor",
+                                        "pseudocolor", "truecolor", "directcolor"};
     int c = visual->c_class;
     Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s %d", c >= 0 && c < 6 ? names[c] : "?", depth));
     return TCL_OK;
@@ -477,14 +496,16 @@ Zu_RestrictAction RestrictProc(ClientData, XEvent *) { return restrictAnswer; }
 int GenericCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const ops[] = {"add", "delete", nullptr};
     int op;
-    if (objc < 2 || objc > 3 || Tcl_GetIndexFromObj(interp, objv[1], ops, "operation", 0, &op) != TCL_OK) {
+    if (objc < 2 || objc > 3 ||
+        Tcl_GetIndexFromObj(interp, objv[1], ops, "operation", 0, &op) != TCL_OK) {
         if (objc < 2 || objc > 3) Tcl_WrongNumArgs(interp, 1, objv, "add ?consume?|delete");
         return TCL_ERROR;
     }
     reportInterp = interp;
     if (op == 0) {
         consumeType = -1;
-        if (objc == 3) consumeType = strcmp(Tcl_GetString(objv[2]), "Expose") == 0 ? Expose : ButtonPress;
+        if (objc == 3)
+            consumeType = strcmp(Tcl_GetString(objv[2]), "Expose") == 0 ? Expose : ButtonPress;
         Zu_CreateGenericHandler(GenericProc, nullptr);
     } else {
         Zu_DeleteGenericHandler(GenericProc, nullptr);
@@ -551,7 +572,7 @@ int UnsyncedCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     if (mainWin == nullptr) return TCL_ERROR;
     Display *display = Zu_Display(mainWin);
     Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(
-        NextRequest(display) - 1 - LastKnownRequestProcessed(display))));
+                                 NextRequest(display) - 1 - LastKnownRequestProcessed(display))));
     return TCL_OK;
 }
 

@@ -121,7 +121,9 @@ int InfoCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     int rx = 0, ry = 0;
     Zu_GetRootCoords(w, &rx, &ry);
     Tcl_Obj *d = Tcl_NewDictObj();
-    auto put = [&](const char *k, Tcl_Obj *v) { Tcl_DictObjPut(nullptr, d, Tcl_NewStringObj(k, -1), v); };
+    auto put = [&](const char *k, Tcl_Obj *v) {
+        Tcl_DictObjPut(nullptr, d, Tcl_NewStringObj(k, -1), v);
+    };
     put("mapped", Tcl_NewIntObj(Zu_IsMapped(w) ? 1 : 0));
     put("x", Tcl_NewIntObj(Zu_X(w)));
     put("y", Tcl_NewIntObj(Zu_Y(w)));
@@ -166,10 +168,9 @@ struct Recorder {
 std::vector<std::unique_ptr<Recorder>> recorders;
 
 const char *DetailName(int d) {
-    static const char *const names[] = {"NotifyAncestor",         "NotifyVirtual",
-                                        "NotifyInferior",         "NotifyNonlinear",
-                                        "NotifyNonlinearVirtual", "NotifyPointer",
-                                        "NotifyPointerRoot",      "NotifyDetailNone"};
+    static const char *const names[] = {
+        "NotifyAncestor",         "NotifyVirtual", "NotifyInferior",    "NotifyNonlinear",
+        "NotifyNonlinearVirtual", "NotifyPointer", "NotifyPointerRoot", "NotifyDetailNone"};
     return (d >= 0 && d < 8) ? names[d] : "?";
 }
 
@@ -187,31 +188,30 @@ void RecordProc(ClientData clientData, XEvent *eventPtr) {
     std::string entry;
     char buf[128];
     switch (eventPtr->type) {
-        case FocusIn:
-        case FocusOut:
-            snprintf(buf, sizeof buf, "%s %s %s", eventPtr->type == FocusIn ? "FocusIn" : "FocusOut",
-                     path, DetailName(eventPtr->xfocus.detail));
-            break;
-        case EnterNotify:
-        case LeaveNotify:
-            snprintf(buf, sizeof buf, "%s %s %s %s", eventPtr->type == EnterNotify ? "Enter" : "Leave",
-                     path, DetailName(eventPtr->xcrossing.detail), ModeName(eventPtr->xcrossing.mode));
-            break;
-        case ButtonPress:
-        case ButtonRelease:
-            snprintf(buf, sizeof buf, "%s %s %u", eventPtr->type == ButtonPress ? "ButtonPress" : "ButtonRelease",
-                     path, eventPtr->xbutton.button);
-            break;
-        case KeyPress:
-            snprintf(buf, sizeof buf, "KeyPress %s %u", path, eventPtr->xkey.keycode);
-            break;
-        case ConfigureNotify:
-            snprintf(buf, sizeof buf, "Configure %s %d %d", path, eventPtr->xconfigure.width,
-                     eventPtr->xconfigure.height);
-            break;
-        case MapNotify: snprintf(buf, sizeof buf, "Map %s", path); break;
-        case UnmapNotify: snprintf(buf, sizeof buf, "Unmap %s", path); break;
-        default: return;
+    case FocusIn:
+    case FocusOut:
+        snprintf(buf, sizeof buf, "%s %s %s", eventPtr->type == FocusIn ? "FocusIn" : "FocusOut",
+                 path, DetailName(eventPtr->xfocus.detail));
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        snprintf(buf, sizeof buf, "%s %s %s %s", eventPtr->type == EnterNotify ? "Enter" : "Leave",
+                 path, DetailName(eventPtr->xcrossing.detail), ModeName(eventPtr->xcrossing.mode));
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        snprintf(buf, sizeof buf, "%s %s %u",
+                 eventPtr->type == ButtonPress ? "ButtonPress" : "ButtonRelease", path,
+                 eventPtr->xbutton.button);
+        break;
+    case KeyPress: snprintf(buf, sizeof buf, "KeyPress %s %u", path, eventPtr->xkey.keycode); break;
+    case ConfigureNotify:
+        snprintf(buf, sizeof buf, "Configure %s %d %d", path, eventPtr->xconfigure.width,
+                 eventPtr->xconfigure.height);
+        break;
+    case MapNotify: snprintf(buf, sizeof buf, "Map %s", path); break;
+    case UnmapNotify: snprintf(buf, sizeof buf, "Unmap %s", path); break;
+    default: return;
     }
     Tcl_SetVar2(r->interp, "::zutest::events", nullptr, buf,
                 TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
@@ -244,8 +244,6 @@ int RecordCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     }
     return TCL_OK;
 }
-
-
 
 // zutest::raise path ?above?: restacks a window as raise would.
 int RaiseCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -301,7 +299,8 @@ int SendProtocolCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 int SendFocusCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Window w;
     int mode, detail;
-    if (objc != 4 || !GetId(interp, objv[1], &w) || Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK ||
+    if (objc != 4 || !GetId(interp, objv[1], &w) ||
+        Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK ||
         Tcl_GetIntFromObj(interp, objv[3], &detail) != TCL_OK) {
         Tcl_WrongNumArgs(interp, 1, objv, "windowId mode detail");
         return TCL_ERROR;
@@ -407,14 +406,20 @@ int Init(Tcl_Interp *interp) {
         const char *name;
         Tcl_ObjCmdProc *proc;
     } cmds[] = {
-        {"::zutest::toplevel", ToplevelCmd},     {"::zutest::child", ChildCmd},
-        {"::zutest::destroy", DestroyCmd},       {"::zutest::reqsize", ReqsizeCmd},
-{"::zutest::info", InfoCmd},
-        {"::zutest::containing", ContainingCmd}, {"::zutest::record", RecordCmd},
+        {"::zutest::toplevel", ToplevelCmd},
+        {"::zutest::child", ChildCmd},
+        {"::zutest::destroy", DestroyCmd},
+        {"::zutest::reqsize", ReqsizeCmd},
+        {"::zutest::info", InfoCmd},
+        {"::zutest::containing", ContainingCmd},
+        {"::zutest::record", RecordCmd},
         {"::zutest::raise", RaiseCmd},
-        {"::zutest::sendprotocol", SendProtocolCmd}, {"::zutest::sendfocus", SendFocusCmd},
-        {"::zutest::foreign", ForeignCmd},       {"::zutest::pingstart", PingStartCmd},
-        {"::zutest::pingreply", PingReplyCmd},   {"::zutest::movetoplevel", MoveToplevelCmd},
+        {"::zutest::sendprotocol", SendProtocolCmd},
+        {"::zutest::sendfocus", SendFocusCmd},
+        {"::zutest::foreign", ForeignCmd},
+        {"::zutest::pingstart", PingStartCmd},
+        {"::zutest::pingreply", PingReplyCmd},
+        {"::zutest::movetoplevel", MoveToplevelCmd},
     };
     for (auto &c : cmds) Tcl_CreateObjCommand(interp, c.name, c.proc, nullptr, nullptr);
     return TCL_OK;

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (p == nullptr) return 0;
     Tcl_Obj *o = ZuGetPatternObj(p);
     Tcl_IncrRefCount(o);
-    ZuPatSeq *again = ZuFindSequence(interp, &table, nullptr, Tcl_GetString(o), 0, 1, nullptr, &error);
+    ZuPatSeq *again =
+        ZuFindSequence(interp, &table, nullptr, Tcl_GetString(o), 0, 1, nullptr, &error);
     if (again != p) abort();
     Tcl_DecrRefCount(o);
     ZuUnlinkFromHashChain(p, "fuzz: lost sequence");

@@ -3,7 +3,6 @@
 
 #include "fuzz.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Tcl_Interp *interp = FuzzInterp();
     static FuzzScreen fs;
@@ -37,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     Tcl_DecrRefCount(o);
     int x, y;
-    ZuComputeAnchor(static_cast<Zu_Anchor>(size % 10), fs.handle(), 2, 3, static_cast<int>(size), 7, &x, &y);
+    ZuComputeAnchor(static_cast<Zu_Anchor>(size % 10), fs.handle(), 2, 3, static_cast<int>(size), 7,
+                    &x, &y);
     Tcl_ResetResult(interp);
     return 0;
 }

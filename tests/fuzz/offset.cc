@@ -13,15 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (ZuOffsetParseProc(reinterpret_cast<ClientData>(flags), interp, fs.handle(), s.c_str(),
                               reinterpret_cast<char *>(&ts), 0) == TCL_OK) {
             Tcl_FreeProc *fp = nullptr;
-            const char *p = ZuOffsetPrintProc(nullptr, fs.handle(), reinterpret_cast<char *>(&ts), 0, &fp);
+            const char *p =
+                ZuOffsetPrintProc(nullptr, fs.handle(), reinterpret_cast<char *>(&ts), 0, &fp);
             if (fp == TCL_DYNAMIC) Tcl_Free(const_cast<char *>(p));
         }
     }
     double d;
-    if (ZuPixelParseProc(nullptr, interp, fs.handle(), s.c_str(), reinterpret_cast<char *>(&d), 0) ==
-        TCL_OK) {
+    if (ZuPixelParseProc(nullptr, interp, fs.handle(), s.c_str(), reinterpret_cast<char *>(&d),
+                         0) == TCL_OK) {
         Tcl_FreeProc *fp = nullptr;
-        const char *p = ZuPixelPrintProc(nullptr, fs.handle(), reinterpret_cast<char *>(&d), 0, &fp);
+        const char *p =
+            ZuPixelPrintProc(nullptr, fs.handle(), reinterpret_cast<char *>(&d), 0, &fp);
         if (fp == TCL_DYNAMIC) Tcl_Free(const_cast<char *>(p));
     }
     Tcl_ResetResult(interp);

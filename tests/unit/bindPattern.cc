@@ -8,11 +8,12 @@ namespace {
 
 // A pattern table of its own for each test.
 class PatternTable : public ::testing::Test {
-  protected:
+ protected:
     void SetUp() override { Tcl_InitHashTable(&table_, ZU_PATTERN_KEY_WORDS); }
     void TearDown() override {
         Tcl_HashSearch search;
-        for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&table_, &search); h; h = Tcl_NextHashEntry(&search)) {
+        for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&table_, &search); h;
+             h = Tcl_NextHashEntry(&search)) {
             for (auto *p = static_cast<ZuPatSeq *>(Tcl_GetHashValue(h)); p;) {
                 ZuPatSeq *next = p->nextSeqPtr;
                 ZuFreePatSeq(p);
@@ -69,10 +70,22 @@ TEST_F(PatternTable, CanonicalFormsReadBackAsTheSameSequence) {
 }
 
 TEST_F(PatternTable, ErrorsCreateNothing) {
-    const char *bad[] = {"", "<", "<>", "<<", "<<>>", "<Control>", "<Key-a", "<Key-a b>",
-                         "<Enter-1>", "<Enter-a>", "\x01", "<Double-<<X>>>", "a<<X>>",
-                         "<Control-Control-Control-Control-Control-Control-Control-Control-Control-"
-                         "Control-Control-Control-Control-Control-Control-Control-Control-Control>"};
+    const char *bad[] = {
+        "",
+        "<",
+        "<>",
+        "<<",
+        "<<>>",
+        "<Control>",
+        "<Key-a",
+        "<Key-a b>",
+        "<Enter-1>",
+        "<Enter-a>",
+        "\x01",
+        "<Double-<<X>>>",
+        "a<<X>>",
+        "<Control-Control-Control-Control-Control-Control-Control-Control-Control-"
+        "Control-Control-Control-Control-Control-Control-Control-Control-Control>"};
     for (const char *s : bad) {
         int error = 0;
         EXPECT_EQ(Find(s, 1, &error), nullptr) << s;
@@ -93,7 +106,8 @@ TEST_F(PatternTable, OverlongFieldsAndSequencesAreRefused) {
     std::string tooManyRepeats;
     for (int i = 0; i < 8; i++) tooManyRepeats += "<Quadruple-1>";
     EXPECT_EQ(Find(tooManyRepeats.c_str(), 1, &error), nullptr);
-    EXPECT_STREQ(Tcl_GetStringResult(ZuUnitInterp()), "event sequence too long: at most 30 events allowed");
+    EXPECT_STREQ(Tcl_GetStringResult(ZuUnitInterp()),
+                 "event sequence too long: at most 30 events allowed");
 }
 
 TEST_F(PatternTable, EveryPrefixOfAValidPatternIsHandled) {

@@ -105,10 +105,11 @@ TEST(CursorSpec, BuiltinNoneIsOneClearPixel) {
 
 TEST(Xbm, ReadsSizeHotSpotAndBits) {
     ZuXbmData d;
-    ASSERT_TRUE(ZuParseXbm("/* x */\n#define a_width 10\n#define a_height 2\n"
-                           "#define a_x_hot 3\n#define a_y_hot 1\n"
-                           "static unsigned char a_bits[] = { 0x01, 0xff, 2, 077, };\n",
-                           &d));
+    ASSERT_TRUE(
+        ZuParseXbm("/* x */\n#define a_width 10\n#define a_height 2\n"
+                   "#define a_x_hot 3\n#define a_y_hot 1\n"
+                   "static unsigned char a_bits[] = { 0x01, 0xff, 2, 077, };\n",
+                   &d));
     EXPECT_EQ(d.width, 10);
     EXPECT_EQ(d.height, 2);
     EXPECT_EQ(d.xHot, 3);

@@ -7,7 +7,8 @@ namespace {
 
 int EchoCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Tcl_Obj *result = Tcl_NewStringObj(static_cast<const char *>(clientData), -1);
-    for (int i = 1; i < objc; i++) Tcl_AppendStringsToObj(result, " ", Tcl_GetString(objv[i]), nullptr);
+    for (int i = 1; i < objc; i++)
+        Tcl_AppendStringsToObj(result, " ", Tcl_GetString(objv[i]), nullptr);
     Tcl_SetObjResult(interp, result);
     return TCL_OK;
 }
@@ -19,12 +20,11 @@ std::string Eval(Tcl_Interp *interp, const char *script) {
 }
 
 const ZuEnsemble innerMap[] = {{"deep", EchoCmd, nullptr}, {nullptr, nullptr, nullptr}};
-const ZuEnsemble outerMap[] = {
-    {"alpha", EchoCmd, nullptr},
-    {"beta", EchoCmd, nullptr},
-    {"nested", nullptr, innerMap},
-    {"elsewhere", nullptr, nullptr},
-    {nullptr, nullptr, nullptr}};
+const ZuEnsemble outerMap[] = {{"alpha", EchoCmd, nullptr},
+                               {"beta", EchoCmd, nullptr},
+                               {"nested", nullptr, innerMap},
+                               {"elsewhere", nullptr, nullptr},
+                               {nullptr, nullptr, nullptr}};
 
 }  // namespace
 
@@ -40,10 +40,12 @@ TEST(Ensemble, MapsSubcommandsWithPrefixesAndClientData) {
     EXPECT_EQ(Eval(interp, "dict get [namespace ensemble configure ensT -map] elsewhere"),
               "::ensT::elsewhere");
     EXPECT_EQ(Eval(interp, "ensT zzz"),
-              "error: unknown or ambiguous subcommand \"zzz\": must be alpha, beta, elsewhere, or nested");
+              "error: unknown or ambiguous subcommand \"zzz\": must be alpha, beta, elsewhere, or "
+              "nested");
     // The subcommand "elsewhere" names a command that a script supplies.
-    EXPECT_EQ(Eval(interp, "proc ::ensT::elsewhere {args} {return [list script {*}$args]}; ensT e q"),
-              "script q");
+    EXPECT_EQ(
+        Eval(interp, "proc ::ensT::elsewhere {args} {return [list script {*}$args]}; ensT e q"),
+        "script q");
 }
 
 TEST(Ensemble, InANamespaceAndWithoutMap) {
@@ -52,5 +54,6 @@ TEST(Ensemble, InANamespaceAndWithoutMap) {
     EXPECT_EQ(ZuMakeEnsemble(interp, "::", "ensNone", data, nullptr), nullptr);
     ASSERT_NE(ZuMakeEnsemble(interp, "::unitns", "ens", data, outerMap), nullptr);
     EXPECT_EQ(Eval(interp, "::unitns::ens alpha"), "ns");
-    EXPECT_EQ(Eval(interp, "namespace which ::unitns::ens::nested::deep"), "::unitns::ens::nested::deep");
+    EXPECT_EQ(Eval(interp, "namespace which ::unitns::ens::nested::deep"),
+              "::unitns::ens::nested::deep");
 }

@@ -120,7 +120,8 @@ TEST(FontRank, PenaltiesFollowTheTable) {
         {[](ZuRankedAttributes &a) { a.fa.size = 0; }, 10},
         {[](ZuRankedAttributes &a) { a.fa.size = -14; }, 600 + 2 * 150},
         {[](ZuRankedAttributes &a) { a.fa.size = -10; }, 150 + 2 * 150},
-        {[](ZuRankedAttributes &a) { a.xa.charset = Zu_GetUid("iso8859-1x"); }, 65000 + 30000 + 3 * 20000},
+        {[](ZuRankedAttributes &a) { a.xa.charset = Zu_GetUid("iso8859-1x"); },
+         65000 + 30000 + 3 * 20000},
         {[](ZuRankedAttributes &a) { a.xa.charset = Zu_GetUid("jisx0208.1983-0"); }, 65000 + 20000},
         {[](ZuRankedAttributes &a) { a.xa.charset = Zu_GetUid("jisx0212.1990-0"); }, 65000 + 40000},
     };

@@ -40,13 +40,12 @@ const Zu_OptionSpec specs[] = {
     {ZU_OPTION_JUSTIFY, "-justify", "justify", "Justify", "right", -1, OFF(justify), 0, nullptr,
      0x10},
     {ZU_OPTION_ANCHOR, "-anchor", "anchor", "Anchor", "sw", -1, OFF(anchor), 0, nullptr, 0x20},
-    {ZU_OPTION_STRING_TABLE, "-state", "state", "State", "active", -1, OFF(state), 0, states,
-     0x40},
+    {ZU_OPTION_STRING_TABLE, "-state", "state", "State", "active", -1, OFF(state), 0, states, 0x40},
     {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, -1, -1, 0, common, 0},
 };
 
 class OptionTableTest : public ::testing::Test {
-  protected:
+ protected:
     void SetUp() override {
         interp = ZuUnitInterp();
         table = Zu_CreateOptionTable(interp, specs);
@@ -244,10 +243,12 @@ TEST(OptionTableMono, DepthOneWindowsReportTheMonochromeDefault) {
         Tcl_DecrRefCount(v);
         return s;
     };
-    EXPECT_EQ(info(&mono), "{-background background Background white {}} "
-                           "{-foreground foreground Foreground black {}}");
-    EXPECT_EQ(info(&color), "{-background background Background #d9d9d9 {}} "
-                            "{-foreground foreground Foreground black {}}");
+    EXPECT_EQ(info(&mono),
+              "{-background background Background white {}} "
+              "{-foreground foreground Foreground black {}}");
+    EXPECT_EQ(info(&color),
+              "{-background background Background #d9d9d9 {}} "
+              "{-foreground foreground Foreground black {}}");
     EXPECT_EQ(info(nullptr), info(&color));
     Zu_DeleteOptionTable(table);
 }

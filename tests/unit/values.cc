@@ -57,17 +57,28 @@ TEST(Distance, ParseAcceptsNumberSpaceUnit) {
         double value;
         int units;
     } cases[] = {
-        {"7", true, true, 7, ZU_UNITS_PIXELS},     {" 7 ", true, true, 7, ZU_UNITS_PIXELS},
-        {"-1.5", true, true, -1.5, ZU_UNITS_PIXELS}, {"2c", true, true, 2, ZU_UNITS_CM},
-        {"2cm", false, true, 2, ZU_UNITS_CM},      {"1in", false, true, 1, ZU_UNITS_INCH},
-        {"3 m ", true, true, 3, ZU_UNITS_MM},      {"1e1p", true, true, 10, ZU_UNITS_POINT},
-        {"+4i", true, true, 4, ZU_UNITS_INCH},     {"2147483647", true, true, 2147483647.0, ZU_UNITS_PIXELS},
-        {"7 x", false, false, 0, 0},               {"", false, false, 0, 0},
-        {"   ", false, false, 0, 0},               {"c", false, false, 0, 0},
-        {"x1", false, false, 0, 0},                {"1q", false, false, 0, 0},
-        {"inf", false, false, 0, 0},               {"-Infinity", false, false, 0, 0},
-        {"nan", false, false, 0, 0},               {"NaN(1)", false, false, 0, 0},
-        {"1e400", false, false, 0, 0},             {"2147483648", false, false, 0, 0},
+        {"7", true, true, 7, ZU_UNITS_PIXELS},
+        {" 7 ", true, true, 7, ZU_UNITS_PIXELS},
+        {"-1.5", true, true, -1.5, ZU_UNITS_PIXELS},
+        {"2c", true, true, 2, ZU_UNITS_CM},
+        {"2cm", false, true, 2, ZU_UNITS_CM},
+        {"1in", false, true, 1, ZU_UNITS_INCH},
+        {"3 m ", true, true, 3, ZU_UNITS_MM},
+        {"1e1p", true, true, 10, ZU_UNITS_POINT},
+        {"+4i", true, true, 4, ZU_UNITS_INCH},
+        {"2147483647", true, true, 2147483647.0, ZU_UNITS_PIXELS},
+        {"7 x", false, false, 0, 0},
+        {"", false, false, 0, 0},
+        {"   ", false, false, 0, 0},
+        {"c", false, false, 0, 0},
+        {"x1", false, false, 0, 0},
+        {"1q", false, false, 0, 0},
+        {"inf", false, false, 0, 0},
+        {"-Infinity", false, false, 0, 0},
+        {"nan", false, false, 0, 0},
+        {"NaN(1)", false, false, 0, 0},
+        {"1e400", false, false, 0, 0},
+        {"2147483648", false, false, 0, 0},
         {"-1e10c", false, false, 0, 0},
     };
     for (const Case &c : cases) {
@@ -252,10 +263,18 @@ TEST(Enums, StringForms) {
     struct {
         const char *s;
         int relief;
-    } reliefs[] = {{"f", ZU_RELIEF_FLAT},   {"gr", ZU_RELIEF_GROOVE}, {"ra", ZU_RELIEF_RAISED},
-                   {"r", ZU_RELIEF_RIDGE},  {"ri", ZU_RELIEF_RIDGE},  {"s", ZU_RELIEF_SOLID},
-                   {"su", ZU_RELIEF_SUNKEN}, {"sunken", ZU_RELIEF_SUNKEN}, {"g", -2},
-                   {"", -2}, {"flatter", -2}, {"R", -2}};
+    } reliefs[] = {{"f", ZU_RELIEF_FLAT},
+                   {"gr", ZU_RELIEF_GROOVE},
+                   {"ra", ZU_RELIEF_RAISED},
+                   {"r", ZU_RELIEF_RIDGE},
+                   {"ri", ZU_RELIEF_RIDGE},
+                   {"s", ZU_RELIEF_SOLID},
+                   {"su", ZU_RELIEF_SUNKEN},
+                   {"sunken", ZU_RELIEF_SUNKEN},
+                   {"g", -2},
+                   {"", -2},
+                   {"flatter", -2},
+                   {"R", -2}};
     for (auto &c : reliefs) {
         int r = -5;
         int code = Zu_GetRelief(interp, c.s, &r);
@@ -406,14 +425,14 @@ TEST(CustomOptions, OffsetParseAndPrint) {
         int flags, x, y;
         const char *printed;
     } cases[] = {
-        {0, "", 0x48, 0, 0, "center"},   {0, "n", 0x28, 0, 0, "n"},
-        {0, "ne", 0x30, 0, 0, "ne"},     {0, "e", 0x50, 0, 0, "e"},
-        {0, "se", 0x90, 0, 0, "se"},     {0, "s", 0x88, 0, 0, "s"},
-        {0, "sw", 0x84, 0, 0, "sw"},     {0, "w", 0x44, 0, 0, "w"},
-        {0, "nw", 0x24, 0, 0, "nw"},     {0, "ce", 0x48, 0, 0, "center"},
-        {0, "3,4", 0, 3, 4, "3,4"},      {0, "1i,-2", 0, 102, -2, "102,-2"},
-        {2, "#5,6", 2, 5, 6, "#5,6"},    {1, "7", 7, 0, 0, "6"},
-        {1, "8", 9, 0, 0, "8"},          {1, "end", INT_MAX, 0, 0, "end"},
+        {0, "", 0x48, 0, 0, "center"}, {0, "n", 0x28, 0, 0, "n"},
+        {0, "ne", 0x30, 0, 0, "ne"},   {0, "e", 0x50, 0, 0, "e"},
+        {0, "se", 0x90, 0, 0, "se"},   {0, "s", 0x88, 0, 0, "s"},
+        {0, "sw", 0x84, 0, 0, "sw"},   {0, "w", 0x44, 0, 0, "w"},
+        {0, "nw", 0x24, 0, 0, "nw"},   {0, "ce", 0x48, 0, 0, "center"},
+        {0, "3,4", 0, 3, 4, "3,4"},    {0, "1i,-2", 0, 102, -2, "102,-2"},
+        {2, "#5,6", 2, 5, 6, "#5,6"},  {1, "7", 7, 0, 0, "6"},
+        {1, "8", 9, 0, 0, "8"},        {1, "end", INT_MAX, 0, 0, "end"},
     };
     for (const Case &c : cases) {
         memset(&ts, 0, sizeof ts);
@@ -433,7 +452,9 @@ TEST(CustomOptions, OffsetParseAndPrint) {
         const char *msg;
     } bad[] = {
         {0, "x", "bad offset \"x\": expected \"x,y\", n, ne, e, se, s, sw, w, nw, or center"},
-        {3, "nn", "bad offset \"nn\": expected \"x,y\", \"#x,y\", <index>, n, ne, e, se, s, sw, w, nw, or center"},
+        {3, "nn",
+         "bad offset \"nn\": expected \"x,y\", \"#x,y\", <index>, n, ne, e, se, s, sw, w, nw, or "
+         "center"},
         {0, "#1,2", "bad offset \"#1,2\": expected \"x,y\", n, ne, e, se, s, sw, w, nw, or center"},
         {0, "5", "bad offset \"5\": expected \"x,y\", n, ne, e, se, s, sw, w, nw, or center"},
         {0, "2cm,1", "bad screen distance \"2cm\""},
@@ -455,7 +476,8 @@ TEST(CustomOptions, FractionalPixels) {
     EXPECT_EQ(ZuPixelParseProc(nullptr, interp, nullptr, "-1", rec, 0), TCL_ERROR);
     EXPECT_EQ(Result(interp), "bad screen distance \"-1\"");
     EXPECT_EQ(ErrorCode(interp), "ZU VALUE PIXELS");
-    EXPECT_EQ(ZuPixelParseProc(reinterpret_cast<ClientData>(1), interp, nullptr, "-1", rec, 0), TCL_OK);
+    EXPECT_EQ(ZuPixelParseProc(reinterpret_cast<ClientData>(1), interp, nullptr, "-1", rec, 0),
+              TCL_OK);
     Tcl_FreeProc *fp = nullptr;
     const char *p = ZuPixelPrintProc(nullptr, nullptr, rec, 0, &fp);
     EXPECT_STREQ(p, "-1.0");

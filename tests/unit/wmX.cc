@@ -10,7 +10,7 @@ namespace {
 
 // A fresh application in its own interpreter, destroyed at the end.
 class WmXTest : public ::testing::Test {
-  protected:
+ protected:
     void SetUp() override {
         if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
         interp_ = Tcl_CreateInterp();
@@ -29,8 +29,7 @@ class WmXTest : public ::testing::Test {
     }
     int Eval(const char *script) { return Tcl_Eval(interp_, script); }
     void Update() {
-        while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
-        }
+        while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {}
     }
     Tcl_Interp *interp_ = nullptr;
 };
