@@ -1,4 +1,4 @@
-// bind-cmd.cc -- the "bind" and "bindtags" commands, and the dispatcher's
+// bindCmd.cc -- the "bind" and "bindtags" commands, and the dispatcher's
 // last step for every window event: handing it to the application's
 // binding table with the window's binding tags.
 

@@ -1,4 +1,4 @@
-// event-cmd.cc -- the "event" command: defining, deleting and listing
+// eventCmd.cc -- the "event" command: defining, deleting and listing
 // virtual events, and synthesising events ("event generate") with every
 // field a script may set.
 
