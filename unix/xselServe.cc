@@ -336,18 +336,19 @@ void SendPiece(IncrInfo *incrPtr, int pair) {
 
 }  // namespace
 
-void ZuSelPropProc(XEvent *eventPtr) {
-    if (eventPtr->xproperty.state != PropertyDelete) return;
+bool ZuSelPropProc(XEvent *eventPtr) {
+    if (eventPtr->xproperty.state != PropertyDelete) return false;
     for (IncrInfo *incrPtr = Data()->pendingIncrs; incrPtr; incrPtr = incrPtr->nextPtr) {
         if (incrPtr->reqWindow != eventPtr->xproperty.window) continue;
         for (int i = 0; i < incrPtr->numConversions; i++) {
             if (incrPtr->multAtoms[2 * i + 1] == eventPtr->xproperty.atom &&
                 incrPtr->converts[i].offset != -1) {
                 SendPiece(incrPtr, i);
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 void ZuSelEventProc(Zu_Window zuwin, XEvent *eventPtr) {

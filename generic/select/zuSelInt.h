@@ -130,7 +130,10 @@ int Zu_ClipboardObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
 int ZuSelGetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom target,
                       Zu_GetSelProc *proc, ClientData clientData);
 void ZuSelEventProc(Zu_Window zuwin, XEvent *eventPtr);
-void ZuSelPropProc(XEvent *eventPtr);
+// ZuSelPropProc --
+//   A PropertyNotify on a window not the toolkit's; true when it was a
+//   requestor's deletion during an INCR transfer and was handled.
+bool ZuSelPropProc(XEvent *eventPtr);
 // ZupSetSelectionOwner --
 //   Makes window (None: nobody) the selection's owner on the server at
 //   CurrentTime; returns the serial of that request.
