@@ -21,6 +21,9 @@
  *       takes SEL and exits.
  *   selpeer append WINDOW PROPERTY
  *       appends standard input's bytes to the property (type STRING).
+ *   selpeer getprop WINDOW PROPERTY
+ *       writes the property's bytes to standard output (WINDOW "root" for
+ *       the root window); xprop stops at the first NUL.
  * Exits 0 on success, 1 when the owner refused, 2 on a usage error or
  * after 10 seconds without an answer.
  */
@@ -231,6 +234,23 @@ static int Append(int argc, char **argv) {
     return 0;
 }
 
+static int GetProp(int argc, char **argv) {
+    if (argc < 4) return 2;
+    Window w = strcmp(argv[2], "root") == 0 ? DefaultRootWindow(display)
+                                            : (Window)strtoul(argv[2], NULL, 0);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(display, w, Intern(argv[3]), 0, 0x1FFFFFFF, False, AnyPropertyType,
+                           &type, &format, &n, &after, &data) != Success) {
+        return 1;
+    }
+    if (data && format == 8) fwrite(data, 1, n, stdout);
+    if (data) XFree(data);
+    return 0;
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) return 2;
     display = XOpenDisplay(NULL);
@@ -249,6 +269,7 @@ int main(int argc, char **argv) {
         code = 0;
     }
     if (strcmp(mode, "append") == 0) code = Append(argc, argv);
+    if (strcmp(mode, "getprop") == 0) code = GetProp(argc, argv);
     fflush(stdout);
     XCloseDisplay(display);
     return code;
