@@ -20,7 +20,8 @@
  *   selpeer own SEL
  *       takes SEL and exits.
  *   selpeer append WINDOW PROPERTY
- *       appends standard input's bytes to the property (type STRING).
+ *       appends standard input's bytes to the property (type STRING);
+ *       WINDOW "root" for the root window.
  *   selpeer getprop WINDOW PROPERTY
  *       writes the property's bytes to standard output (WINDOW "root" for
  *       the root window); xprop stops at the first NUL.
@@ -225,7 +226,8 @@ static int NoProperty(int argc, char **argv) {
 
 static int Append(int argc, char **argv) {
     if (argc < 4) return 2;
-    Window target = (Window)strtoul(argv[2], NULL, 0);
+    Window target = strcmp(argv[2], "root") == 0 ? DefaultRootWindow(display)
+                                                 : (Window)strtoul(argv[2], NULL, 0);
     static char data[16 << 20];
     size_t n = fread(data, 1, sizeof data, stdin);
     XChangeProperty(display, target, Intern(argv[3]), XA_STRING, 8, PropModeAppend,
