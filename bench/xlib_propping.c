@@ -38,7 +38,7 @@ static void Receive(Display *d, Window w, Atom prop) {
 
 int main(int argc, char **argv) {
     int n = argc > 1 ? atoi(argv[1]) : 2000;
-    int up[2], down[2];  /* child to parent, parent to child */
+    int up[2], down[2]; /* child to parent, parent to child */
     if (pipe(up) != 0 || pipe(down) != 0) return 1;
     pid_t pid = fork();
     if (pid == 0) {

@@ -87,16 +87,23 @@ static int Serve(int argc, char **argv) {
     for (;;) {
         WaitFor(SelectionRequest, &ev);
         if (ev.xselectionrequest.target == target) break;
-        XSelectionEvent no = {SelectionNotify, 0, True, display, ev.xselectionrequest.requestor,
-                              sel, ev.xselectionrequest.target, None, CurrentTime};
+        XSelectionEvent no = {SelectionNotify,
+                              0,
+                              True,
+                              display,
+                              ev.xselectionrequest.requestor,
+                              sel,
+                              ev.xselectionrequest.target,
+                              None,
+                              CurrentTime};
         XSendEvent(display, no.requestor, False, 0, (XEvent *)&no);
     }
     XSelectionRequestEvent req = ev.xselectionrequest;
     XSelectInput(display, req.requestor, PropertyChangeMask);
     XChangeProperty(display, req.requestor, req.property, incr, 32, PropModeReplace,
                     (unsigned char *)&size, 1);
-    XSelectionEvent reply = {SelectionNotify, 0, True, display, req.requestor, sel,
-                             req.target, req.property, req.time};
+    XSelectionEvent reply = {
+        SelectionNotify, 0, True, display, req.requestor, sel, req.target, req.property, req.time};
     XSendEvent(display, req.requestor, False, 0, (XEvent *)&reply);
     XFlush(display);
     long offset = 0, pieces = 0;
@@ -171,8 +178,7 @@ static int Multiple(int argc, char **argv) {
     }
     if (odd) n--;
     Atom list = Intern("SELPEER_LIST");
-    XChangeProperty(display, window, list, XA_ATOM, 32, PropModeReplace, (unsigned char *)pairs,
-                    n);
+    XChangeProperty(display, window, list, XA_ATOM, 32, PropModeReplace, (unsigned char *)pairs, n);
     XConvertSelection(display, sel, Intern("MULTIPLE"), list, window, CurrentTime);
     XEvent ev;
     WaitFor(SelectionNotify, &ev);

@@ -205,7 +205,8 @@ int Zu_SelectionObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
             }
             ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
             ZuSelectionInfo *infoPtr = ZuSelFindInfo(dispPtr, selection);
-            if (infoPtr != nullptr && infoPtr->owner != dispPtr->clipWindow) {
+            if (infoPtr != nullptr && infoPtr->owner != dispPtr->clipWindow &&
+                Zu_PathName(infoPtr->owner) != nullptr) {
                 Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_PathName(infoPtr->owner), -1));
             }
             return TCL_OK;
