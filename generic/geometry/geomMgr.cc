@@ -288,15 +288,6 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     ZuFree(mPtr);
 }
 
-Zu_Window ZuGeomMasterOf(Zu_Window zuwin) {
-    const Zu_GeomMgr *mgrPtr = ZuWin(zuwin)->geomMgrPtr;
-    if (mgrPtr == nullptr || mgrPtr->name == nullptr) return nullptr;
-    if (strcmp(mgrPtr->name, "pack") == 0) return ZuPackMasterOf(zuwin);
-    if (strcmp(mgrPtr->name, "grid") == 0) return ZuGridMasterOf(zuwin);
-    if (strcmp(mgrPtr->name, "place") == 0 && ZuPlaceMasterOf) return ZuPlaceMasterOf(zuwin);
-    return nullptr;
-}
-
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {
     // Everything the master's place depends on: its parents and its
     // manager's master, and theirs in turn.
