@@ -60,6 +60,7 @@ extern "C" unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable ta
     ZuPatSeq *psPtr =
         ZuFindSequence(interp, &table->patternTable, object, eventString, 1, 1, &eventMask, &error);
     if (psPtr == nullptr) return 0;
+    table->boundTypes |= ZuTypeBit(psPtr->pats[0].eventType);
     if (psPtr->script == nullptr) {
         // A new sequence goes at the head of its object's list.
         int isNew;
