@@ -87,6 +87,10 @@ enum : unsigned {
     ZU_WF_TOP_HIERARCHY = 0x20000,
     ZU_WF_PARENT_PROPERTY = 0x40000,
     ZU_WF_MANAGEABLE = 0x80000,
+    // Some geometry manager has arranged a slave in the window (set by the
+    // slave base and by Zu_MaintainGeometry, never cleared): windows
+    // without it or children cannot be part of a management loop.
+    ZU_WF_GEOM_MASTER = 0x100000,
 };
 
 struct ZuWindow {
@@ -171,6 +175,9 @@ struct ZuMainInfo {
     ZuStyleInfo *styleInfoPtr;  // element styles
     void *themeInfoPtr;         // themed layer
     void *sendInfoPtr;          // inter-application send
+    // Events every window of the application selects beyond the default
+    // set: VisibilityChangeMask once a binding asks for Visibility.
+    unsigned long extraEventMask;
 };
 
 // ------------------------------------------------------------------
@@ -455,6 +462,14 @@ ZuDisplay *ZuGetDisplayList();
 ZuMainInfo *ZuGetMainInfoList();
 void ZuCloseDisplay(ZuDisplay *dispPtr);
 void ZuDoConfigureNotify(ZuWindow *winPtr);
+
+// ZuSelectEvents --
+//   Adds event types to what the window selects from the server (events
+//   most windows need no one to ask for, such as VisibilityNotify, are
+//   selected on demand). ZuSelectEventsForAll does it for every window of
+//   the application, now and from then on.
+void ZuSelectEvents(ZuWindow *winPtr, unsigned long mask);
+void ZuSelectEventsForAll(ZuMainInfo *mainPtr, unsigned long mask);
 ZuWindow *ZuGetTopHierarchy(ZuWindow *winPtr);
 int ZupAlwaysShowSelection(Zu_Window zuwin);
 int ZupScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);

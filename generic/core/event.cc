@@ -300,6 +300,7 @@ extern "C" void Zu_CreateEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
         }
         lastPtr = h;
     }
+    if (mask & VisibilityChangeMask) ZuSelectEvents(winPtr, VisibilityChangeMask);
     if (found) return;
     auto *h = ZuAlloc<ZuEventHandler>();
     h->mask = mask;

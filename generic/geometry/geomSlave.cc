@@ -90,6 +90,7 @@ ZuGeomArrangement::~ZuGeomArrangement() {
 // ---- Links ----------------------------------------------------------
 
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr) {
+    ZuWin(masterPtr->zuwin)->flags |= ZU_WF_GEOM_MASTER;
     slavePtr->masterPtr = masterPtr;
     if (prevPtr == nullptr) {
         slavePtr->nextPtr = masterPtr->slavePtr;

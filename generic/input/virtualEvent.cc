@@ -73,6 +73,14 @@ int ZuCreateVirtualEvent(Tcl_Interp *interp, ZuVirtualEventTable *vetPtr, const 
         ZuFindSequence(interp, &vetPtr->patternTable, nullptr, eventString, 1, 0, nullptr, &error);
     if (psPtr == nullptr) return TCL_ERROR;
     vetPtr->boundTypes |= ZuTypeBit(psPtr->pats[0].eventType);
+    for (int i = 0; i < psPtr->numPats; i++) {
+        if (psPtr->pats[i].eventType != VisibilityNotify) continue;
+        Zu_Window mainWin = Zu_MainWindow(interp);
+        if (mainWin && ZuWin(mainWin)->mainPtr) {
+            ZuSelectEventsForAll(ZuWin(mainWin)->mainPtr, VisibilityChangeMask);
+        }
+        break;
+    }
     int isNew;
     Tcl_HashEntry *vhPtr =
         Tcl_CreateHashEntry(&vetPtr->nameTable, const_cast<char *>(virtUid), &isNew);
