@@ -93,6 +93,13 @@ enum : unsigned {
     ZU_WF_GEOM_MASTER = 0x100000,
 };
 
+struct ZuEventHandler {
+    unsigned long mask;
+    Zu_EventProc *proc;
+    ClientData clientData;
+    ZuEventHandler *nextPtr;
+};
+
 struct ZuWindow {
     Display *display;
     ZuDisplay *dispPtr;
@@ -106,6 +113,8 @@ struct ZuWindow {
     ZuWindow *nextPtr;
     ZuMainInfo *mainPtr;
     char *pathName;
+    // The window's name: the last part of its path name (not interned; the
+    // main window's, the application name, is a unique string).
     Zu_Uid nameUid;
     Zu_Uid classUid;
     XWindowChanges changes;
@@ -139,6 +148,9 @@ struct ZuWindow {
     // can have one, which keeps creating N children linear.
     unsigned long stackOrder;
     unsigned long maxXChildOrder;
+    // Room for the first event handler (free while proc is null): most
+    // windows have one or two, and the first costs no allocation.
+    ZuEventHandler firstHandler;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
@@ -493,13 +505,6 @@ const char *ZuDefaultLibraryDir();
 // Core: events (event.cc, xerror.cc, atom.cc, exit.cc) and the X event
 // source (unix/xevent.cc).
 // ------------------------------------------------------------------
-
-struct ZuEventHandler {
-    unsigned long mask;
-    Zu_EventProc *proc;
-    ClientData clientData;
-    ZuEventHandler *nextPtr;
-};
 
 struct ZuErrorHandler {
     ZuDisplay *dispPtr;

@@ -69,7 +69,7 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     }
     Tcl_SetHashValue(hPtr, winPtr);
     winPtr->pathName = static_cast<char *>(Tcl_GetHashKey(&parentPtr->mainPtr->nameTable, hPtr));
-    winPtr->nameUid = Zu_GetUid(name);
+    winPtr->nameUid = winPtr->pathName + (path.size() - strlen(name));
     return TCL_OK;
 }
 
