@@ -434,13 +434,11 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             case CONF_IPADX:
             case CONF_IPADY:
-                if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
-                    tmp > 32767) {  // at most a window's size on each side
-                    return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
-                                   "bad %s value \"%s\": must be positive screen distance",
-                                   index == CONF_IPADX ? "ipadx" : "ipady", string);
+                if (ZuGeomParseIPad(interp, slave, value, index == CONF_IPADX,
+                                    index == CONF_IPADX ? &slavePtr->iPadX : &slavePtr->iPadY) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
                 }
-                (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                 break;
             case CONF_PADX:
                 if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=

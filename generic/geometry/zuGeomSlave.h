@@ -180,6 +180,11 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
 //   master is not its parent.
 void ZuGeomHideSlave(Zu_Window slave, Zu_Window master);
 
+// ZuGeomParseIPad --
+//   An internal pad (-ipadx when x, else -ipady): a screen distance from 0
+//   to a window's size, stored doubled (it counts on both sides).
+int ZuGeomParseIPad(Tcl_Interp *interp, Zu_Window slave, Tcl_Obj *value, bool x, int *iPadPtr);
+
 // ZuGeomUnmaintain --
 //   Ends the maintenance of a slave whose master is not its parent.
 void ZuGeomUnmaintain(Zu_Window slave, Zu_Window master);
