@@ -60,6 +60,7 @@ struct ZuDisplayFocusInfo;
 struct ZuOptionElArray;
 struct ZuGrabEvent;
 struct ZuStyleInfo;
+struct ZuGeomNode;
 typedef struct Zu_GeomMgr Zu_GeomMgr;
 
 // ------------------------------------------------------------------
@@ -151,6 +152,9 @@ struct ZuWindow {
     // Room for the first event handler (free while proc is null): most
     // windows have one or two, and the first costs no allocation.
     ZuEventHandler firstHandler;
+    // The records geometry managers keep for the window
+    // (geometry/zuGeomSlave.h), chained through their nodes.
+    ZuGeomNode *geomNodeList;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
@@ -291,24 +295,11 @@ struct ZuDisplay {
     ZuGrabEvent *lastGrabEventPtr;
     int grabFlags;
 
-    // Grid.
-    int gridInit;
-    Tcl_HashTable gridHashTable;
-
     // Images.
     int imageId;
 
     // Menus.
     int postCommandGeneration;
-
-    // Packer.
-    int packInit;
-    Tcl_HashTable packerHashTable;
-
-    // Placer.
-    int placeInit;
-    Tcl_HashTable masterTable;
-    Tcl_HashTable slaveTable;
 
     // Selection.
     ZuSelectionInfo *selectionInfoPtr;

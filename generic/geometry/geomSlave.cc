@@ -21,39 +21,37 @@ ZuGeomRegistration::ZuGeomRegistration(const ZuGeomManager *m) : mgrPtr(m) {
     Registrations() = this;
 }
 
-ZuGeomNode *ZuGeomTableNode(Tcl_HashTable *table, int *initPtr, Zu_Window zuwin,
-                            const ZuGeomManager *mgrPtr, size_t size, bool *isNewPtr) {
-    if (isNewPtr) *isNewPtr = false;
-    if (size == 0) {
-        if (!*initPtr) return nullptr;
-        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(zuwin));
-        return hPtr ? static_cast<ZuGeomNode *>(Tcl_GetHashValue(hPtr)) : nullptr;
+ZuGeomNode *ZuGeomFindNode(Zu_Window zuwin, const ZuGeomManager *mgrPtr) {
+    for (ZuGeomNode *n = ZuWin(zuwin)->geomNodeList; n; n = n->nextNodePtr) {
+        if (n->mgrPtr == mgrPtr) return n;
     }
-    if (!*initPtr) {
-        *initPtr = 1;
-        Tcl_InitHashTable(table, TCL_ONE_WORD_KEYS);
-    }
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(table, reinterpret_cast<char *>(zuwin), &isNew);
-    if (!isNew) return static_cast<ZuGeomNode *>(Tcl_GetHashValue(hPtr));
+    return nullptr;
+}
+
+ZuGeomNode *ZuGeomGetNode(Zu_Window zuwin, const ZuGeomManager *mgrPtr, size_t size,
+                          bool *isNewPtr) {
+    *isNewPtr = false;
+    if (ZuGeomNode *nodePtr = ZuGeomFindNode(zuwin, mgrPtr)) return nodePtr;
     auto *nodePtr = reinterpret_cast<ZuGeomNode *>(ZuAlloc<char>(size));
     memset(nodePtr, 0, size);
-    ZuGeomInitNode(nodePtr, mgrPtr, zuwin);
-    Tcl_SetHashValue(hPtr, nodePtr);
-    if (isNewPtr) *isNewPtr = true;
-    return nodePtr;
-}
-
-void ZuGeomTableRemove(Tcl_HashTable *table, int init, Zu_Window zuwin) {
-    if (!init) return;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(zuwin));
-    if (hPtr) Tcl_DeleteHashEntry(hPtr);
-}
-
-void ZuGeomInitNode(ZuGeomNode *nodePtr, const ZuGeomManager *mgrPtr, Zu_Window zuwin) {
     nodePtr->zuwin = zuwin;
     nodePtr->mgrPtr = mgrPtr;
     nodePtr->doubleBw = 2 * Zu_BorderWidth(zuwin);
+    ZuWindow *winPtr = ZuWin(zuwin);
+    nodePtr->nextNodePtr = winPtr->geomNodeList;
+    winPtr->geomNodeList = nodePtr;
+    *isNewPtr = true;
+    return nodePtr;
+}
+
+void ZuGeomRemoveNode(Zu_Window zuwin, ZuGeomNode *nodePtr) {
+    for (ZuGeomNode **pp = &ZuWin(zuwin)->geomNodeList; *pp; pp = &(*pp)->nextNodePtr) {
+        if (*pp == nodePtr) {
+            *pp = nodePtr->nextNodePtr;
+            nodePtr->nextNodePtr = nullptr;
+            return;
+        }
+    }
 }
 
 // ---- Scheduling -----------------------------------------------------

@@ -31,10 +31,8 @@ enum { CHECK_ONLY, CHECK_SPACE, CHECK_USE };
 // GetGrid --
 //   The gridder record of a window, created on first use.
 Gridder *GetGrid(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
     bool isNew;
-    auto *g = G(ZuGeomTableNode(&dispPtr->gridHashTable, &dispPtr->gridInit, zuwin, &gridder,
-                                sizeof(Gridder), &isNew));
+    auto *g = G(ZuGeomGetNode(zuwin, &gridder, sizeof(Gridder), &isNew));
     if (isNew) {
         g->column = g->row = -1;
         g->numCols = g->numRows = 1;
@@ -45,10 +43,7 @@ Gridder *GetGrid(Zu_Window zuwin) {
 
 // FindGrid --
 //   The gridder record of a window if it has one.
-Gridder *FindGrid(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    return G(ZuGeomTableNode(&dispPtr->gridHashTable, &dispPtr->gridInit, zuwin));
-}
+Gridder *FindGrid(Zu_Window zuwin) { return G(ZuGeomFindNode(zuwin, &gridder)); }
 
 SlotInfo *NewSlots(int n) {
     auto *p = ZuAlloc<SlotInfo>(static_cast<size_t>(n));
@@ -547,8 +542,7 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     Zu_Window zuwin = WinOf(g);
     ZuGeomStructureEvent(&g->node, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    ZuGeomTableRemove(&dispPtr->gridHashTable, dispPtr->gridInit, zuwin);
+    ZuGeomRemoveNode(zuwin, &g->node);
     Zu_DeleteEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     Tcl_EventuallyFree(g, [](char *p) {
         auto *gp = reinterpret_cast<Gridder *>(p);

@@ -51,10 +51,8 @@ inline ZuWindow *Win(const Packer *p) { return ZuWin(p->node.zuwin); }
 //   The packer record of a window, created on first use with the default
 //   settings and a structure handler.
 Packer *GetPacker(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
     bool isNew;
-    auto *packPtr = P(ZuGeomTableNode(&dispPtr->packerHashTable, &dispPtr->packInit, zuwin, &packer,
-                                      sizeof(Packer), &isNew));
+    auto *packPtr = P(ZuGeomGetNode(zuwin, &packer, sizeof(Packer), &isNew));
     if (isNew) {
         packPtr->side = TOP;
         packPtr->anchor = ZU_ANCHOR_CENTER;
@@ -65,10 +63,7 @@ Packer *GetPacker(Zu_Window zuwin) {
 
 // FindPacker --
 //   The packer record of a window if it has one.
-Packer *FindPacker(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    return P(ZuGeomTableNode(&dispPtr->packerHashTable, &dispPtr->packInit, zuwin));
-}
+Packer *FindPacker(Zu_Window zuwin) { return P(ZuGeomFindNode(zuwin, &packer)); }
 
 Packer *LastSlave(Packer *masterPtr) { return P(masterPtr->node.lastSlavePtr); }
 
@@ -591,8 +586,7 @@ void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
     Zu_Window zuwin = WinOf(packPtr);
     ZuGeomStructureEvent(&packPtr->node, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    ZuGeomTableRemove(&dispPtr->packerHashTable, dispPtr->packInit, zuwin);
+    ZuGeomRemoveNode(zuwin, &packPtr->node);
     Zu_DeleteEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
     Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
 }

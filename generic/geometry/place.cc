@@ -56,6 +56,10 @@ void RecomputePlacement(ClientData clientData);
 const ZuGeomManager placer = {
     {"place", PlaceRequestProc, PlaceLostSlaveProc}, RecomputePlacement, nullptr, nullptr, nullptr};
 ZuGeomRegistration registration(&placer);
+// The placer's master records: a descriptor of their own, so that a
+// window's master and slave records are told apart.
+const ZuGeomManager placeMasters = {
+    {"place", nullptr, nullptr}, RecomputePlacement, nullptr, nullptr, nullptr};
 
 inline Slave *S(ZuGeomNode *n) { return reinterpret_cast<Slave *>(n); }
 inline Master *MasterOf(const Slave *s) { return reinterpret_cast<Master *>(s->node.masterPtr); }
@@ -87,16 +91,6 @@ enum {
 const char *const optionDefaults[] = {"nw", "inside", "", "", "", "", "0", "0", "", "0", "0"};
 const char *const borderModeNames[] = {"inside", "outside", "ignore", nullptr};
 
-ZuDisplay *DispOf(Zu_Window zuwin) { return ZuWin(zuwin)->dispPtr; }
-
-void InitTables(ZuDisplay *dispPtr) {
-    if (!dispPtr->placeInit) {
-        Tcl_InitHashTable(&dispPtr->masterTable, TCL_ONE_WORD_KEYS);
-        Tcl_InitHashTable(&dispPtr->slaveTable, TCL_ONE_WORD_KEYS);
-        dispPtr->placeInit = 1;
-    }
-}
-
 void SetObj(Tcl_Obj **slot, Tcl_Obj *value) {
     if (value) Tcl_IncrRefCount(value);
     if (*slot) Tcl_DecrRefCount(*slot);
@@ -105,20 +99,14 @@ void SetObj(Tcl_Obj **slot, Tcl_Obj *value) {
 
 // FindSlave --
 //   The placer's record of a window, or null.
-Slave *FindSlave(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    return S(ZuGeomTableNode(&dispPtr->slaveTable, &dispPtr->placeInit, zuwin));
-}
+Slave *FindSlave(Zu_Window zuwin) { return S(ZuGeomFindNode(zuwin, &placer)); }
 
 // CreateSlave --
 //   The placer's record of a window, made on first use: anchored nw,
 //   border mode inside, no master yet.
 Slave *CreateSlave(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    InitTables(dispPtr);
     bool isNew;
-    Slave *slavePtr = S(ZuGeomTableNode(&dispPtr->slaveTable, &dispPtr->placeInit, zuwin, &placer,
-                                        sizeof(Slave), &isNew));
+    Slave *slavePtr = S(ZuGeomGetNode(zuwin, &placer, sizeof(Slave), &isNew));
     if (isNew) {
         SetObj(&slavePtr->xPtr, Tcl_NewStringObj("0", -1));
         SetObj(&slavePtr->yPtr, Tcl_NewStringObj("0", -1));
@@ -132,8 +120,7 @@ Slave *CreateSlave(Zu_Window zuwin) {
 // FreeSlave --
 //   Drops a slave's record, already unlinked from its master.
 void FreeSlave(Slave *slavePtr) {
-    ZuDisplay *dispPtr = DispOf(WinOf(slavePtr));
-    ZuGeomTableRemove(&dispPtr->slaveTable, dispPtr->placeInit, WinOf(slavePtr));
+    ZuGeomRemoveNode(WinOf(slavePtr), &slavePtr->node);
     Tcl_Obj **objs[] = {&slavePtr->xPtr,      &slavePtr->yPtr,        &slavePtr->widthPtr,
                         &slavePtr->heightPtr, &slavePtr->relWidthPtr, &slavePtr->relHeightPtr};
     for (Tcl_Obj **slot : objs) SetObj(slot, nullptr);
@@ -147,19 +134,15 @@ void ScheduleRecompute(Master *masterPtr) {
 // CreateMaster --
 //   The placer's record of a master window, made on first use.
 Master *CreateMaster(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    InitTables(dispPtr);
     bool isNew;
-    auto *masterPtr = reinterpret_cast<Master *>(ZuGeomTableNode(
-        &dispPtr->masterTable, &dispPtr->placeInit, zuwin, &placer, sizeof(Master), &isNew));
+    auto *masterPtr =
+        reinterpret_cast<Master *>(ZuGeomGetNode(zuwin, &placeMasters, sizeof(Master), &isNew));
     if (isNew) Zu_CreateEventHandler(zuwin, StructureNotifyMask, MasterStructureProc, masterPtr);
     return masterPtr;
 }
 
 Master *FindMaster(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    return reinterpret_cast<Master *>(
-        ZuGeomTableNode(&dispPtr->masterTable, &dispPtr->placeInit, zuwin));
+    return reinterpret_cast<Master *>(ZuGeomFindNode(zuwin, &placeMasters));
 }
 
 // DropSlave --
@@ -329,8 +312,7 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
     }
     ZuGeomStructureEvent(&masterPtr->node, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    ZuGeomTableRemove(&dispPtr->masterTable, dispPtr->placeInit, zuwin);
+    ZuGeomRemoveNode(zuwin, &masterPtr->node);
     Tcl_EventuallyFree(masterPtr, TCL_DYNAMIC);
 }
 

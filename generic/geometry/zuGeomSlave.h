@@ -36,7 +36,8 @@ struct ZuGeomNode {
     ZuGeomNode *lastSlavePtr;  // as master: the last slave
     int *abortPtr;             // as master: the abort flag of a running arrangement
     int flags;
-    int doubleBw;  // twice the X border width the last arrangement used
+    int doubleBw;             // twice the X border width the last arrangement used
+    ZuGeomNode *nextNodePtr;  // the window's next manager record (ZuWindow.geomNodeList)
 };
 
 // ZuGeomManager --
@@ -64,19 +65,20 @@ struct ZuGeomRegistration {
 
 // ---- Records --------------------------------------------------------
 
-// ZuGeomTableNode --
-//   The node of zuwin in a manager's per-display table, or null. With
-//   size non-zero a missing record is made: `size` bytes, zeroed, its node
-//   set up for mgrPtr; *isNewPtr tells which happened. The table is
-//   initialised on first use (*initPtr).
-ZuGeomNode *ZuGeomTableNode(Tcl_HashTable *table, int *initPtr, Zu_Window zuwin,
-                            const ZuGeomManager *mgrPtr = nullptr, size_t size = 0,
-                            bool *isNewPtr = nullptr);
-void ZuGeomTableRemove(Tcl_HashTable *table, int init, Zu_Window zuwin);
-
-// ZuGeomInitNode --
-//   Sets up a zeroed node.
-void ZuGeomInitNode(ZuGeomNode *nodePtr, const ZuGeomManager *mgrPtr, Zu_Window zuwin);
+// ZuGeomFindNode --
+//   The window's record kept for mgrPtr, or null. Records hang off the
+//   window (ZuWindow.geomNodeList), one per manager descriptor (the
+//   placer keeps its master records under a descriptor of their own).
+ZuGeomNode *ZuGeomFindNode(Zu_Window zuwin, const ZuGeomManager *mgrPtr);
+// ZuGeomGetNode --
+//   The same, made on first use: `size` bytes, zeroed, the node set up
+//   for mgrPtr; *isNewPtr tells whether it was made.
+ZuGeomNode *ZuGeomGetNode(Zu_Window zuwin, const ZuGeomManager *mgrPtr, size_t size,
+                          bool *isNewPtr);
+// ZuGeomRemoveNode --
+//   Takes a record off its window before it is freed (zuwin: the window,
+//   as the node may have forgotten it already).
+void ZuGeomRemoveNode(Zu_Window zuwin, ZuGeomNode *nodePtr);
 
 // ---- Masters and their slaves ---------------------------------------
 
