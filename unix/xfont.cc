@@ -233,8 +233,12 @@ std::vector<bool> GlyphsDrawn(Display *display, XFontStruct *fs, const std::vect
         for (size_t k = 1; k <= count; k++) {
             std::vector<unsigned char> ink = cellInk(image, static_cast<int>(k));
             bool inked = ink != blank;
-            drawn[first + k - 1] =
-                inked ? (defaultInk == blank || ink != defaultInk) : spaceFlags[first + k - 1];
+            // A missing glyph draws as the default character; the default
+            // character itself is one of the font's glyphs.
+            const XChar2b &code = codes[first + k - 1];
+            bool isDefault = code.byte1 == defaultChar.byte1 && code.byte2 == defaultChar.byte2;
+            drawn[first + k - 1] = inked ? (isDefault || defaultInk == blank || ink != defaultInk)
+                                         : spaceFlags[first + k - 1];
         }
         XDestroyImage(image);
     }
