@@ -116,7 +116,12 @@ void ZuGeomUnlink(ZuGeomNode *slavePtr) {
     } else {
         prevPtr = masterPtr->slavePtr;
         while (prevPtr && prevPtr->nextPtr != slavePtr) prevPtr = prevPtr->nextPtr;
-        if (prevPtr == nullptr) Tcl_Panic("Unlink couldn't find previous window");
+        if (prevPtr == nullptr) {
+            // The placer has always said it in its own words.
+            Tcl_Panic(strcmp(masterPtr->mgrPtr->type.name, "place") == 0
+                          ? "UnlinkSlave couldn't find slave to unlink"
+                          : "Unlink couldn't find previous window");
+        }
         prevPtr->nextPtr = slavePtr->nextPtr;
     }
     if (masterPtr->lastSlavePtr == slavePtr) masterPtr->lastSlavePtr = prevPtr;
