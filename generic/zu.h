@@ -815,6 +815,9 @@ ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
+/* The other half of a container and its embedded toplevel when both are
+ * in this process, else NULL. */
+ZUAPI Zu_Window Zu_GetOtherWindow(Zu_Window zuwin);
 
 /* (end of window manager) */
 

@@ -605,10 +605,11 @@ ZU_LATER const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
 ZU_LATER void ZuSendCleanup(ZuDisplay *dispPtr);
 ZU_LATER int ZuGetInterpNames(Tcl_Interp *interp, Zu_Window zuwin);
 
-// Embedding.
-ZU_LATER ZuWindow *ZuGetOtherWindow(ZuWindow *winPtr);
-ZU_LATER Window ZupGetContainerWindow(ZuWindow *winPtr);
-ZU_LATER void ZuFreeWindowContainerInfo(ZuWindow *winPtr);
+// Embedding (unix/embed.cc).
+ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);
+Window ZuUnixContainerId(ZuWindow *winPtr);
+Window ZuEmbedParentRoot(ZuWindow *winPtr);
+bool ZuIsContainerWindow(Display *display, Window window);
 
 // Busy windows and consoles.
 ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);

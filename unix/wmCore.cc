@@ -199,9 +199,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
 
     Window parent = RootWindow(winPtr->display, winPtr->screenNum);
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
-        parent = ZupGetContainerWindow(winPtr);
-    }
+    if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuUnixContainerId(winPtr);
     wrapperPtr->window =
         XCreateWindow(winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
                       static_cast<unsigned>(wrapperPtr->changes.width),

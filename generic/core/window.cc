@@ -462,9 +462,8 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         }
     }
     if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
-            (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-        ZuHave(ZuGetOtherWindow)) {
-        ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
+        (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) {
+        ZuWindow *otherPtr = ZupGetOtherWindow(winPtr);
         if (otherPtr) {
             otherPtr->flags |= ZU_WF_KEEP_X_WINDOW;
             Zu_DestroyWindow(ZuHandle(otherPtr));

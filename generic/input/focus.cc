@@ -123,8 +123,7 @@ void ZuSetFocusWin(ZuWindow *winPtr, int force) {
     tlFocusPtr->focusWinPtr = winPtr;
 
     if (topLevelPtr->flags & ZU_WF_EMBEDDED) {
-        if (displayFocusPtr->focusWinPtr == nullptr && ZuHave(ZupClaimFocus))
-            ZupClaimFocus(topLevelPtr, force);
+        if (displayFocusPtr->focusWinPtr == nullptr) ZupClaimFocus(topLevelPtr, force);
         return;
     }
     if (displayFocusPtr->focusWinPtr == nullptr && !force) return;
@@ -246,7 +245,7 @@ ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr) {
         eventPtr->xkey.window = focusWinPtr->window;
         return focusWinPtr;
     }
-    if (ZuHave(ZuEmbedKeyEvent)) ZuEmbedKeyEvent(winPtr, eventPtr);
+    ZupRedirectKeyEvent(winPtr, eventPtr);
     return nullptr;
 }
 

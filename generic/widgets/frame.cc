@@ -697,7 +697,7 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
 
     // Options needed before the window exists; values are not looked at.
     const char *className = nullptr, *colormapName = nullptr, *screenName = nullptr,
-               *visualName = nullptr, *useOption = nullptr;
+               *visualName = nullptr, *useOption = nullptr, *containerOption = nullptr;
     for (int i = 2; i + 1 < objc; i += 2) {
         int length;
         const char *arg = Tcl_GetStringFromObj(objv[i], &length);
@@ -709,6 +709,8 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
             className = value;
         } else if (c == 'c' && len >= 3 && strncmp(arg, "-colormap", len) == 0 && len <= 9) {
             colormapName = value;
+        } else if (c == 'c' && len >= 3 && strncmp(arg, "-container", len) == 0 && len <= 10) {
+            containerOption = value;
         } else if (c == 's' && type == TYPE_TOPLEVEL && strncmp(arg, "-screen", len) == 0 &&
                    len <= 7) {
             screenName = value;
@@ -734,11 +736,19 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
 
     if (useOption == nullptr) useOption = dbOption("use", "Use");
     if (useOption != nullptr && useOption[0] != '\0') {
+        // Both halves at once is refused before embedding is tried.
+        if (containerOption == nullptr) containerOption = dbOption("container", "Container");
+        int isContainer = 0;
+        if (containerOption != nullptr &&
+            Tcl_GetBoolean(nullptr, containerOption, &isContainer) == TCL_OK && isContainer) {
+            ZuError(interp, {"ZU", "FRAME", "CONTAINMENT"},
+                    "windows cannot have both the -use and the -container option set");
+            Zu_DestroyWindow(zuwin);
+            return TCL_ERROR;
+        }
         Tcl_Obj *useObj = Tcl_NewStringObj(useOption, -1);
         Tcl_IncrRefCount(useObj);
-        int code = ZupUseWindow ? ZupUseWindow(interp, zuwin, useObj)
-                                : ZuError(interp, {"ZU", "EMBED", "UNSUPPORTED"},
-                                          "embedding is not available in this build");
+        int code = ZupUseWindow(interp, zuwin, useObj);
         Tcl_DecrRefCount(useObj);
         if (code != TCL_OK) {
             Zu_DestroyWindow(zuwin);
@@ -796,7 +806,7 @@ int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
             Zu_DestroyWindow(zuwin);
             return TCL_ERROR;
         }
-        if (ZupMakeContainer) ZupMakeContainer(zuwin);
+        ZupMakeContainer(zuwin);
     }
     if (type == TYPE_TOPLEVEL) Tcl_DoWhenIdle(MapFrame, framePtr);
     Tcl_SetObjResult(interp, ZuNewWindowObj(zuwin));
