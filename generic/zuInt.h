@@ -611,8 +611,8 @@ Window ZuUnixContainerId(ZuWindow *winPtr);
 Window ZuEmbedParentRoot(ZuWindow *winPtr);
 bool ZuIsContainerWindow(Display *display, Window window);
 
-// Busy windows and consoles.
-ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
+// Busy windows (core/busy.cc).
+void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 
 // ------------------------------------------------------------------
 // Each subsystem's own cross-module declarations.

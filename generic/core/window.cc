@@ -280,7 +280,7 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
         Tcl_UnlinkVar(interp, "zu_strictMotif");
         Tcl_UnlinkVar(interp, "::zu::AlwaysShowSelection");
     }
-    if (ZuHave(ZuBusyDeleteTable)) ZuBusyDeleteTable(mainPtr);
+    ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
     if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
