@@ -372,10 +372,11 @@ int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
             Tcl_WrongNumArgs(interp, 2, objv, "window");
             return TCL_ERROR;
         }
+        // A window that does not exist is not covered either.
         Zu_Window zuwin;
-        if (ZuGetWindowFromObj(interp, mainWin, objv[2], &zuwin) != TCL_OK) return TCL_ERROR;
-        Tcl_HashEntry *hPtr = Tcl_FindHashEntry(tablePtr, reinterpret_cast<char *>(zuwin));
-        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(hPtr != nullptr));
+        bool covered = ZuGetWindowFromObj(nullptr, mainWin, objv[2], &zuwin) == TCL_OK &&
+                       Tcl_FindHashEntry(tablePtr, reinterpret_cast<char *>(zuwin)) != nullptr;
+        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(covered));
         return TCL_OK;
     }
     }
