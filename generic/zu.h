@@ -158,6 +158,10 @@ ZUAPI void Zu_MainLoop(void);
 ZUAPI int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, const char **argv,
                        const Zu_ArgvInfo *argTable, int flags);
 ZUAPI const char *Zu_PkgInitStubsCheck(Tcl_Interp *interp, const char *version, int exact);
+/* The console: standard channels that feed a console window's interpreter
+ * (console.tcl in the script library). */
+ZUAPI void Zu_InitConsoleChannels(Tcl_Interp *interp);
+ZUAPI int Zu_CreateConsoleWindow(Tcl_Interp *interp);
 
 /* ------------------------------------------------------------------ */
 /* Windows.                                                            */
