@@ -60,11 +60,10 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
             XUnmapWindow(winPtr->display, winPtr->window);
         }
         XEvent copy = *eventPtr;
-        copy.xany.window = winPtr->window;
         if (mapped) {
-            copy.xmap.event = winPtr->window;
+            copy.xmap.event = copy.xmap.window = winPtr->window;
         } else {
-            copy.xunmap.event = winPtr->window;
+            copy.xunmap.event = copy.xunmap.window = winPtr->window;
         }
         Zu_HandleEvent(&copy);
         return;
