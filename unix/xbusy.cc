@@ -21,12 +21,17 @@ Window CreateTransparentWindow(Zu_Window zuwin, Window parent, ClientData instan
     ZuWindow *winPtr = ZuWin(zuwin);
     if (busyPtr->parentX != None) parent = busyPtr->parentX;
     XSetWindowAttributes atts;
+    unsigned long mask = CWEventMask | CWDontPropagate;
     atts.event_mask = busyEventMask;
     atts.do_not_propagate_mask = busyDontPropagateMask;
+    if ((winPtr->dirtyAtts & CWCursor) && winPtr->atts.cursor != None) {
+        atts.cursor = winPtr->atts.cursor;
+        mask |= CWCursor;
+    }
     return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height), 0, 0, InputOnly,
-                         winPtr->visual, CWEventMask | CWDontPropagate, &atts);
+                         winPtr->visual, mask, &atts);
 }
 
 const Zu_ClassProcs busyClassProcs = {sizeof(Zu_ClassProcs), nullptr, CreateTransparentWindow,

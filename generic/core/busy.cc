@@ -25,6 +25,49 @@ void BusyCustodyProc(ClientData clientData, Zu_Window zuwin);
 
 const Zu_GeomMgr busyMgrInfo = {"busy", nullptr, BusyCustodyProc};
 
+// The cursor of an application's first busy window stays allocated until
+// the application ends: freeing it with every forget would make the next
+// hold load it again (for font cursors, from the cursor theme's files).
+struct KeptCursor {
+    ZuMainInfo *mainPtr;
+    Display *display;
+    Cursor cursor;
+    KeptCursor *nextPtr;
+};
+struct BusyThreadData {
+    KeptCursor *keptList;
+};
+Tcl_ThreadDataKey dataKey;
+
+KeptCursor **KeptListPtr() {
+    return &static_cast<BusyThreadData *>(Tcl_GetThreadData(&dataKey, sizeof(BusyThreadData)))
+                ->keptList;
+}
+
+// KeepCursor --
+//   Takes the application's lasting reference to a busy window's cursor,
+//   unless it has one already.
+void KeepCursor(ZuBusy *busyPtr) {
+    ZuMainInfo *mainPtr = ZuWin(busyPtr->zuRef)->mainPtr;
+    if (busyPtr->cursor == None || mainPtr == nullptr) return;
+    for (KeptCursor *k = *KeptListPtr(); k; k = k->nextPtr) {
+        if (k->mainPtr == mainPtr) return;
+    }
+    Tcl_Obj *name = Zu_GetOptionValue(nullptr, busyPtr, busyPtr->optionTable,
+                                      Tcl_NewStringObj("-cursor", -1), busyPtr->zuBusy);
+    if (name == nullptr) return;
+    Tcl_IncrRefCount(name);
+    Cursor cursor = Zu_AllocCursorFromObj(nullptr, busyPtr->zuBusy, name);
+    Tcl_DecrRefCount(name);
+    if (cursor == None) return;
+    auto *k = ZuAlloc<KeptCursor>();
+    k->mainPtr = mainPtr;
+    k->display = busyPtr->display;
+    k->cursor = cursor;
+    k->nextPtr = *KeptListPtr();
+    *KeptListPtr() = k;
+}
+
 void RefWinEventProc(ClientData clientData, XEvent *eventPtr);
 void BusyEventProc(ClientData clientData, XEvent *eventPtr);
 
@@ -177,11 +220,10 @@ ZuBusy *CreateBusy(Tcl_Interp *interp, Zu_Window zuRef) {
         zuParent = Zu_Parent(zuRef);
         name = std::string(Zu_Name(zuRef)) + "_Busy";
     }
-    // The siblings' X windows first, so that the busy window lies above
-    // every one of them.
-    for (ZuWindow *w = ZuWin(zuParent)->childList; w; w = w->nextPtr) {
-        if (w->window == None) Zu_MakeWindowExist(ZuHandle(w));
-    }
+    // The busy window must lie above every sibling. It is the parent's
+    // newest child, and X windows are always stacked in child-list order
+    // (a sibling's X window made later goes below the next sibling that
+    // has one), so this holds without making the siblings' X windows now.
     Zu_Window zuBusy = Zu_CreateWindow(interp, zuParent, name.c_str(), nullptr);
     if (zuBusy == nullptr) return nullptr;
     Zu_MakeWindowExist(zuRef);
@@ -206,14 +248,16 @@ ZuBusy *CreateBusy(Tcl_Interp *interp, Zu_Window zuRef) {
         return nullptr;
     }
 
+    // Place and cursor go with the X window's creation: one request.
+    FitBusy(busyPtr);
+    if (busyPtr->cursor != None) Zu_DefineCursor(zuBusy, busyPtr->cursor);
     Window parentX = ZupCreateBusy(zuRef, zuParent, busyPtr);
     ZupMakeTransparentWindowExist(zuBusy, parentX, busyPtr);
 
-    FitBusy(busyPtr);
     Zu_CreateEventHandler(zuBusy, StructureNotifyMask, BusyEventProc, busyPtr);
     Zu_ManageGeometry(zuBusy, &busyMgrInfo, busyPtr);
-    if (busyPtr->cursor != None) Zu_DefineCursor(zuBusy, busyPtr->cursor);
     Zu_CreateEventHandler(zuRef, StructureNotifyMask, RefWinEventProc, busyPtr);
+    KeepCursor(busyPtr);
     return busyPtr;
 }
 
@@ -384,6 +428,16 @@ int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
 }
 
 void ZuBusyDeleteTable(ZuMainInfo *mainPtr) {
+    for (KeptCursor **pp = KeptListPtr(); *pp;) {
+        KeptCursor *k = *pp;
+        if (k->mainPtr != mainPtr) {
+            pp = &k->nextPtr;
+            continue;
+        }
+        *pp = k->nextPtr;
+        Zu_FreeCursor(k->display, k->cursor);
+        ZuFree(k);
+    }
     // Every covered window is gone by now, and with it its record; free
     // whatever is left without touching windows.
     Tcl_HashSearch search;
