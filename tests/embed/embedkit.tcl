@@ -78,6 +78,18 @@ proc child::wait {{ms 300}} {
     vwait ::child::tick
 }
 
+# child::until --
+#   Services events until the condition (a boolean expression evaluated at
+#   global level) holds, five seconds at most; then a little longer, so
+#   that what follows the awaited change has arrived too.
+proc child::until {cond {ms 5000}} {
+    set deadline [expr {[clock milliseconds] + $ms}]
+    while {![uplevel #0 [list expr $cond]] && [clock milliseconds] < $deadline} {
+        child::wait 20
+    }
+    child::wait 100
+}
+
 # child::finish --
 #   Waits for the child to end (closing its input first unless it is gone
 #   already); returns {exit-status stderr}.
