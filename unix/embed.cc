@@ -260,8 +260,10 @@ int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string) {
     ZuWindow *usePtr = ZuWin(Zu_IdToWindow(winPtr->display, parent));
     if (usePtr != nullptr) {
         if (!(usePtr->flags & ZU_WF_CONTAINER)) {
+            // A window without a path (a wrapper) is named by its id.
             return ZuError(interp, {"ZU", "EMBED", "CONTAINER"},
-                           "window \"%s\" doesn't have -container option set", NameOf(usePtr));
+                           "window \"%s\" doesn't have -container option set",
+                           usePtr->pathName ? usePtr->pathName : idString);
         }
         // A container of ours holds one application: a second one would
         // leave the first without a container record to find.
