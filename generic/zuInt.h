@@ -594,17 +594,6 @@ ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
 ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
 
-// Selection and clipboard.
-ZU_LATER void ZuSelDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuSelEventProc(Zu_Window zuwin, XEvent *eventPtr);
-ZU_LATER void ZuSelPropProc(XEvent *eventPtr);
-ZU_LATER void ZuClipCleanup(ZuDisplay *dispPtr);
-
-// Send.
-ZU_LATER const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
-ZU_LATER void ZuSendCleanup(ZuDisplay *dispPtr);
-ZU_LATER int ZuGetInterpNames(Tcl_Interp *interp, Zu_Window zuwin);
-
 // Embedding (unix/embed.cc).
 ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);
 Window ZuUnixContainerId(ZuWindow *winPtr);
@@ -656,6 +645,9 @@ void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 #endif
 #if __has_include("zuWmInt.h")
 #include "zuWmInt.h"
+#endif
+#if __has_include("select/zuSelInt.h")
+#include "select/zuSelInt.h"
 #endif
 
 #endif  // ZU_INT_H

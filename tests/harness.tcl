@@ -45,6 +45,54 @@ namespace eval ::zutest {
     }
 }
 
+namespace eval ::zutest {
+    # peer --
+    #   Runs a shell command line in the background while this application
+    #   keeps handling events (it may be the selection owner or requestor
+    #   the command talks to); returns {exit-code output}, standard error
+    #   included in the output. After timeout ms the command is killed and
+    #   the code is "timeout".
+    proc peer {script {timeout 30000}} {
+        variable peerSeq
+        set id [incr peerSeq]
+        variable peer$id
+        upvar 0 peer$id state
+        set state(out) ""
+        set f [open [list | sh -c $script 2>@1] rb]
+        fconfigure $f -blocking 0
+        fileevent $f readable [list apply {{f var} {
+            upvar #0 $var state
+            append state(out) [read $f]
+            if {[eof $f]} { set state(done) eof }
+        }} $f [namespace current]::peer$id]
+        set timer [after $timeout [list set [namespace current]::peer${id}(done) timeout]]
+        vwait [namespace current]::peer${id}(done)
+        after cancel $timer
+        set code 0
+        if {$state(done) eq "timeout"} {
+            catch {exec kill {*}[pid $f]}
+            set code timeout
+        }
+        fconfigure $f -blocking 1
+        try {
+            close $f
+        } trap CHILDSTATUS {- opts} {
+            if {$code eq "0"} { set code [lindex [dict get $opts -errorcode] 2] }
+        } on error {} {}
+        set out $state(out)
+        unset state
+        return [list $code $out]
+    }
+
+    # pause --
+    #   Waits ms milliseconds while handling events.
+    proc pause {ms} {
+        variable pauseDone 0
+        after $ms [list set [namespace current]::pauseDone 1]
+        vwait [namespace current]::pauseDone
+    }
+}
+
 testConstraint sanitize [expr {[info exists env(ZU_SANITIZE)] && $env(ZU_SANITIZE) eq "ON"}]
 
 set ::zutest::file [lindex $argv 0]

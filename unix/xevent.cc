@@ -160,7 +160,7 @@ void ZupUseInputMethods(ZuDisplay *dispPtr) {
 }
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuHave(ZuSendCleanup)) ZuSendCleanup(dispPtr);
+    ZuSendCleanup(dispPtr);
     if (ZuHave(ZuWmCleanup)) ZuWmCleanup(dispPtr);
     if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
     if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);

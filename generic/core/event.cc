@@ -437,7 +437,8 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         unsigned long mask = ZuEventMask(eventPtr);
         ZuWindow *winPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window));
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
-            if (ZuHave(ZuSelPropProc)) ZuSelPropProc(eventPtr);
+            // A piece of an INCR transfer is the selection module's alone.
+            if (ZuSelPropProc(eventPtr)) goto done;
             Window parent = ParentXId(eventPtr->xany.display, eventPtr->xany.window);
             ZuWindow *parentPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, parent));
             if (parentPtr && (parentPtr->flags & ZU_WF_PARENT_PROPERTY)) winPtr = parentPtr;
@@ -499,7 +500,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
             }
         } else if (eventPtr->type == SelectionClear || eventPtr->type == SelectionRequest ||
                    eventPtr->type == SelectionNotify) {
-            if (ZuHave(ZuSelEventProc)) ZuSelEventProc(ZuHandle(winPtr), eventPtr);
+            ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
                 if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);

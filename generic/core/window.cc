@@ -409,8 +409,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->busyTable, TCL_ONE_WORD_KEYS);
     winPtr->dispPtr->refCount++;
 
-    const char *appName =
-        ZuHave(Zu_SetAppName) ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
+    const char *appName = Zu_SetAppName(ZuHandle(winPtr), baseName);
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
@@ -513,7 +512,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     }
     if (winPtr->tagPtr != nullptr && ZuHave(ZuFreeBindingTags)) ZuFreeBindingTags(winPtr);
     if (ZuHave(ZuOptionDeadWindow)) ZuOptionDeadWindow(winPtr);
-    if (ZuHave(ZuSelDeadWindow)) ZuSelDeadWindow(winPtr);
+    ZuSelDeadWindow(winPtr);
     if (ZuHave(ZuGrabDeadWindow)) ZuGrabDeadWindow(winPtr);
     if (winPtr->geometryMaster) {
         Tcl_Free(winPtr->geometryMaster);

@@ -344,6 +344,7 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
     ZuMainInfo *mainPtr = winPtr->mainPtr;
     if (MainIsGone(mainPtr)) return nullptr;
     if (mainPtr->optionRootPtr == nullptr) OptionInit(mainPtr);
+    if (mainPtr->optionRootPtr->els.empty()) return nullptr;  // an empty database
     ThreadData *t = Data();
     if (winPtr != t->cachedWindow || !t->cachedLeaf) SetupStacks(t, winPtr, 1);
 
@@ -405,6 +406,19 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
 }
 
 }  // namespace
+
+bool ZuOptionDbMayMatch(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr == nullptr || (winPtr->flags & ZU_WF_DEAD)) return false;
+    ZuMainInfo *mainPtr = winPtr->mainPtr;
+    if (MainIsGone(mainPtr)) return false;
+    if (mainPtr->optionRootPtr == nullptr) OptionInit(mainPtr);
+    if (mainPtr->optionRootPtr->els.empty()) return false;
+    ThreadData *t = Data();
+    if (winPtr != t->cachedWindow || !t->cachedLeaf) SetupStacks(t, winPtr, 1);
+    return !(t->stacks[EXACT_LEAF_NAME].empty() && t->stacks[WILDCARD_LEAF_NAME].empty() &&
+             t->stacks[EXACT_LEAF_CLASS].empty() && t->stacks[WILDCARD_LEAF_CLASS].empty());
+}
 
 extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
     return GetOption(zuwin, name, className, false);
