@@ -158,6 +158,10 @@ ZUAPI void Zu_MainLoop(void);
 ZUAPI int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, const char **argv,
                        const Zu_ArgvInfo *argTable, int flags);
 ZUAPI const char *Zu_PkgInitStubsCheck(Tcl_Interp *interp, const char *version, int exact);
+/* The console: standard channels that feed a console window's interpreter
+ * (console.tcl in the script library). */
+ZUAPI void Zu_InitConsoleChannels(Tcl_Interp *interp);
+ZUAPI int Zu_CreateConsoleWindow(Tcl_Interp *interp);
 
 /* ------------------------------------------------------------------ */
 /* Windows.                                                            */
@@ -815,6 +819,9 @@ ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
+/* The other half of a container and its embedded toplevel when both are
+ * in this process, else NULL. */
+ZUAPI Zu_Window Zu_GetOtherWindow(Zu_Window zuwin);
 
 /* Selections: a handler produces up to maxBytes bytes of the value from
  * byte offset (fewer marks the end, -1 means no value); a receiver gets the

@@ -605,13 +605,14 @@ ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
 ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
 
-// Embedding.
-ZU_LATER ZuWindow *ZuGetOtherWindow(ZuWindow *winPtr);
-ZU_LATER Window ZupGetContainerWindow(ZuWindow *winPtr);
-ZU_LATER void ZuFreeWindowContainerInfo(ZuWindow *winPtr);
+// Embedding (unix/embed.cc).
+ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);
+Window ZuUnixContainerId(ZuWindow *winPtr);
+Window ZuEmbedParentRoot(ZuWindow *winPtr);
+bool ZuIsContainerWindow(Display *display, Window window);
 
-// Busy windows and consoles.
-ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
+// Busy windows (core/busy.cc).
+void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 
 // ------------------------------------------------------------------
 // Each subsystem's own cross-module declarations.

@@ -241,9 +241,9 @@ void ZupWarpPointer(ZuDisplay *dispPtr) {
 }
 
 Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
-        parent = ZupGetContainerWindow(winPtr);
-    }
+    // An embedded toplevel's own window starts on the container's root: the
+    // container takes every new child of its window for the wrapper.
+    if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuEmbedParentRoot(winPtr);
     return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height),

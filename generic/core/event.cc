@@ -293,7 +293,9 @@ static void FreeHandler(ZuWindow *winPtr, ZuEventHandler *h) {
 
 unsigned long ZuEventMask(const XEvent *eventPtr) {
     unsigned long mask = TypeMask(eventPtr->type);
-    if (mask == StructureNotifyMask && eventPtr->xany.window != eventPtr->xmap.event) {
+    // Structure events carry the window they report on after the one they
+    // were delivered to; they differ for events of a child.
+    if (mask == StructureNotifyMask && eventPtr->xmap.event != eventPtr->xmap.window) {
         mask = SubstructureNotifyMask;
     }
     return mask;

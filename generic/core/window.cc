@@ -281,7 +281,7 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
         Tcl_UnlinkVar(interp, "zu_strictMotif");
         Tcl_UnlinkVar(interp, "::zu::AlwaysShowSelection");
     }
-    if (ZuHave(ZuBusyDeleteTable)) ZuBusyDeleteTable(mainPtr);
+    ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
     if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
@@ -462,9 +462,8 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         }
     }
     if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
-            (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-        ZuHave(ZuGetOtherWindow)) {
-        ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
+        (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) {
+        ZuWindow *otherPtr = ZupGetOtherWindow(winPtr);
         if (otherPtr) {
             otherPtr->flags |= ZU_WF_KEEP_X_WINDOW;
             Zu_DestroyWindow(ZuHandle(otherPtr));

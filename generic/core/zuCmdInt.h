@@ -48,12 +48,13 @@ bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr);
 bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr);
 ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY);
 
-// Modules reached when they are linked in; the commands keep the plain
-// record (caret) or leave the entry out (busy) otherwise.
+// Modules reached when they are linked in; the caret command keeps the
+// plain record otherwise.
 extern "C" {
 ZU_LATER void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
 }
-ZU_LATER int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                           Tcl_Obj *const objv[]);
+
+// Busy windows (busy.cc).
+int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
 #endif  // ZU_CMD_INT_H

@@ -493,7 +493,7 @@ int FrameApply(void *recordPtr, int mask) {
                 return ZuError(framePtr->core.interp, {"ZU", "FRAME", "CONTAINMENT"},
                                "windows cannot have both the -use and the -container option set");
             }
-            if (ZuHave(ZupMakeContainer)) ZupMakeContainer(zuwin);
+            ZupMakeContainer(zuwin);
         }
         if (framePtr->type == TYPE_TOPLEVEL) Tcl_DoWhenIdle(MapFrame, framePtr);
     }
@@ -687,11 +687,11 @@ int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
     framePtr->cursor = None;
     if (type == TYPE_LABELFRAME) static_cast<Labelframe *>(recordPtr)->labelAnchor = LABELANCHOR_NW;
 
-    enum { CLASS, COLORMAP, VISUAL, SCREEN, USE };
+    enum { CLASS, COLORMAP, VISUAL, SCREEN, USE, CONTAINER };
     static const char *const frameNames[] = {"-class", "-colormap", "-visual", nullptr};
-    static const char *const toplevelNames[] = {"-class",  "-colormap", "-visual",
-                                                "-screen", "-use",      nullptr};
-    const char *values[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const char *const toplevelNames[] = {"-class", "-colormap",  "-visual", "-screen",
+                                                "-use",   "-container", nullptr};
+    const char *values[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     ZuWidgetScanCreation(c, type == TYPE_TOPLEVEL ? toplevelNames : frameNames, values);
     const char *screenName =
         type == TYPE_TOPLEVEL ? (values[SCREEN] ? values[SCREEN] : "") : nullptr;
@@ -708,9 +708,15 @@ int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
     const char *useOption = values[USE];
     if (useOption == nullptr) useOption = Zu_GetOption(zuwin, "use", "Use");
     if (useOption != nullptr && useOption[0] != '\0') {
-        if (!ZuHave(ZupUseWindow)) {
-            return ZuError(c->interp, {"ZU", "EMBED", "UNSUPPORTED"},
-                           "embedding is not available in this build");
+        // Both halves at once is refused before embedding is tried.
+        const char *containerOption = values[CONTAINER];
+        if (containerOption == nullptr)
+            containerOption = Zu_GetOption(zuwin, "container", "Container");
+        int isContainer = 0;
+        if (containerOption != nullptr &&
+            Tcl_GetBoolean(nullptr, containerOption, &isContainer) == TCL_OK && isContainer) {
+            return ZuError(c->interp, {"ZU", "FRAME", "CONTAINMENT"},
+                           "windows cannot have both the -use and the -container option set");
         }
         Tcl_Obj *useObj = Tcl_NewStringObj(useOption, -1);
         Tcl_IncrRefCount(useObj);
