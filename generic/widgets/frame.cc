@@ -173,48 +173,32 @@ void ComputeFrameGeometry(void *recordPtr);
 void FrameRelease(void *recordPtr);
 void DestroyFrame(void *recordPtr);
 
-const ZuWidgetClass frameClass = {
-    .className = "Frame",
-    .recordSize = sizeof(Frame),
-    .optionSpecs = frameOptSpec,
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
+// The three classes differ only in name, record, options and events.
+constexpr ZuWidgetClass FrameFamilyClass(const char *className, size_t recordSize,
+                                         const Zu_OptionSpec *optionSpecs,
+                                         unsigned long eventMask) {
+    return {
+        .className = className,
+        .recordSize = recordSize,
+        .optionSpecs = optionSpecs,
+        .eventMask = eventMask,
+        .highlightOffset = F(highlightWidth),
+        .preCreateProc = FramePreCreate,
+        .applyProc = FrameApply,
+        .displayProc = DisplayFrame,
+        .worldChangedProc = FrameWorldChanged,
+        .resizedProc = ComputeFrameGeometry,
+        .releaseProc = FrameRelease,
+        .freeProc = DestroyFrame,
+    };
+}
 
-const ZuWidgetClass toplevelClass = {
-    .className = "Toplevel",
-    .recordSize = sizeof(Frame),
-    .optionSpecs = toplevelOptSpec,
-    .eventMask = ZU_ACTIVATE_MASK,  // menu bars would follow activation; nothing to do on X11
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
-
-const ZuWidgetClass labelframeClass = {
-    .className = "Labelframe",
-    .recordSize = sizeof(Labelframe),
-    .optionSpecs = labelframeOptSpec,
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
+const ZuWidgetClass frameClass = FrameFamilyClass("Frame", sizeof(Frame), frameOptSpec, 0);
+// A toplevel's menu bar would follow activation; nothing to do on X11.
+const ZuWidgetClass toplevelClass =
+    FrameFamilyClass("Toplevel", sizeof(Frame), toplevelOptSpec, ZU_ACTIVATE_MASK);
+const ZuWidgetClass labelframeClass =
+    FrameFamilyClass("Labelframe", sizeof(Labelframe), labelframeOptSpec, 0);
 
 const ZuWidgetClass *const frameClasses[] = {&frameClass, &toplevelClass, &labelframeClass};
 const Zu_OptionSpec *const optionSpecs[] = {frameOptSpec, toplevelOptSpec, labelframeOptSpec};
@@ -778,7 +762,12 @@ void ZuMapTopFrame(Zu_Window zuwin) {
     if (Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_FRAME) {
         framePtr->type = TYPE_TOPLEVEL;
         Tcl_DoWhenIdle(MapFrame, framePtr);
-        if (framePtr->menuName != nullptr) SyncMenuBar(framePtr);
+        if (framePtr->menuName != nullptr) {
+            // The menu bar is installed again on the new toplevel.
+            if (framePtr->menuInstalled) ZuFree(framePtr->menuInstalled);
+            framePtr->menuInstalled = nullptr;
+            SyncMenuBar(framePtr);
+        }
     } else if (!Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_TOPLEVEL) {
         framePtr->type = TYPE_FRAME;
     } else {

@@ -391,7 +391,9 @@ int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc,
 extern "C" int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]) {
     ZuWidgetCore *core = Core(recordPtr);
     Tcl_Interp *interp = core->interp;
-    if (ZuWidgetGone(core)) return TCL_ERROR;
+    if (ZuWidgetGone(core)) {
+        return ZuError(interp, {"ZU", "WIDGET", "DESTROYED"}, "the widget has been destroyed");
+    }
     ZuPreserved keep(core);
     ZuPreserved keepWindow(core->zuwin);  // the saved options free through it
     ZuSavedOptionsGuard saved;
