@@ -90,7 +90,7 @@ struct Labelframe {
 };
 static_assert(offsetof(Labelframe, frame) == 0, "a Labelframe starts with its Frame");
 
-const char *const classNames[] = {"Frame", "Toplevel", "Labelframe"};
+constexpr const char *classNames[] = {"Frame", "Toplevel", "Labelframe"};
 
 bool TopSide(int a) { return a >= LABELANCHOR_N && a <= LABELANCHOR_SW; }
 
@@ -174,15 +174,16 @@ void FrameRelease(void *recordPtr);
 void DestroyFrame(void *recordPtr);
 
 // The three classes differ only in name, record, options and events.
-constexpr ZuWidgetClass FrameFamilyClass(const char *className, size_t recordSize,
+constexpr ZuWidgetClass FrameFamilyClass(int type, size_t recordSize,
                                          const Zu_OptionSpec *optionSpecs,
                                          unsigned long eventMask) {
     return {
-        .className = className,
+        .className = classNames[type],
         .recordSize = recordSize,
         .optionSpecs = optionSpecs,
         .eventMask = eventMask,
         .highlightOffset = F(highlightWidth),
+        .kind = type,
         .preCreateProc = FramePreCreate,
         .applyProc = FrameApply,
         .displayProc = DisplayFrame,
@@ -193,12 +194,12 @@ constexpr ZuWidgetClass FrameFamilyClass(const char *className, size_t recordSiz
     };
 }
 
-const ZuWidgetClass frameClass = FrameFamilyClass("Frame", sizeof(Frame), frameOptSpec, 0);
+const ZuWidgetClass frameClass = FrameFamilyClass(TYPE_FRAME, sizeof(Frame), frameOptSpec, 0);
 // A toplevel's menu bar would follow activation; nothing to do on X11.
 const ZuWidgetClass toplevelClass =
-    FrameFamilyClass("Toplevel", sizeof(Frame), toplevelOptSpec, ZU_ACTIVATE_MASK);
+    FrameFamilyClass(TYPE_TOPLEVEL, sizeof(Frame), toplevelOptSpec, ZU_ACTIVATE_MASK);
 const ZuWidgetClass labelframeClass =
-    FrameFamilyClass("Labelframe", sizeof(Labelframe), labelframeOptSpec, 0);
+    FrameFamilyClass(TYPE_LABELFRAME, sizeof(Labelframe), labelframeOptSpec, 0);
 
 const ZuWidgetClass *const frameClasses[] = {&frameClass, &toplevelClass, &labelframeClass};
 const Zu_OptionSpec *const optionSpecs[] = {frameOptSpec, toplevelOptSpec, labelframeOptSpec};
@@ -664,8 +665,7 @@ void FrameLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
 //   creation words or the option database.
 int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
     auto *framePtr = static_cast<Frame *>(recordPtr);
-    int type = TYPE_FRAME;
-    while (frameClasses[type] != framePtr->core.classPtr) type++;
+    int type = framePtr->core.classPtr->kind;
     framePtr->type = type;
     framePtr->relief = ZU_RELIEF_FLAT;
     framePtr->cursor = None;

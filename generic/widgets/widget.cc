@@ -432,6 +432,43 @@ extern "C" void ZuWidgetEventuallyRedraw(void *recordPtr) {
     Tcl_DoWhenIdle(DisplayWhenIdle, core);
 }
 
+extern "C" void ZuWidgetRedrawNow(void *recordPtr) {
+    ZuWidgetCore *core = Core(recordPtr);
+    if (core->flags & ZU_WIDGET_REDRAW_PENDING) {
+        Tcl_CancelIdleCall(DisplayWhenIdle, core);
+        core->flags &= ~ZU_WIDGET_REDRAW_PENDING;
+    }
+    if (ZuWidgetGone(core) || core->zuwin == nullptr || core->classPtr->displayProc == nullptr ||
+        !Zu_IsMapped(core->zuwin)) {
+        return;
+    }
+    core->classPtr->displayProc(recordPtr);
+}
+
+extern "C" int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
+                                     Tcl_VarTraceProc *traceProc) {
+    ZuWidgetCore *core = Core(recordPtr);
+    constexpr int flags = TCL_GLOBAL_ONLY | TCL_TRACE_WRITES | TCL_TRACE_UNSETS;
+    Tcl_Obj *old = *tracedPtr;
+    if (old != nullptr && nameObj != nullptr &&
+        strcmp(Tcl_GetString(old), Tcl_GetString(nameObj)) == 0) {
+        return TCL_OK;
+    }
+    if (old != nullptr) {
+        Tcl_UntraceVar2(core->interp, Tcl_GetString(old), nullptr, flags, traceProc, recordPtr);
+        Tcl_DecrRefCount(old);
+        *tracedPtr = nullptr;
+    }
+    if (nameObj == nullptr) return TCL_OK;
+    if (Tcl_TraceVar2(core->interp, Tcl_GetString(nameObj), nullptr, flags, traceProc, recordPtr) !=
+        TCL_OK) {
+        return TCL_ERROR;
+    }
+    *tracedPtr = Tcl_DuplicateObj(nameObj);
+    Tcl_IncrRefCount(*tracedPtr);
+    return TCL_OK;
+}
+
 ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (winPtr == nullptr || winPtr->classProcsPtr != &widgetClassProcs) return nullptr;
