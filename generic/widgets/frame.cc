@@ -51,6 +51,7 @@ struct Frame {
     Tcl_Obj *padYPtr;
     int padY;
     char *menuInstalled;  // the menu bar installed for menuName, or NULL
+    bool retyped;         // wm manage or wm forget changed the type
 };
 ZU_WIDGET_RECORD(Frame);
 
@@ -622,7 +623,7 @@ void FrameRelease(void *recordPtr) {
     if (framePtr->type == TYPE_LABELFRAME) {
         if (lf->labelAttached != nullptr) DetachLabelWindow(lf, true);
         lf->labelWin = nullptr;
-    } else {
+    } else if (framePtr->retyped) {
         // A frame that was a toplevel (or the reverse, through wm manage
         // and wm forget) may hold options of either table; the toplevel's
         // has them all, at the same places.
@@ -773,6 +774,7 @@ void ZuMapTopFrame(Zu_Window zuwin) {
     } else {
         return;
     }
+    framePtr->retyped = true;
     framePtr->core.optionTable =
         Zu_CreateOptionTable(framePtr->core.interp, optionSpecs[framePtr->type]);
 }
