@@ -816,6 +816,26 @@ ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
 
+/* Selections: a handler produces up to maxBytes bytes of the value from
+ * byte offset (fewer marks the end, -1 means no value); a receiver gets the
+ * retrieved value piece by piece, each NUL-terminated. */
+typedef int(Zu_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
+typedef void(Zu_LostSelProc)(ClientData clientData);
+typedef int(Zu_GetSelProc)(ClientData clientData, Tcl_Interp *interp, const char *portion);
+
+ZUAPI void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
+                               Zu_SelectionProc *proc, ClientData clientData, Atom format);
+ZUAPI void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target);
+ZUAPI void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc *proc,
+                           ClientData clientData);
+ZUAPI void Zu_ClearSelection(Zu_Window zuwin, Atom selection);
+ZUAPI int Zu_GetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom target,
+                          Zu_GetSelProc *proc, ClientData clientData);
+ZUAPI int Zu_ClipboardClear(Tcl_Interp *interp, Zu_Window zuwin);
+ZUAPI int Zu_ClipboardAppend(Tcl_Interp *interp, Zu_Window zuwin, Atom type, Atom format,
+                             const char *buffer);
+ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
+
 /* (end of window manager) */
 
 /* ------------------------------------------------------------------ */
