@@ -908,6 +908,7 @@ struct ZuWidgetClass {
     unsigned long eventMask;          /* beyond Expose, StructureNotify and FocusChange */
     const ZuWidgetCommand *commands;  /* own subcommands, in order, ended by a NULL name */
     int highlightOffset;              /* where the int focus-ring width is; 0: no ring */
+    int kind;                         /* for classes that share one implementation */
     /* Before the record has options: may make the window itself
      * (ZuWidgetMakeWindow) and set its class. */
     int (*preCreateProc)(void *recordPtr, ZuWidgetCreation *creationPtr);
@@ -926,8 +927,19 @@ struct ZuWidgetClass {
 
 ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
                          Tcl_Obj *const objv[]);
+/* Sets option/value words with rollback: Apply with the change mask; if it
+ * fails, the old values come back and are applied again. */
 ZUAPI int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]);
+/* Schedules the display procedure once at idle time (a mapped widget only). */
 ZUAPI void ZuWidgetEventuallyRedraw(void *recordPtr);
+/* Draws at once, cancelling a pending idle redisplay (a mapped widget only). */
+ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
+/* Keeps one variable trace of a widget in line with an option: the trace
+ * on *tracedPtr (the name traced before, a copy the widget owns) moves to
+ * nameObj, global, for writes and unsets; NULL only removes it. Apply calls
+ * it with the option's value, releaseProc with NULL. */
+ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
+                                Tcl_VarTraceProc *traceProc);
 
 /* (end of the widget base) */
 
