@@ -941,6 +941,9 @@ ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
 ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
                                 Tcl_VarTraceProc *traceProc);
 
+/* The default -width of scrollbars. */
+ZUAPI extern const char zuDefScrollbarWidth[];
+
 /* (end of the widget base) */
 
 #ifdef __cplusplus
