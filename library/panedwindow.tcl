@@ -38,10 +38,31 @@ proc ::zu::paned::Cursor {w x y} {
                                   "sb_h_double_arrow" : "sb_v_double_arrow"}]
             }
             $w configure -cursor $cursor
+            # Moving from the sash into a pane is no event of the
+            # panedwindow's, and the pane would show the inherited cursor:
+            # a short poll puts the widget's own back.
+            after 100 [list ::zu::paned::Poll $w]
         }
     } else {
         RestoreCursor $w
     }
+}
+
+# ::zu::paned::Poll --
+#   While the sash cursor is shown: restores the widget's own cursor once
+#   the pointer is no longer over a sash of the panedwindow itself.
+proc ::zu::paned::Poll {w} {
+    variable priv
+    if {![info exists priv(cursor,$w)] || ![winfo exists $w]} return
+    lassign [winfo pointerxy $w] px py
+    set x [expr {$px - [winfo rootx $w]}]
+    set y [expr {$py - [winfo rooty $w]}]
+    if {$priv(sash) eq "" &&
+        ([winfo containing -displayof $w $px $py] ne $w || [llength [$w identify $x $y]] != 2)} {
+        RestoreCursor $w
+        return
+    }
+    after 100 [list ::zu::paned::Poll $w]
 }
 
 proc ::zu::paned::RestoreCursor {w} {

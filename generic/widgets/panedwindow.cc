@@ -615,10 +615,13 @@ int IdentifyCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     bool mapped = Zu_IsMapped(zuwin) != 0;
     int sashWidth, sashHeight, lpad, rpad, tpad, bpad;
     bool bigHandle = pw->showHandle && pw->handleSize > pw->sashWidth;
+    // The hit area is the sash's whole space: its pads on both sides, and
+    // with a handle wider than the sash the handle's extent around it (the
+    // far pad then reaches from the sash's start to the space's end).
     int near = bigHandle ? (pw->handleSize - pw->sashWidth) / 2 + pw->sashPad : pw->sashPad;
     int far = bigHandle ? pw->handleSize - (pw->handleSize - pw->sashWidth) / 2 + pw->sashPad
                         : pw->sashPad;
-    int thick = bigHandle ? pw->handleSize : pw->sashWidth;
+    int thick = bigHandle ? 0 : pw->sashWidth;
     if (pw->orient == 0) {
         sashHeight = (mapped ? Zu_Height(zuwin) : Zu_ReqHeight(zuwin)) - 2 * border;
         sashWidth = thick;
