@@ -923,6 +923,7 @@ struct ZuWidgetClass {
     int (*eventProc)(void *recordPtr, XEvent *eventPtr);
     void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
     void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+    const char *commandNoun; /* what an unknown subcommand is called; NULL: "option" */
 };
 
 ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,

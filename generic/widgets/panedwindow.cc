@@ -837,6 +837,7 @@ const ZuWidgetClass pwClass = {
     .eventProc = PanedWindowEvent,
     .releaseProc = PanedWindowRelease,
     .freeProc = FreePanedWindow,
+    .commandNoun = "command",
 };
 
 }  // namespace
