@@ -23,7 +23,7 @@ void DisplayText(ClientData clientData) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
     if (dInfoPtr == nullptr) return;
     dInfoPtr->flags &= ~(REDRAW_PENDING | DINFO_OUT_OF_DATE | REDRAW_BORDERS);
-    Zu_Window zuwin = textPtr->zuwin;
+    Zu_Window zuwin = textPtr->core.zuwin;
     if (zuwin == nullptr || (textPtr->flags & DESTROYED) || !Zu_IsMapped(zuwin)) return;
     int width = Zu_Width(zuwin), height = Zu_Height(zuwin);
     if (width <= 0 || height <= 0 || textPtr->border == nullptr) return;

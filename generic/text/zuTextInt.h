@@ -317,17 +317,16 @@ enum : int {
     ZU_TEXT_INSERT_NOFOCUS_SOLID = 2
 };
 
+// A peer widget. Its window, display, interpreter, command and option
+// table are the widget core's; the fields below follow it.
 struct ZuText {
+    ZuWidgetCore core;
     ZuSharedText *sharedTextPtr;
     ZuText *next;
     ZuTextLine *start;
     ZuTextLine *end;
     int pixelReference;
     int abortSelections;
-    Zu_Window zuwin;
-    Display *display;
-    Tcl_Interp *interp;
-    Tcl_Command widgetCmd;
     int state;
     Zu_3DBorder border;
     int borderWidth;
@@ -374,16 +373,14 @@ struct ZuText {
     Tcl_Obj *xScrollCmd;
     Tcl_Obj *yScrollCmd;
     int flags;
-    Zu_OptionTable optionTable;
     int refCount;
     int insertCursorType;
     int undo;
     int maxUndo;
     int autoSeparators;
-    // Beyond the fields the widget shares with its modules: the option
-    // values kept as objects for -startline/-endline round trips.
-    Tcl_Obj *startLineObj;
-    Tcl_Obj *endLineObj;
+    // The selection options as given, to hand on to the "sel" tag.
+    Tcl_Obj *selBorderObj;
+    Tcl_Obj *selFgColorObj;
 };
 
 // ------------------------------------------------------------------
@@ -503,6 +500,12 @@ void ZuTextPickCurrent(ZuText *textPtr, XEvent *eventPtr);
 // redraw, and for "sel" the selection event and PRIMARY claim.
 void ZuTextTagChangeRange(ZuText *textPtr, ZuTextTag *tagPtr, ZuTextIndex *index1Ptr,
                           ZuTextIndex *index2Ptr, int add);
+void ZuTextChangeTagPriority(ZuText *textPtr, ZuTextTag *tagPtr, int prio);
+int ZuTextConfigureTag(ZuText *textPtr, Tcl_Interp *interp, const char *tagName, int objc,
+                       Tcl_Obj *const objv[]);
+// Sets affectsDisplay and affectsDisplayGeometry from the options set.
+void ZuTextTagSetDisplayFlags(ZuTextTag *tagPtr);
+Zu_OptionTable ZuTextTagOptionTable(Tcl_Interp *interp);
 
 // ------------------------------------------------------------------
 // The widget (text.cc, textCmd.cc, ...).
@@ -510,9 +513,51 @@ void ZuTextTagChangeRange(ZuText *textPtr, ZuTextTag *tagPtr, ZuTextIndex *index
 
 void ZuTextLostSelection(ClientData clientData);
 void ZuTextSelectionEvent(ZuText *textPtr);
+// The peer's "sel" tag changed over some range (added when add is set):
+// the selection event, and on an add the PRIMARY claim.
+void ZuTextSelectionChanged(ZuText *textPtr, int add);
+// The "sel" tag was configured directly: the widget's selection options
+// follow it.
+void ZuTextSelTagConfigured(ZuText *textPtr);
 ZuTextTabArray *ZuTextGetTabs(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *stringPtr);
 // Drops one reference on a peer record, freeing it at 0.
 void ZuTextDecrRefCount(ZuText *textPtr);
+int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *const objv[]);
+int Zu_TextObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+
+// Subcommands (textCmd.cc, textEdit.cc, textDump.cc, textSearch.cc): objv[0]
+// is the widget, objv[1] the subcommand.
+int ZuTextCompareCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextCountCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextDebugCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextDeleteCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextDumpCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextEditCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextGetCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextIndexCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextInsertCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextReplaceCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextSearchCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+
+// Editing (textEdit.cc). With textPtr NULL the shared content is edited
+// directly (undo replays when every peer shows only part of it). Both may
+// run <<Modified>> and <<Selection>> bindings: callers check DESTROYED.
+int ZuTextInsertChars(ZuSharedText *sharedTextPtr, ZuText *textPtr, ZuTextIndex *indexPtr,
+                      Tcl_Obj *stringPtr, int viewUpdate);
+void ZuTextDeleteIndexRange(ZuSharedText *sharedTextPtr, ZuText *textPtr,
+                            const ZuTextIndex *index1Ptr, const ZuTextIndex *index2Ptr,
+                            int viewUpdate);
+// The characters between two positions (elided ones left out when
+// visibleOnly), appended to *dsPtr.
+void ZuTextGetText(const ZuText *textPtr, const ZuTextIndex *index1Ptr,
+                   const ZuTextIndex *index2Ptr, bool visibleOnly, std::string *stringPtr);
+// Sends a virtual event to one peer at once (not queued).
+void ZuTextSendVirtualEvent(ZuText *textPtr, const char *name);
+
+// The PRIMARY selection (textSelection.cc).
+void ZuTextSelectionInit(ZuText *textPtr);
+void ZuTextSelectionRelease(ZuText *textPtr);
+void ZuTextClaimSelection(ZuText *textPtr);
 // The peer's "sel" changed beneath a possibly running selection transfer.
 void ZuTextAbortSelections(ZuSharedText *sharedTextPtr);
 
@@ -596,5 +641,7 @@ ZuUndoSubAtom *ZuUndoMakeCmdSubAtom(Tcl_Command command, Tcl_Obj *actionScript,
                                     ZuUndoSubAtom *subAtomList);
 int ZuUndoRevert(ZuUndoRedoStack *stack);
 int ZuUndoApply(ZuUndoRedoStack *stack);
+// Whether a stack holds a compound action to undo (or redo).
+bool ZuUndoHasAction(const ZuUndoAtom *stack);
 
 #endif  // ZU_TEXT_INT_H
