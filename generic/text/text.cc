@@ -255,8 +255,15 @@ int CreateWidget(ZuSharedText *sharedTextPtr, ZuText *parentPtr, Tcl_Interp *int
     Zu_SetClass(zuwin, "Text");
     ZuTextSelectionInit(textPtr);
 
-    if (Zu_InitOptions(interp, textPtr, textPtr->core.optionTable, zuwin) != TCL_OK ||
-        ZuTextConfigure(interp, textPtr, objc - 2, objv + 2) != TCL_OK) {
+    int code = Zu_InitOptions(interp, textPtr, textPtr->core.optionTable, zuwin);
+    if (code == TCL_OK && parentPtr) {
+        // Undo settings belong to the content: a new peer starts with them
+        // rather than with the option defaults.
+        textPtr->undo = sharedTextPtr->undo;
+        textPtr->maxUndo = sharedTextPtr->maxUndo;
+        textPtr->autoSeparators = sharedTextPtr->autoSeparators;
+    }
+    if (code != TCL_OK || ZuTextConfigure(interp, textPtr, objc - 2, objv + 2) != TCL_OK) {
         Zu_DestroyWindow(zuwin);
         return TCL_ERROR;
     }
@@ -713,9 +720,15 @@ int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *cons
     }
     saved.Commit();
 
+    // The undo settings are the content's: every peer reports them.
     sharedTextPtr->undo = textPtr->undo;
     sharedTextPtr->maxUndo = textPtr->maxUndo;
     sharedTextPtr->autoSeparators = textPtr->autoSeparators;
+    for (ZuText *peer = sharedTextPtr->peers; peer; peer = peer->next) {
+        peer->undo = textPtr->undo;
+        peer->maxUndo = textPtr->maxUndo;
+        peer->autoSeparators = textPtr->autoSeparators;
+    }
     ZuUndoSetDepth(sharedTextPtr->undoStack, textPtr->maxUndo);
     Zu_SetBackgroundFromBorder(textPtr->core.zuwin, textPtr->border);
     sharedTextPtr->stateEpoch++;
