@@ -63,7 +63,8 @@ void AppendLine(SearchSpec *s, int lineNo, Chunk *c) {
     for (ZuTextSegment *segPtr = linePtr->segPtr; segPtr; byte += segPtr->size,
                        segPtr = segPtr->nextPtr) {
         if (segPtr->typePtr == &zuTextToggleOnType || segPtr->typePtr == &zuTextToggleOffType) {
-            if (track) {
+            // Those at the very start are in the state computed there.
+            if (track && byte > 0) {
                 ZuTextElideToggle(s->textPtr, &info, segPtr, true);
                 elided = info.elide;
             }
