@@ -9,6 +9,8 @@
 
 #include "text/zuTextInt.h"
 
+ZU_WIDGET_RECORD(ZuText);
+
 namespace {
 
 // ------------------------------------------------------------------
@@ -142,18 +144,16 @@ const Zu_OptionSpec optionSpecs[] = {
 #undef GEOM
 #undef OFF
 
-const unsigned long textEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
 const unsigned long tagBindMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                   ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
                                   PointerMotionMask | ZU_VIRTUAL_EVENT_MASK;
 
-void TextWorldChanged(ClientData instanceData);
-void TextEventProc(ClientData clientData, XEvent *eventPtr);
-void TextCmdDeletedProc(ClientData clientData);
-int TextWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 void TextBlinkProc(ClientData clientData);
 
-const Zu_ClassProcs textClass = {sizeof(Zu_ClassProcs), TextWorldChanged, nullptr, nullptr};
+extern const ZuWidgetClass textClass;
+
+// The peer a `peer create` makes its new widget for.
+thread_local ZuText *pendingParentPtr = nullptr;
 
 ZuSharedText *NewSharedText(Tcl_Interp *interp) {
     auto *sharedTextPtr = ZuAlloc<ZuSharedText>();
@@ -196,36 +196,38 @@ void FreeSharedText(char *memPtr) {
     ZuFree(sharedTextPtr);
 }
 
-// CreateWidget --
-//   Makes a peer: with sharedTextPtr NULL for a new content (the `text`
-//   command), else a peer of parentPtr sharing its content and line range.
-int CreateWidget(ZuSharedText *sharedTextPtr, ZuText *parentPtr, Tcl_Interp *interp, int objc,
-                 Tcl_Obj *const objv[]) {
-    if (objc < 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "pathName ?-option value ...?");
+// TextPreCreate --
+//   Before the options: the window (for a peer, named relative to the
+//   widget it is made from), the content, the peer's own marks and "sel".
+int TextPreCreate(void *recordPtr, ZuWidgetCreation *creationPtr) {
+    auto *textPtr = static_cast<ZuText *>(recordPtr);
+    ZuText *parentPtr = pendingParentPtr;
+    pendingParentPtr = nullptr;
+    Tcl_Interp *interp = creationPtr->interp;
+    if (parentPtr) {
+        creationPtr->zuwin = Zu_CreateWindowFromPath(interp, parentPtr->core.zuwin,
+                                                     Tcl_GetString(creationPtr->objv[1]), nullptr);
+        if (creationPtr->zuwin == nullptr) return TCL_ERROR;
+        static const char *const undoOptions[] = {"-undo", "-maxundo", "-autoseparators", nullptr};
+        const char *values[3];
+        ZuWidgetScanCreation(creationPtr, undoOptions, values);
+        for (int i = 0; i < 3; i++) {
+            if (values[i]) textPtr->undoOptionsGiven |= 1 << i;
+        }
+    } else if (ZuWidgetMakeWindow(creationPtr, nullptr) != TCL_OK) {
         return TCL_ERROR;
     }
-    const char *pathName = Tcl_GetString(objv[1]);
-    Zu_Window zuwin =
-        parentPtr ? Zu_CreateWindowFromPath(interp, parentPtr->core.zuwin, pathName, nullptr)
-                  : ZuWidgetCreateWindow(interp, pathName, nullptr, nullptr);
-    if (zuwin == nullptr) return TCL_ERROR;
+    Zu_Window zuwin = creationPtr->zuwin;
 
-    auto *textPtr = ZuAlloc<ZuText>();
-    memset(static_cast<void *>(textPtr), 0, sizeof(*textPtr));
-    if (sharedTextPtr == nullptr) sharedTextPtr = NewSharedText(interp);
+    ZuSharedText *sharedTextPtr = parentPtr ? parentPtr->sharedTextPtr : NewSharedText(interp);
     textPtr->sharedTextPtr = sharedTextPtr;
     textPtr->next = sharedTextPtr->peers;
     sharedTextPtr->peers = textPtr;
     sharedTextPtr->refCount++;
-    textPtr->refCount = 1;
     if (parentPtr) {
         textPtr->start = parentPtr->start;
         textPtr->end = parentPtr->end;
     }
-    ZuWidgetInit(&textPtr->core, interp, zuwin, Zu_CreateOptionTable(interp, optionSpecs),
-                 TextWidgetObjCmd, TextCmdDeletedProc, &textClass, textEventMask, TextEventProc);
-    Zu_CreateEventHandler(zuwin, tagBindMask, ZuTextBindProc, textPtr);
     ZuBTreeAddClient(sharedTextPtr->tree, textPtr, textPtr->charHeight);
 
     textPtr->state = ZU_TEXT_STATE_NORMAL;
@@ -251,23 +253,7 @@ int CreateWidget(ZuSharedText *sharedTextPtr, ZuText *parentPtr, Tcl_Interp *int
     selPtr->relief = ZU_RELIEF_RAISED;
     ZuTextSetMark(textPtr, "current", &index);
     ZuTextSetMark(textPtr, "insert", &index);
-
     Zu_SetClass(zuwin, "Text");
-    ZuTextSelectionInit(textPtr);
-
-    int code = Zu_InitOptions(interp, textPtr, textPtr->core.optionTable, zuwin);
-    if (code == TCL_OK && parentPtr) {
-        // Undo settings belong to the content: a new peer starts with them
-        // rather than with the option defaults.
-        textPtr->undo = sharedTextPtr->undo;
-        textPtr->maxUndo = sharedTextPtr->maxUndo;
-        textPtr->autoSeparators = sharedTextPtr->autoSeparators;
-    }
-    if (code != TCL_OK || ZuTextConfigure(interp, textPtr, objc - 2, objv + 2) != TCL_OK) {
-        Zu_DestroyWindow(zuwin);
-        return TCL_ERROR;
-    }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_PathName(zuwin), -1));
     return TCL_OK;
 }
 
@@ -384,10 +370,6 @@ void TextWorldChangedMask(ZuText *textPtr, int mask) {
     ZuTextRelayoutWindow(textPtr, mask);
 }
 
-void TextWorldChanged(ClientData instanceData) {
-    TextWorldChangedMask(static_cast<ZuText *>(instanceData), ZU_TEXT_LINE_GEOMETRY);
-}
-
 // TextBlinkProc --
 //   Turns the insertion cursor on and off while the widget has the focus.
 void TextBlinkProc(ClientData clientData) {
@@ -471,13 +453,16 @@ void DestroyText(ZuText *textPtr) {
     textPtr->numCurTags = 0;
 }
 
-void TextEventProc(ClientData clientData, XEvent *eventPtr) {
-    auto *textPtr = static_cast<ZuText *>(clientData);
+// TextEventProc --
+//   The widget's own handling of the standard events (DestroyNotify is the
+//   base's, which calls TextRelease).
+int TextEventProc(void *recordPtr, XEvent *eventPtr) {
+    auto *textPtr = static_cast<ZuText *>(recordPtr);
     switch (eventPtr->type) {
     case Expose:
         ZuTextRedrawRegion(textPtr, eventPtr->xexpose.x, eventPtr->xexpose.y,
                            eventPtr->xexpose.width, eventPtr->xexpose.height);
-        break;
+        return 1;
     case ConfigureNotify: {
         Zu_Window zuwin = textPtr->core.zuwin;
         if (textPtr->prevWidth != Zu_Width(zuwin) || textPtr->prevHeight != Zu_Height(zuwin)) {
@@ -486,13 +471,13 @@ void TextEventProc(ClientData clientData, XEvent *eventPtr) {
             textPtr->prevWidth = Zu_Width(zuwin);
             textPtr->prevHeight = Zu_Height(zuwin);
         }
-        break;
+        return 1;
     }
     case FocusIn:
     case FocusOut: {
         int detail = eventPtr->xfocus.detail;
         if (detail != NotifyAncestor && detail != NotifyInferior && detail != NotifyNonlinear) {
-            break;
+            return 1;
         }
         if (textPtr->insertBlinkHandler) {
             Tcl_DeleteTimerHandler(textPtr->insertBlinkHandler);
@@ -522,45 +507,37 @@ void TextEventProc(ClientData clientData, XEvent *eventPtr) {
         ZuTextIndexForwChars(textPtr, &index, 1, &index2, COUNT_INDICES);
         ZuTextChanged(nullptr, textPtr, &index, &index2);
         if (textPtr->highlightWidth > 0) ZuTextRedrawRegion(textPtr, 0, 0, 0, 0);
-        break;
-    }
-    case DestroyNotify: {
-        if (textPtr->core.zuwin == nullptr) break;
-        if (textPtr->setGrid) Zu_UnsetGrid(textPtr->core.zuwin);
-        // "sel" owns its colours: the widget's copies go with the options.
-        if (!(textPtr->flags & OPTIONS_FREED)) {
-            Zu_FreeConfigOptions(textPtr, textPtr->core.optionTable, textPtr->core.zuwin);
-            textPtr->flags |= OPTIONS_FREED;
-        }
-        DestroyText(textPtr);
-        Zu_DeleteEventHandler(textPtr->core.zuwin, tagBindMask, ZuTextBindProc, textPtr);
-        Zu_DeleteEventHandler(textPtr->core.zuwin, textEventMask, TextEventProc, textPtr);
-        textPtr->core.zuwin = nullptr;
-        if (textPtr->core.widgetCmd) {
-            Tcl_Command cmd = textPtr->core.widgetCmd;
-            textPtr->core.widgetCmd = nullptr;
-            Tcl_DeleteCommandFromToken(textPtr->core.interp, cmd);
-        }
-        ZuTextDecrRefCount(textPtr);
-        break;
+        return 1;
     }
     }
+    return 0;
 }
 
-void TextCmdDeletedProc(ClientData clientData) {
-    auto *textPtr = static_cast<ZuText *>(clientData);
-    textPtr->core.widgetCmd = nullptr;
-    if (!(textPtr->flags & DESTROYED) && textPtr->core.zuwin) {
-        if (textPtr->setGrid) Zu_UnsetGrid(textPtr->core.zuwin);
-        Zu_DestroyWindow(textPtr->core.zuwin);
-    }
+// TextRelease --
+//   DestroyNotify, while the window is there: the grid, the tag-binding
+//   handler, and the peer's part of the content.
+void TextRelease(void *recordPtr) {
+    auto *textPtr = static_cast<ZuText *>(recordPtr);
+    if (textPtr->setGrid) Zu_UnsetGrid(textPtr->core.zuwin);
+    Zu_DeleteEventHandler(textPtr->core.zuwin, tagBindMask, ZuTextBindProc, textPtr);
+    DestroyText(textPtr);
+    if (textPtr->appliedSelBorderWidthPtr) Tcl_DecrRefCount(textPtr->appliedSelBorderWidthPtr);
+    textPtr->appliedSelBorderWidthPtr = nullptr;
+}
+
+void TextDisplay(void *recordPtr) {
+    ZuTextRedrawRegion(static_cast<ZuText *>(recordPtr), 0, 0, 0, 0);
+}
+
+void TextWorldChangedProc(void *recordPtr) {
+    TextWorldChangedMask(static_cast<ZuText *>(recordPtr), ZU_TEXT_LINE_GEOMETRY);
 }
 
 // ------------------------------------------------------------------
 // The widget command.
 // ------------------------------------------------------------------
 
-int NoDisplay(Tcl_Interp *interp, Tcl_Obj *const objv[]) {
+int NoDisplay(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return ZuError(interp, {"ZU", "TEXT", "NO_DISPLAY"},
                    "\"%s\" needs the text display, which is not available", Tcl_GetString(objv[1]));
 }
@@ -582,7 +559,10 @@ int TextPeerCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
             Tcl_WrongNumArgs(interp, 3, objv, "pathName ?-option value ...?");
             return TCL_ERROR;
         }
-        return CreateWidget(textPtr->sharedTextPtr, textPtr, interp, objc - 2, objv + 2);
+        pendingParentPtr = textPtr;
+        int code = ZuWidgetCreate(&textClass, interp, objc - 2, objv + 2);
+        pendingParentPtr = nullptr;
+        return code;
     }
     if (objc > 3) {
         Tcl_WrongNumArgs(interp, 3, objv, nullptr);
@@ -598,110 +578,55 @@ int TextPeerCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     return TCL_OK;
 }
 
-int TextWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const optionStrings[] = {
-        "bbox",   "cget", "compare", "configure", "count",  "debug", "delete", "dlineinfo", "dump",
-        "edit",   "get",  "image",   "index",     "insert", "mark",  "peer",   "replace",   "scan",
-        "search", "see",  "tag",     "window",    "xview",  "yview", nullptr};
-    enum {
-        TEXT_BBOX,
-        TEXT_CGET,
-        TEXT_COMPARE,
-        TEXT_CONFIGURE,
-        TEXT_COUNT,
-        TEXT_DEBUG,
-        TEXT_DELETE,
-        TEXT_DLINEINFO,
-        TEXT_DUMP,
-        TEXT_EDIT,
-        TEXT_GET,
-        TEXT_IMAGE,
-        TEXT_INDEX,
-        TEXT_INSERT,
-        TEXT_MARK,
-        TEXT_PEER,
-        TEXT_REPLACE,
-        TEXT_SCAN,
-        TEXT_SEARCH,
-        TEXT_SEE,
-        TEXT_TAG,
-        TEXT_WINDOW,
-        TEXT_XVIEW,
-        TEXT_YVIEW
-    };
-    auto *textPtr = static_cast<ZuText *>(clientData);
-    if (objc < 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "option ?arg ...?");
-        return TCL_ERROR;
-    }
-    int index;
-    if (Tcl_GetIndexFromObj(interp, objv[1], optionStrings, "option", 0, &index) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    // A script the subcommand runs may destroy this peer or the last one:
-    // the peer record and the content stay until the subcommand is done.
-    textPtr->refCount++;
+// A subcommand run with the content held: a script it runs may destroy
+// this peer or the last one, and the content must outlast the subcommand.
+// (The base holds the peer record.)
+template <int (*Proc)(ZuText *, Tcl_Interp *, int, Tcl_Obj *const[])>
+int Sub(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    auto *textPtr = static_cast<ZuText *>(recordPtr);
     ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
     Tcl_Preserve(sharedTextPtr);
-    int result = TCL_OK;
-    switch (index) {
-    case TEXT_BBOX:
-    case TEXT_DLINEINFO:
-    case TEXT_IMAGE:
-    case TEXT_SCAN:
-    case TEXT_SEE:
-    case TEXT_WINDOW:
-    case TEXT_XVIEW:
-    case TEXT_YVIEW: result = NoDisplay(interp, objv); break;
-    case TEXT_CGET: result = ZuWidgetCget(&textPtr->core, textPtr, objc, objv); break;
-    case TEXT_CONFIGURE:
-        if (objc <= 3) {
-            result = ZuWidgetConfigureInfo(&textPtr->core, textPtr, objc == 3 ? objv[2] : nullptr);
-        } else {
-            result = ZuTextConfigure(interp, textPtr, objc - 2, objv + 2);
-        }
-        break;
-    case TEXT_COMPARE: result = ZuTextCompareCmd(textPtr, interp, objc, objv); break;
-    case TEXT_COUNT: result = ZuTextCountCmd(textPtr, interp, objc, objv); break;
-    case TEXT_DEBUG: result = ZuTextDebugCmd(textPtr, interp, objc, objv); break;
-    case TEXT_DELETE: result = ZuTextDeleteCmd(textPtr, interp, objc, objv); break;
-    case TEXT_DUMP: result = ZuTextDumpCmd(textPtr, interp, objc, objv); break;
-    case TEXT_EDIT: result = ZuTextEditCmd(textPtr, interp, objc, objv); break;
-    case TEXT_GET: result = ZuTextGetCmd(textPtr, interp, objc, objv); break;
-    case TEXT_INDEX: result = ZuTextIndexCmd(textPtr, interp, objc, objv); break;
-    case TEXT_INSERT: result = ZuTextInsertCmd(textPtr, interp, objc, objv); break;
-    case TEXT_MARK: result = ZuTextMarkCmd(textPtr, interp, objc, objv); break;
-    case TEXT_PEER: result = TextPeerCmd(textPtr, interp, objc, objv); break;
-    case TEXT_REPLACE: result = ZuTextReplaceCmd(textPtr, interp, objc, objv); break;
-    case TEXT_SEARCH: result = ZuTextSearchCmd(textPtr, interp, objc, objv); break;
-    case TEXT_TAG: result = ZuTextTagCmd(textPtr, interp, objc, objv); break;
-    }
+    int code = Proc(textPtr, interp, objc, objv);
     Tcl_Release(sharedTextPtr);
-    ZuTextDecrRefCount(textPtr);
-    return result;
+    return code;
 }
 
-}  // namespace
+const ZuWidgetCommand textCommands[] = {
+    {"bbox", Sub<NoDisplay>},
+    {"compare", Sub<ZuTextCompareCmd>},
+    {"count", Sub<ZuTextCountCmd>},
+    {"debug", Sub<ZuTextDebugCmd>},
+    {"delete", Sub<ZuTextDeleteCmd>},
+    {"dlineinfo", Sub<NoDisplay>},
+    {"dump", Sub<ZuTextDumpCmd>},
+    {"edit", Sub<ZuTextEditCmd>},
+    {"get", Sub<ZuTextGetCmd>},
+    {"image", Sub<NoDisplay>},
+    {"index", Sub<ZuTextIndexCmd>},
+    {"insert", Sub<ZuTextInsertCmd>},
+    {"mark", Sub<ZuTextMarkCmd>},
+    {"peer", Sub<TextPeerCmd>},
+    {"replace", Sub<ZuTextReplaceCmd>},
+    {"scan", Sub<NoDisplay>},
+    {"search", Sub<ZuTextSearchCmd>},
+    {"see", Sub<NoDisplay>},
+    {"tag", Sub<ZuTextTagCmd>},
+    {"window", Sub<NoDisplay>},
+    {"xview", Sub<NoDisplay>},
+    {"yview", Sub<NoDisplay>},
+    {nullptr, nullptr},
+};
 
-int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *const objv[]) {
+// TextApply --
+//   After options were set: checks what can fail first, then brings the
+//   content, the "sel" tag, the selection and the geometry in line. The
+//   base restores the options and applies again when this fails.
+int TextApply(void *recordPtr, int mask) {
+    auto *textPtr = static_cast<ZuText *>(recordPtr);
+    Tcl_Interp *interp = textPtr->core.interp;
     ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
-    int oldExport = textPtr->exportSelection;
-    Tcl_Obj *oldSelBorderWidthPtr = textPtr->selBorderWidthPtr;
-    if (oldSelBorderWidthPtr) Tcl_IncrRefCount(oldSelBorderWidthPtr);
-    struct Release {
-        Tcl_Obj *p;
-        ~Release() {
-            if (p) Tcl_DecrRefCount(p);
-        }
-    } release{oldSelBorderWidthPtr};
+    bool creating = (mask & ZU_WIDGET_CREATING) != 0;
 
-    ZuSavedOptionsGuard saved;
-    int mask = 0;
-    if (Zu_SetOptions(interp, textPtr, textPtr->core.optionTable, objc, objv, textPtr->core.zuwin,
-                      saved.get(), &mask) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    // Everything that can fail is checked before anything is applied.
     if (mask & ZU_TEXT_LINE_RANGE) {
         int s, e;
         PeerLineRange(textPtr, &s, &e);
@@ -718,8 +643,20 @@ int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *cons
             return TCL_ERROR;
         }
     }
-    saved.Commit();
 
+    if (creating) {
+        Zu_CreateEventHandler(textPtr->core.zuwin, tagBindMask, ZuTextBindProc, textPtr);
+        ZuTextSelectionInit(textPtr);
+        // A peer takes the content's undo settings unless it was given its
+        // own: they belong to the content.
+        if (!(textPtr->undoOptionsGiven & 1) && textPtr->next) textPtr->undo = sharedTextPtr->undo;
+        if (!(textPtr->undoOptionsGiven & 2) && textPtr->next) {
+            textPtr->maxUndo = sharedTextPtr->maxUndo;
+        }
+        if (!(textPtr->undoOptionsGiven & 4) && textPtr->next) {
+            textPtr->autoSeparators = sharedTextPtr->autoSeparators;
+        }
+    }
     // The undo settings are the content's: every peer reports them.
     sharedTextPtr->undo = textPtr->undo;
     sharedTextPtr->maxUndo = textPtr->maxUndo;
@@ -732,12 +669,14 @@ int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *cons
     ZuUndoSetDepth(sharedTextPtr->undoStack, textPtr->maxUndo);
     Zu_SetBackgroundFromBorder(textPtr->core.zuwin, textPtr->border);
     sharedTextPtr->stateEpoch++;
-    if (mask & ZU_TEXT_LINE_RANGE) {
+    if ((mask & ZU_TEXT_LINE_RANGE) && !creating) {
         LineRangeChanged(textPtr);
         if (textPtr->flags & DESTROYED) {
             if (tabArrayPtr) ZuFree(tabArrayPtr);
             return TCL_OK;
         }
+    } else if (mask & ZU_TEXT_LINE_RANGE) {
+        ZuBTreeClientRangeChanged(textPtr, textPtr->charHeight);
     }
     textPtr->spacing1 = std::max(0, textPtr->spacing1);
     textPtr->spacing2 = std::max(0, textPtr->spacing2);
@@ -745,19 +684,40 @@ int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *cons
     if (textPtr->tabArrayPtr) ZuFree(textPtr->tabArrayPtr);
     textPtr->tabArrayPtr = tabArrayPtr;
 
-    SyncSelTag(textPtr, oldSelBorderWidthPtr);
-    if (textPtr->exportSelection && !oldExport) ZuTextClaimSelection(textPtr);
+    SyncSelTag(textPtr, creating ? nullptr : textPtr->appliedSelBorderWidthPtr);
+    if (textPtr->appliedSelBorderWidthPtr) Tcl_DecrRefCount(textPtr->appliedSelBorderWidthPtr);
+    textPtr->appliedSelBorderWidthPtr = textPtr->selBorderWidthPtr;
+    if (textPtr->appliedSelBorderWidthPtr) Tcl_IncrRefCount(textPtr->appliedSelBorderWidthPtr);
+    if (textPtr->exportSelection && !textPtr->appliedExportSelection && !creating) {
+        ZuTextClaimSelection(textPtr);
+    }
+    textPtr->appliedExportSelection = textPtr->exportSelection;
     if (textPtr->flags & GOT_FOCUS) RestartBlink(textPtr);
     textPtr->width = std::max(1, textPtr->width);
     textPtr->height = std::max(1, textPtr->height);
-    TextWorldChangedMask(textPtr, mask);
+    TextWorldChangedMask(textPtr, mask & ~ZU_WIDGET_CREATING);
     return TCL_OK;
 }
 
-void ZuTextDecrRefCount(ZuText *textPtr) {
-    if (--textPtr->refCount == 0) ZuFree(textPtr);
-}
+const ZuWidgetClass textClass = {
+    .className = "Text",
+    .recordSize = sizeof(ZuText),
+    .optionSpecs = optionSpecs,
+    .eventMask = 0,
+    .commands = textCommands,
+    .highlightOffset = 0,
+    .preCreateProc = TextPreCreate,
+    .applyProc = TextApply,
+    .displayProc = TextDisplay,
+    .worldChangedProc = TextWorldChangedProc,
+    .resizedProc = nullptr,
+    .eventProc = TextEventProc,
+    .releaseProc = TextRelease,
+    .freeProc = nullptr,
+};
+
+}  // namespace
 
 int Zu_TextObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return CreateWidget(nullptr, nullptr, interp, objc, objv);
+    return ZuWidgetCreate(&textClass, interp, objc, objv);
 }

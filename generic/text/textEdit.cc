@@ -14,7 +14,7 @@ class PeerSnapshot {
  public:
     explicit PeerSnapshot(ZuSharedText *sharedTextPtr) {
         for (ZuText *peer = sharedTextPtr->peers; peer; peer = peer->next) {
-            peer->refCount++;
+            ZuTextPreserve(peer);
             peers_.push_back(peer);
         }
     }

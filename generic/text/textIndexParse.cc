@@ -43,7 +43,7 @@ void FreeTextIndexInternalRep(Tcl_Obj *objPtr) {
 void DupTextIndexInternalRep(Tcl_Obj *srcPtr, Tcl_Obj *copyPtr) {
     ZuTextIndex *dupIndexPtr = ZuAlloc<ZuTextIndex>();
     *dupIndexPtr = *IndexRep(srcPtr);
-    if (dupIndexPtr->textPtr) dupIndexPtr->textPtr->refCount++;
+    if (dupIndexPtr->textPtr) ZuTextPreserve(dupIndexPtr->textPtr);
     IndexRep(copyPtr) = dupIndexPtr;
     SetEpoch(copyPtr, GetEpoch(srcPtr));
     copyPtr->typePtr = &zuTextIndexType;
@@ -597,7 +597,7 @@ const ZuTextIndex *ZuTextGetIndexFromObj(Tcl_Interp *interp, ZuText *textPtr, Tc
     *indexPtr = index;
     if (cache) {
         indexPtr->textPtr = textPtr;
-        textPtr->refCount++;
+        ZuTextPreserve(textPtr);
         SetEpoch(objPtr, textPtr->sharedTextPtr->stateEpoch);
     } else {
         indexPtr->textPtr = nullptr;
@@ -631,7 +631,7 @@ Tcl_Obj *ZuTextNewIndexObj(ZuText *textPtr, const ZuTextIndex *indexPtr) {
     ZuTextIndex *copyPtr = ZuAlloc<ZuTextIndex>();
     *copyPtr = *indexPtr;
     copyPtr->textPtr = textPtr;
-    textPtr->refCount++;
+    ZuTextPreserve(textPtr);
     IndexRep(objPtr) = copyPtr;
     SetEpoch(objPtr, textPtr->sharedTextPtr->stateEpoch);
     objPtr->typePtr = &zuTextIndexType;

@@ -24,7 +24,7 @@ struct SearchSpec {
     bool searchElide = false;
     bool anyElide = false;  // some tag elides anything at all
     Tcl_Obj *varName = nullptr;
-    bool failed = false;  // a regular expression failed while matching
+    bool failed = false;               // a regular expression failed while matching
     std::vector<Tcl_UniChar> pattern;  // exact searches
     int patternLines = 0;              // newlines an exact match spans
     Tcl_RegExp regexp = nullptr;
@@ -44,7 +44,7 @@ bool operator<=(const Pos &a, const Pos &b) { return !(b < a); }
 // The searchable characters of some lines, each with its position.
 struct Chunk {
     std::vector<Tcl_UniChar> chars;
-    std::vector<Pos> pos;  // pos[i] of chars[i]; one more: the end
+    std::vector<Pos> pos;    // pos[i] of chars[i]; one more: the end
     int firstLineChars = 0;  // characters that belong to the first line
 };
 
@@ -60,8 +60,8 @@ void AppendLine(SearchSpec *s, int lineNo, Chunk *c) {
         elided = ZuTextIsElided(s->textPtr, &index, &info);
     }
     int byte = 0;
-    for (ZuTextSegment *segPtr = linePtr->segPtr; segPtr; byte += segPtr->size,
-                       segPtr = segPtr->nextPtr) {
+    for (ZuTextSegment *segPtr = linePtr->segPtr; segPtr;
+         byte += segPtr->size, segPtr = segPtr->nextPtr) {
         if (segPtr->typePtr == &zuTextToggleOnType || segPtr->typePtr == &zuTextToggleOffType) {
             // Those at the very start are in the state computed there.
             if (track && byte > 0) {
@@ -103,7 +103,8 @@ void MatchesInLine(SearchSpec *s, int lineNo, int fromByte, bool firstOnly,
     while (from < c.firstLineChars && c.pos[from].byte < fromByte) from++;
 
     if (s->exact) {
-        while (joined < lineNo + s->patternLines && joined < s->lastLine) AppendLine(s, ++joined, &c);
+        while (joined < lineNo + s->patternLines && joined < s->lastLine)
+            AppendLine(s, ++joined, &c);
         size_t m = s->pattern.size();
         for (int i = from; i < c.firstLineChars; i++) {
             if (i + m > c.chars.size()) break;
@@ -243,11 +244,20 @@ void Search(SearchSpec *s, Pos start, const Pos *stopPtr, std::vector<Match> *re
 
 int ZuTextSearchCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const switchStrings[] = {
-        "--",     "-all",        "-backwards", "-count",  "-elide",        "-exact", "-forwards",
-        "-nocase", "-nolinestop", "-overlap",  "-regexp", "-strictlimits", nullptr};
+        "--",      "-all",        "-backwards", "-count",  "-elide",        "-exact", "-forwards",
+        "-nocase", "-nolinestop", "-overlap",   "-regexp", "-strictlimits", nullptr};
     enum {
-        SEARCH_END, SEARCH_ALL, SEARCH_BACK, SEARCH_COUNT, SEARCH_ELIDE, SEARCH_EXACT,
-        SEARCH_FWD, SEARCH_NOCASE, SEARCH_NOLINESTOP, SEARCH_OVERLAP, SEARCH_REGEXP,
+        SEARCH_END,
+        SEARCH_ALL,
+        SEARCH_BACK,
+        SEARCH_COUNT,
+        SEARCH_ELIDE,
+        SEARCH_EXACT,
+        SEARCH_FWD,
+        SEARCH_NOCASE,
+        SEARCH_NOLINESTOP,
+        SEARCH_OVERLAP,
+        SEARCH_REGEXP,
         SEARCH_STRICTLIMITS
     };
     SearchSpec s;
@@ -378,7 +388,8 @@ int ZuTextSearchCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
     Tcl_Obj *countObj = Tcl_NewObj();
     for (const Match &m : results) {
         Tcl_ListObjAppendElement(nullptr, resultObj, IndexObj(&s, m.start));
-        Tcl_ListObjAppendElement(nullptr, countObj, Tcl_NewIntObj(CountBetween(&s, m.start, m.end)));
+        Tcl_ListObjAppendElement(nullptr, countObj,
+                                 Tcl_NewIntObj(CountBetween(&s, m.start, m.end)));
     }
     if (s.varName) {
         Tcl_Obj *valueObj = countObj;

@@ -114,7 +114,7 @@ void ZuTextSelectionChanged(ZuText *textPtr, int add) {
 void ZuTextLostSelection(ClientData clientData) {
     auto *textPtr = static_cast<ZuText *>(clientData);
     if (textPtr->flags & DESTROYED) return;
-    textPtr->refCount++;
+    ZuTextPreserve(textPtr);
     if (ZupAlwaysShowSelection(textPtr->core.zuwin) && textPtr->exportSelection &&
         textPtr->selTagPtr) {
         ZuTextBTree tree = textPtr->sharedTextPtr->tree;

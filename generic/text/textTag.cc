@@ -226,7 +226,7 @@ ZuTextTag *ZuTextCreateTag(ZuText *textPtr, const char *tagName, int *newTag) {
     } else {
         tagPtr->name = "sel";
         tagPtr->textPtr = textPtr;
-        textPtr->refCount++;
+        ZuTextPreserve(textPtr);
         textPtr->selTagPtr = tagPtr;
     }
     return tagPtr;

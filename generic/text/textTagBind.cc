@@ -31,7 +31,7 @@ bool CanDispatch(ZuText *textPtr) {
 
 void ZuTextBindProc(ClientData clientData, XEvent *eventPtr) {
     auto *textPtr = static_cast<ZuText *>(clientData);
-    textPtr->refCount++;
+    ZuTextPreserve(textPtr);
     bool repick = false;
     switch (eventPtr->type) {
     case ButtonPress: textPtr->flags |= BUTTON_DOWN; break;

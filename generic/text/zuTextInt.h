@@ -381,6 +381,12 @@ struct ZuText {
     // The selection options as given, to hand on to the "sel" tag.
     Tcl_Obj *selBorderObj;
     Tcl_Obj *selFgColorObj;
+    // What the last configure applied, to tell what changed.
+    int appliedExportSelection;
+    Tcl_Obj *appliedSelBorderWidthPtr;
+    // Undo options given when a peer was created (bits 1, 2, 4: -undo,
+    // -maxundo, -autoseparators); the others come from the content.
+    int undoOptionsGiven;
 };
 
 // ------------------------------------------------------------------
@@ -520,9 +526,10 @@ void ZuTextSelectionChanged(ZuText *textPtr, int add);
 // follow it.
 void ZuTextSelTagConfigured(ZuText *textPtr);
 ZuTextTabArray *ZuTextGetTabs(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *stringPtr);
-// Drops one reference on a peer record, freeing it at 0.
-void ZuTextDecrRefCount(ZuText *textPtr);
-int ZuTextConfigure(Tcl_Interp *interp, ZuText *textPtr, int objc, Tcl_Obj *const objv[]);
+// Holds a peer record (index values, events that may destroy the widget)
+// and lets it go: the widget base frees it once destroyed and let go by all.
+inline void ZuTextPreserve(ZuText *textPtr) { Tcl_Preserve(textPtr); }
+inline void ZuTextDecrRefCount(ZuText *textPtr) { Tcl_Release(textPtr); }
 int Zu_TextObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
 // Subcommands (textCmd.cc, textEdit.cc, textDump.cc, textSearch.cc): objv[0]
