@@ -4,16 +4,6 @@
 
 #include "text/zuTextInt.h"
 
-// The selection module, until it is part of every build.
-typedef int(Zu_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
-typedef void(Zu_LostSelProc)(ClientData clientData);
-extern "C" {
-ZU_LATER void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
-                                  Zu_SelectionProc *proc, ClientData clientData, Atom format);
-ZU_LATER void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc *proc,
-                              ClientData clientData);
-}
-
 namespace {
 
 bool HasSelection(ZuText *textPtr) {
@@ -99,9 +89,7 @@ void ZuTextClaimSelection(ZuText *textPtr) {
     if (!textPtr->exportSelection || (textPtr->flags & GOT_SELECTION) || !HasSelection(textPtr)) {
         return;
     }
-    if (ZuHave(Zu_OwnSelection)) {
-        Zu_OwnSelection(textPtr->core.zuwin, XA_PRIMARY, ZuTextLostSelection, textPtr);
-    }
+    Zu_OwnSelection(textPtr->core.zuwin, XA_PRIMARY, ZuTextLostSelection, textPtr);
     textPtr->flags |= GOT_SELECTION;
 }
 
@@ -133,7 +121,6 @@ void ZuTextSelTagConfigured(ZuText *textPtr) {
     // The widget's selection options follow the tag where they can take its
     // values (an empty -background leaves -selectbackground as it is).
     ZuTextTag *selPtr = textPtr->selTagPtr;
-    Tcl_Interp *interp = textPtr->core.interp;
     struct {
         const char *tagOption, *widgetOption;
     } pairs[] = {{"-background", "-selectbackground"},
@@ -149,12 +136,9 @@ void ZuTextSelTagConfigured(ZuText *textPtr) {
         Tcl_Obj *words[2] = {Tcl_NewStringObj(p.widgetOption, -1), valueObj};
         Tcl_IncrRefCount(words[0]);
         Tcl_IncrRefCount(words[1]);
-        Tcl_Obj *state = nullptr;
-        (void)state;
         Zu_SetOptions(nullptr, textPtr, textPtr->core.optionTable, 2, words, textPtr->core.zuwin,
                       nullptr, nullptr);
         Tcl_DecrRefCount(words[0]);
         Tcl_DecrRefCount(words[1]);
     }
-    (void)interp;
 }
