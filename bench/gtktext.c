@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
         if (toggles != 2 * ranges) printf("# toggles %d\n", toggles);
         g_object_unref(b);
     }
-    int longs[] = {20000, 100000, 200000};
+    int longs[] = {10000, 20000, 40000};
     for (int k = 0; k < 3; k++) {
         int n = longs[k];
         GtkTextBuffer *b = gtk_text_buffer_new(NULL);
@@ -143,10 +143,14 @@ int main(int argc, char **argv) {
         gtk_text_buffer_insert(b, &end, s, n);
         free(s);
         GtkTextTag *tag = gtk_text_buffer_create_tag(b, "t", NULL);
+        /* Tagging every other character of one line costs each tool time
+         * in proportion to the line's segments, so the lines stay short
+         * enough for the set-up; only the final tagging is timed. */
         for (int i = 0; i < n; i += 2) {
             GtkTextIter a, e;
             gtk_text_buffer_get_iter_at_offset(b, &a, i);
-            gtk_text_buffer_get_iter_at_offset(b, &e, i + 1);
+            e = a;
+            gtk_text_iter_forward_char(&e);
             gtk_text_buffer_apply_tag(b, tag, &a, &e);
         }
         GtkTextIter a, e;

@@ -175,7 +175,7 @@ int main(int argc, char **argv) {
     }
 
     // One long line with every other character tagged, then all of it.
-    for (int n : {20000, 100000, 200000}) {
+    for (int n : {10000, 20000, 40000}) {
         Content c;
         std::string s(static_cast<size_t>(n), 'x');
         ZuTextIndex end = c.End();

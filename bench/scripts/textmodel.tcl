@@ -39,7 +39,7 @@ puts "tag-add-ns-per-range $n [ns {for {set l 1} {$l <= $n} {incr l 10} {.t tag 
 puts "tag-ranges-ns-per-range $n [ns {.t tag ranges t} $ranges]"
 puts "tag-remove-ns-per-range $n [ns {.t tag remove t 1.0 end} $ranges]"
 destroy .t
-foreach n {20000 100000 200000} {
+foreach n {10000 20000 40000} {
     text .t
     .t insert end [string repeat x $n]
     for {set i 0} {$i < $n} {incr i 2} {.t tag add t 1.$i}
