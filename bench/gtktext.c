@@ -48,6 +48,8 @@ static GtkTextBuffer *loaded(int n) {
 int main(int argc, char **argv) {
     if (!gtk_init_check(&argc, &argv)) return 1;
     srand(7);
+    /* Memory is measured in a process of its own. */
+    if (argc > 1 && strcmp(argv[1], "memory") == 0) goto memory;
     int sizes[] = {10000, 100000, 1000000};
     for (int k = 0; k < 3; k++) {
         int n = sizes[k];
@@ -180,7 +182,8 @@ int main(int argc, char **argv) {
         if (hits != n) printf("# hits %d\n", hits);
         g_object_unref(b);
     }
-    {
+    return 0;
+memory: {
         long before = rss();
         size_t len;
         GtkTextBuffer *b = gtk_text_buffer_new(NULL);

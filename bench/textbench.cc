@@ -93,6 +93,10 @@ int main(int argc, char **argv) {
     Tcl_Interp *interp = Tcl_CreateInterp();
     if (Tcl_InitStubs(interp, "8.6", 0) == nullptr) return 1;
     std::mt19937 rng(7);
+    // Memory is measured in a process of its own, before any other work
+    // leaves freed blocks for the content to reuse.
+    bool memoryOnly = argc > 1 && strcmp(argv[1], "memory") == 0;
+    if (memoryOnly) goto memory;
 
     for (int n : {10000, 100000, 1000000}) {
         // Insert as one string.
@@ -192,6 +196,10 @@ int main(int argc, char **argv) {
         Report("tag-long-line-ns-per-char", n, (Now() - t0) * 1e9 / n);
     }
 
+    Tcl_DeleteInterp(interp);
+    return 0;
+
+memory:
     // Memory per character with a million lines.
     {
         long before = RssBytes();

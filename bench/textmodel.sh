@@ -24,7 +24,9 @@ gcc -O2 -o "$work/gtktext" "$here/gtktext.c" $(pkg-config --cflags --libs gtk+-3
 [ -x "$build/bench/textbench" ] || { echo "textmodel: build bench/textbench first" >&2; exit 1; }
 
 "$work/gtktext" 2>/dev/null | grep -v '^#' >"$work/gtk" || exit 1
+"$work/gtktext" memory 2>/dev/null | grep -v '^#' >>"$work/gtk" || exit 1
 "$build/bench/textbench" | grep -v '^#' >"$work/zuc" || exit 1
+"$build/bench/textbench" memory | grep -v '^#' >>"$work/zuc" || exit 1
 (cd "$build" && ./drev "$here/scripts/textmodel.tcl") | grep -v '^#' >"$work/zus" || exit 1
 
 echo "text content against GtkTextBuffer (ratio = zu / gtk; below 1 is faster)"

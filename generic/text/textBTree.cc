@@ -61,8 +61,7 @@ namespace {
 // NewCharSegment --
 //   A character segment holding exactly the n bytes at chars.
 ZuTextSegment *NewCharSegment(const char *chars, int n) {
-    auto *segPtr = static_cast<ZuTextSegment *>(static_cast<void *>(
-        Tcl_Alloc(static_cast<unsigned>(ZuSegSize(static_cast<size_t>(n) + 1)))));
+    ZuTextSegment *segPtr = ZuTextCharSegAlloc(static_cast<size_t>(n) + 1);
     segPtr->typePtr = &zuTextCharType;
     segPtr->nextPtr = nullptr;
     segPtr->size = n;
@@ -71,17 +70,26 @@ ZuTextSegment *NewCharSegment(const char *chars, int n) {
     return segPtr;
 }
 
+// A line's height and epoch array for n references (grown or shrunk).
+int *PixelArray(int *pixels, int n) {
+    auto *p = static_cast<int *>(realloc(pixels, sizeof(int) * 2 * static_cast<size_t>(n)));
+    if (p == nullptr) Tcl_Panic("unable to alloc line heights");
+    return p;
+}
+
 ZuTextLine *NewLine(Node *parentPtr, int pixelReferences) {
-    auto *linePtr = ZuAlloc<ZuTextLine>();
+    auto *linePtr = static_cast<ZuTextLine *>(malloc(sizeof(ZuTextLine)));
+    if (linePtr == nullptr) Tcl_Panic("unable to alloc a text line");
     linePtr->parentPtr = parentPtr;
     linePtr->nextPtr = nullptr;
     linePtr->segPtr = nullptr;
-    linePtr->pixels = pixelReferences > 0 ? ZuAlloc<int>(2 * pixelReferences) : nullptr;
+    linePtr->pixels = pixelReferences > 0 ? PixelArray(nullptr, pixelReferences) : nullptr;
     return linePtr;
 }
 
 Node *NewNode(int level, int pixelReferences) {
-    auto *nodePtr = ZuAlloc<Node>();
+    auto *nodePtr = static_cast<Node *>(malloc(sizeof(Node)));
+    if (nodePtr == nullptr) Tcl_Panic("unable to alloc a text node");
     nodePtr->parentPtr = nullptr;
     nodePtr->nextPtr = nullptr;
     nodePtr->summaryPtr = nullptr;
@@ -100,12 +108,12 @@ Node *NewNode(int level, int pixelReferences) {
 void FreeNode(Node *nodePtr) {
     DeleteSummaries(nodePtr->summaryPtr);
     if (nodePtr->numPixels) ZuFree(nodePtr->numPixels);
-    ZuFree(nodePtr);
+    free(nodePtr);
 }
 
 void FreeLine(ZuTextLine *linePtr) {
-    if (linePtr->pixels) ZuFree(linePtr->pixels);
-    ZuFree(linePtr);
+    free(linePtr->pixels);
+    free(linePtr);
 }
 
 // The tree record is reached from a peer through its shared text.
@@ -196,9 +204,7 @@ int AdjustPixelClient(BTree *treePtr, int defaultHeight, Node *nodePtr, ZuTextLi
             if (linePtr == startLine) *countingPtr = true;
             if (linePtr == endLine) *countingPtr = false;
             if (newPixelReferences != treePtr->pixelReferences) {
-                linePtr->pixels = reinterpret_cast<int *>(
-                    Tcl_Realloc(reinterpret_cast<char *>(linePtr->pixels),
-                                static_cast<unsigned>(sizeof(int) * 2 * newPixelReferences)));
+                linePtr->pixels = PixelArray(linePtr->pixels, newPixelReferences);
             }
             if (*countingPtr) {
                 linePtr->pixels[2 * useReference] = defaultHeight;
@@ -264,12 +270,10 @@ void RemovePixelClient(BTree *treePtr, Node *nodePtr, int overwriteWithLast) {
             linePtr->pixels[2 * overwriteWithLast + 1] = linePtr->pixels[2 * last + 1];
         }
         if (last == 0) {
-            ZuFree(linePtr->pixels);
+            free(linePtr->pixels);
             linePtr->pixels = nullptr;
         } else {
-            linePtr->pixels =
-                reinterpret_cast<int *>(Tcl_Realloc(reinterpret_cast<char *>(linePtr->pixels),
-                                                    static_cast<unsigned>(sizeof(int) * 2 * last)));
+            linePtr->pixels = PixelArray(linePtr->pixels, last);
         }
     }
 }
@@ -1077,7 +1081,7 @@ ZuTextSegment *CharSplitProc(ZuTextSegment *segPtr, int index) {
     ZuTextSegment *secondPtr = NewCharSegment(ZuSegChars(segPtr) + index, segPtr->size - index);
     firstPtr->nextPtr = secondPtr;
     secondPtr->nextPtr = segPtr->nextPtr;
-    ZuFree(segPtr);
+    ZuTextSegFree(segPtr);
     return firstPtr;
 }
 
@@ -1092,8 +1096,7 @@ ZuTextSegment *CharCleanupProc(ZuTextSegment *segPtr, ZuTextLine *linePtr) {
     for (; endPtr && endPtr->typePtr == &zuTextCharType; endPtr = endPtr->nextPtr) {
         total += static_cast<size_t>(endPtr->size);
     }
-    auto *newPtr = static_cast<ZuTextSegment *>(
-        static_cast<void *>(Tcl_Alloc(static_cast<unsigned>(ZuSegSize(total + 1)))));
+    ZuTextSegment *newPtr = ZuTextCharSegAlloc(total + 1);
     newPtr->typePtr = &zuTextCharType;
     newPtr->size = static_cast<int>(total);
     newPtr->nextPtr = endPtr;
@@ -1102,7 +1105,7 @@ ZuTextSegment *CharCleanupProc(ZuTextSegment *segPtr, ZuTextLine *linePtr) {
         memcpy(p, ZuSegChars(s), static_cast<size_t>(s->size));
         p += s->size;
         ZuTextSegment *n = s->nextPtr;
-        ZuFree(s);
+        ZuTextSegFree(s);
         s = n;
     }
     *p = 0;
@@ -1110,7 +1113,7 @@ ZuTextSegment *CharCleanupProc(ZuTextSegment *segPtr, ZuTextLine *linePtr) {
 }
 
 int CharDeleteProc(ZuTextSegment *segPtr, ZuTextLine *linePtr, int treeGone) {
-    ZuFree(segPtr);
+    ZuTextSegFree(segPtr);
     return 0;
 }
 

@@ -33,8 +33,7 @@ const Zu_SegType zuTextToggleOffType = {
 namespace {
 
 ZuTextSegment *NewToggle(const Zu_SegType *typePtr, ZuTextTag *tagPtr) {
-    auto *segPtr = static_cast<ZuTextSegment *>(
-        static_cast<void *>(Tcl_Alloc(static_cast<unsigned>(ZuSegSize(sizeof(ZuTextToggle))))));
+    ZuTextSegment *segPtr = ZuTextSegAlloc(ZuSegBodyMax);
     segPtr->typePtr = typePtr;
     segPtr->nextPtr = nullptr;
     segPtr->size = 0;
@@ -224,7 +223,7 @@ namespace {
 
 int ToggleDeleteProc(ZuTextSegment *segPtr, ZuTextLine *linePtr, int treeGone) {
     if (treeGone) {
-        ZuFree(segPtr);
+        ZuTextSegFree(segPtr);
         return 0;
     }
     // Toggles gather at the deletion point, where the line's cleanup counts
@@ -251,9 +250,9 @@ ZuTextSegment *ToggleCleanupProc(ZuTextSegment *segPtr, ZuTextLine *linePtr) {
             int counts = segPtr->body.toggle.inNodeCounts + seg2Ptr->body.toggle.inNodeCounts;
             if (counts != 0) ChangeNodeToggleCount(linePtr->parentPtr, tagPtr, -counts);
             prevPtr->nextPtr = seg2Ptr->nextPtr;
-            ZuFree(seg2Ptr);
+            ZuTextSegFree(seg2Ptr);
             ZuTextSegment *nextPtr = segPtr->nextPtr;
-            ZuFree(segPtr);
+            ZuTextSegFree(segPtr);
             return nextPtr;
         }
     }
@@ -328,7 +327,7 @@ int ZuBTreeTag(ZuTextIndex *index1Ptr, ZuTextIndex *index2Ptr, ZuTextTag *tagPtr
         if (segPtr->body.toggle.inNodeCounts) {
             ChangeNodeToggleCount(linePtr->parentPtr, tagPtr, -1);
         }
-        ZuFree(segPtr);
+        ZuTextSegFree(segPtr);
         oldState ^= 1;
         if (tagPtr->tagRootPtr != rootPtr) {
             ZuBTreeStartSearch(index1Ptr, index2Ptr, tagPtr, &search);

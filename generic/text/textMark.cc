@@ -56,8 +56,7 @@ void MarkCheckProc(ZuTextSegment *segPtr, ZuTextLine *linePtr) {
 }
 
 ZuTextSegment *NewMark(ZuText *textPtr, Tcl_HashEntry *hPtr) {
-    auto *markPtr = static_cast<ZuTextSegment *>(
-        static_cast<void *>(Tcl_Alloc(static_cast<unsigned>(ZuSegSize(sizeof(ZuTextMark))))));
+    ZuTextSegment *markPtr = ZuTextSegAlloc(ZuSegBodyMax);
     markPtr->typePtr = &zuTextRightMarkType;
     markPtr->nextPtr = nullptr;
     markPtr->size = 0;
@@ -85,7 +84,7 @@ ZuTextIndex OneIndexOn(ZuText *textPtr, const ZuTextIndex *indexPtr) {
 
 }  // namespace
 
-void ZuTextFreeMark(ZuTextSegment *markPtr) { ZuFree(markPtr); }
+void ZuTextFreeMark(ZuTextSegment *markPtr) { ZuTextSegFree(markPtr); }
 
 const char *ZuTextMarkName(const ZuText *textPtr, const ZuTextSegment *markPtr) {
     if (markPtr == textPtr->insertMarkPtr) return "insert";

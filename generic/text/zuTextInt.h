@@ -138,13 +138,38 @@ struct ZuTextSegment {
     } body;
 };
 
-// The characters of a character segment (allocated past the union's room).
-inline char *ZuSegChars(ZuTextSegment *segPtr) { return reinterpret_cast<char *>(&segPtr->body); }
+// The characters of a character segment follow its size field directly
+// (not the union, which pointers align further), to the exact length.
+constexpr size_t ZuSegCharsOffset = offsetof(ZuTextSegment, size) + sizeof(int);
+inline char *ZuSegChars(ZuTextSegment *segPtr) {
+    return reinterpret_cast<char *>(segPtr) + ZuSegCharsOffset;
+}
 inline const char *ZuSegChars(const ZuTextSegment *segPtr) {
-    return reinterpret_cast<const char *>(&segPtr->body);
+    return reinterpret_cast<const char *>(segPtr) + ZuSegCharsOffset;
 }
 // Bytes of a segment record with a body of n bytes.
 inline size_t ZuSegSize(size_t n) { return offsetof(ZuTextSegment, body) + n; }
+
+// Segments and lines come from the C allocator: a text holds millions of
+// them, each a few dozen bytes, which Tcl's allocator would round up to a
+// power of two after its own header (about half again the memory). Every
+// segment type allocates and frees its segments with these two.
+inline ZuTextSegment *ZuTextSegAlloc(size_t bodyBytes) {
+    void *p = malloc(ZuSegSize(bodyBytes));
+    if (p == nullptr)
+        Tcl_Panic("unable to alloc %u bytes", static_cast<unsigned>(ZuSegSize(bodyBytes)));
+    return static_cast<ZuTextSegment *>(p);
+}
+inline void ZuTextSegFree(ZuTextSegment *segPtr) { free(segPtr); }
+// A character segment with room for n bytes (the zero included).
+inline ZuTextSegment *ZuTextCharSegAlloc(size_t n) {
+    void *p = malloc(ZuSegCharsOffset + n);
+    if (p == nullptr) Tcl_Panic("unable to alloc %u bytes", static_cast<unsigned>(n));
+    return static_cast<ZuTextSegment *>(p);
+}
+// The body room of a whole segment record: what segments other than
+// characters are allocated with.
+constexpr size_t ZuSegBodyMax = sizeof(ZuTextSegment) - offsetof(ZuTextSegment, body);
 
 struct ZuTextLine {
     ZuTextNode *parentPtr;

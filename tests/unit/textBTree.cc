@@ -55,7 +55,7 @@ class TextBTreeTest : public ::testing::Test {
     void TearDown() override {
         zuBTreeDebug = 0;
         ZuBTreeDestroy(tree_);
-        for (auto &m : model_.marks) ZuFree(m.first);
+        for (auto &m : model_.marks) ZuTextSegFree(m.first);
         for (ZuTextTag *tagPtr : tags_) delete tagPtr;
         for (ZuText *peer : peers_) ZuFree(peer);
         tags_.clear();
@@ -185,9 +185,8 @@ class TextBTreeTest : public ::testing::Test {
     }
 
     ZuTextSegment *NewMark(bool left) {
-        auto *markPtr = static_cast<ZuTextSegment *>(
-            static_cast<void *>(Tcl_Alloc(static_cast<unsigned>(ZuSegSize(sizeof(ZuTextMark))))));
-        memset(markPtr, 0, ZuSegSize(sizeof(ZuTextMark)));
+        ZuTextSegment *markPtr = ZuTextSegAlloc(ZuSegBodyMax);
+        memset(static_cast<void *>(markPtr), 0, sizeof(ZuTextSegment));
         markPtr->typePtr = left ? &zuTextLeftMarkType : &zuTextRightMarkType;
         return markPtr;
     }
@@ -394,7 +393,7 @@ class TextBTreeTest : public ::testing::Test {
         }
         // Marks never linked are not in the model; free them here.
         for (ZuTextSegment *markPtr : marks) {
-            if (!model_.marks.count(markPtr)) ZuFree(markPtr);
+            if (!model_.marks.count(markPtr)) ZuTextSegFree(markPtr);
         }
     }
 
