@@ -26,6 +26,8 @@ struct SearchSpec {
     Tcl_Obj *varName = nullptr;
     bool failed = false;               // a regular expression failed while matching
     std::vector<Tcl_UniChar> pattern;  // exact searches
+    std::string patternBytes;          // the same in UTF-8, for the byte search
+    bool byBytes = false;              // exact, one line, no folding or elision
     int patternLines = 0;              // newlines an exact match spans
     Tcl_RegExp regexp = nullptr;
     int firstLine = 0, lastLine = 0;  // the peer's lines, absolute
@@ -95,6 +97,44 @@ struct Match {
 //   `firstOnly` only the first is wanted.
 void MatchesInLine(SearchSpec *s, int lineNo, int fromByte, bool firstOnly,
                    std::vector<Match> *out) {
+    if (s->byBytes) {
+        // A line of characters (and marks or toggles) is searched as its
+        // bytes: a match of whole UTF-8 characters starts at a character.
+        ZuTextLine *linePtr = ZuBTreeFindLine(s->textPtr->sharedTextPtr->tree, nullptr, lineNo);
+        const char *bytes = nullptr;
+        std::string joined;
+        int length = 0;
+        bool plain = true;
+        for (ZuTextSegment *segPtr = linePtr->segPtr; segPtr; segPtr = segPtr->nextPtr) {
+            if (segPtr->size == 0) continue;
+            if (segPtr->typePtr != &zuTextCharType) {
+                plain = false;
+                break;
+            }
+            if (bytes == nullptr && joined.empty()) {
+                bytes = ZuSegChars(segPtr);
+                length = segPtr->size;
+            } else {
+                if (joined.empty()) joined.assign(bytes, static_cast<size_t>(length));
+                joined.append(ZuSegChars(segPtr), static_cast<size_t>(segPtr->size));
+                bytes = joined.data();
+                length = static_cast<int>(joined.size());
+            }
+        }
+        if (plain && bytes) {
+            std::string_view line(bytes, static_cast<size_t>(length));
+            size_t m = s->patternBytes.size();
+            for (size_t at = static_cast<size_t>(std::max(fromByte, 0));
+                 (at = line.find(s->patternBytes, at)) != std::string_view::npos;) {
+                int end = static_cast<int>(at + m);
+                Pos endPos = end >= length ? Pos{lineNo + 1, 0} : Pos{lineNo, end};
+                out->push_back({{lineNo, static_cast<int>(at)}, endPos});
+                if (firstOnly) return;
+                at += s->overlap ? 1 : m;
+            }
+            return;
+        }
+    }
     Chunk c;
     AppendLine(s, lineNo, &c);
     c.firstLineChars = static_cast<int>(c.chars.size());
@@ -369,6 +409,9 @@ int ZuTextSearchCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
         for (size_t j = 0; j + 1 < s.pattern.size(); j++) {
             if (s.pattern[j] == '\n') s.patternLines++;
         }
+        s.patternBytes.assign(pattern, static_cast<size_t>(length));
+        s.byBytes =
+            !s.noCase && s.patternLines == 0 && length > 0 && !(s.anyElide && !s.searchElide);
     } else {
         int flags = TCL_REG_ADVANCED | TCL_REG_CANMATCH | TCL_REG_NLANCH;
         if (!s.noLineStop) flags |= TCL_REG_NLSTOP;
