@@ -328,8 +328,7 @@ Zu_ItemType *ZuCanvFindItemType(const char *name) {
     return matches == 1 ? match : nullptr;
 }
 
-extern "C" int Zu_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                               Tcl_Obj *const objv[]) {
+int Zu_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "pathName ?-option value ...?");
         return TCL_ERROR;

@@ -111,61 +111,15 @@ int ZuLineToArea(double end1Ptr[], double end2Ptr[], double rectPtr[]) {
 int ZuThickPolyLineToArea(double *coordPtr, int numPoints, double width, int capStyle,
                           int joinStyle, double *rectPtr) {
     double radius = width / 2.0;
-    double poly[10];
     int inside = InRect(coordPtr, rectPtr) ? 1 : -1;
-    bool changedMiterToBevel = false;
-    double *p = coordPtr;
-    for (int count = numPoints; count >= 2; count--, p += 2) {
-        // The circle of a round cap (first point) or a round join.
-        if ((capStyle == CapRound && count == numPoints) ||
-            (joinStyle == JoinRound && count != numPoints)) {
-            poly[0] = p[0] - radius;
-            poly[1] = p[1] - radius;
-            poly[2] = p[0] + radius;
-            poly[3] = p[1] + radius;
-            if (ZuOvalToArea(poly, rectPtr) != inside) return 0;
-        }
-        // The polygon of this segment.
-        if (count == numPoints) {
-            ZuGetButtPoints(p + 2, p, width, capStyle == CapProjecting, poly, poly + 2);
-        } else if (joinStyle == JoinMiter && !changedMiterToBevel) {
-            poly[0] = poly[6];
-            poly[1] = poly[7];
-            poly[2] = poly[4];
-            poly[3] = poly[5];
-        } else {
-            ZuGetButtPoints(p + 2, p, width, 0, poly, poly + 2);
-            // The wedge that fills a bevelled joint: the end of the last
-            // polygon and the start of this one.
-            if (joinStyle == JoinBevel || changedMiterToBevel) {
-                poly[8] = poly[0];
-                poly[9] = poly[1];
-                if (ZuPolygonToArea(poly, 5, rectPtr) != inside) return 0;
-                changedMiterToBevel = false;
-            }
-        }
-        if (count == 2) {
-            ZuGetButtPoints(p, p + 2, width, capStyle == CapProjecting, poly + 4, poly + 6);
-        } else if (joinStyle == JoinMiter) {
-            if (ZuGetMiterPoints(p, p + 2, p + 4, width, poly + 4, poly + 6) == 0) {
-                changedMiterToBevel = true;
-                ZuGetButtPoints(p, p + 2, width, 0, poly + 4, poly + 6);
-            }
-        } else {
-            ZuGetButtPoints(p, p + 2, width, 0, poly + 4, poly + 6);
-        }
-        poly[8] = poly[0];
-        poly[9] = poly[1];
-        if (ZuPolygonToArea(poly, 5, rectPtr) != inside) return 0;
-    }
-    if (capStyle == CapRound) {
-        poly[0] = p[0] - radius;
-        poly[1] = p[1] - radius;
-        poly[2] = p[0] + radius;
-        poly[3] = p[1] + radius;
-        if (ZuOvalToArea(poly, rectPtr) != inside) return 0;
-    }
-    return inside;
+    bool same = ZuWalkThickLine(
+        coordPtr, numPoints, width, capStyle, joinStyle,
+        [&](const double *p) {
+            double oval[4] = {p[0] - radius, p[1] - radius, p[0] + radius, p[1] + radius};
+            return ZuOvalToArea(oval, rectPtr) == inside;
+        },
+        [&](double *poly) { return ZuPolygonToArea(poly, 5, rectPtr) == inside; });
+    return same ? inside : 0;
 }
 
 double ZuPolygonToPoint(double *polyPtr, int numPoints, double *pointPtr) {

@@ -321,6 +321,81 @@ int ZuMakeRawCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSte
 void ZuFillPolygon(Zu_Canvas canvas, double *coordPtr, int numPoints, Display *display,
                    Drawable drawable, GC gc, GC outlineGC);
 
+// ZuWalkThickLine --
+//   Walks the segments of a polyline of the given width as the hit tests
+//   see it: circle(point) at every round cap (first and last point) and
+//   round join, polygon(poly) with the five-point (closed) polygon of each
+//   segment and of each wedge filling a bevelled joint (also where a miter
+//   was too sharp). Stops and returns false as soon as a callback does.
+template <class Circle, class Polygon>
+bool ZuWalkThickLine(const double *coords, int numPoints, double width, int capStyle, int joinStyle,
+                     Circle circle, Polygon polygon) {
+    double poly[10];
+    bool changedMiterToBevel = false;
+    double *p = const_cast<double *>(coords);
+    int project = capStyle == CapProjecting;
+    for (int count = numPoints; count >= 2; count--, p += 2) {
+        if ((capStyle == CapRound && count == numPoints) ||
+            (joinStyle == JoinRound && count != numPoints)) {
+            if (!circle(p)) return false;
+        }
+        if (count == numPoints) {
+            ZuGetButtPoints(p + 2, p, width, project, poly, poly + 2);
+        } else if (joinStyle == JoinMiter && !changedMiterToBevel) {
+            poly[0] = poly[6];
+            poly[1] = poly[7];
+            poly[2] = poly[4];
+            poly[3] = poly[5];
+        } else {
+            ZuGetButtPoints(p + 2, p, width, 0, poly, poly + 2);
+            if (joinStyle == JoinBevel || changedMiterToBevel) {
+                poly[8] = poly[0];
+                poly[9] = poly[1];
+                if (!polygon(poly)) return false;
+                changedMiterToBevel = false;
+            }
+        }
+        if (count == 2) {
+            ZuGetButtPoints(p, p + 2, width, project, poly + 4, poly + 6);
+        } else if (joinStyle == JoinMiter) {
+            if (ZuGetMiterPoints(p, p + 2, p + 4, width, poly + 4, poly + 6) == 0) {
+                changedMiterToBevel = true;
+                ZuGetButtPoints(p, p + 2, width, 0, poly + 4, poly + 6);
+            }
+        } else {
+            ZuGetButtPoints(p, p + 2, width, 0, poly + 4, poly + 6);
+        }
+        poly[8] = poly[0];
+        poly[9] = poly[1];
+        if (!polygon(poly)) return false;
+    }
+    if (capStyle == CapRound && numPoints >= 2 && !circle(p)) return false;
+    return true;
+}
+
+// A curve's points from a smoothing method, in doubles: stack room for 200
+// points, more from the heap.
+class ZuSmoothedPoints {
+ public:
+    ZuSmoothedPoints(Zu_Canvas canvas, const Zu_SmoothMethod *smooth, double *coords, int numPoints,
+                     int numSteps) {
+        int bound = smooth->coordProc(canvas, nullptr, numPoints, numSteps, nullptr, nullptr);
+        if (bound > 200) {
+            heap_.resize(2 * static_cast<size_t>(bound));
+            points_ = heap_.data();
+        }
+        count_ = smooth->coordProc(canvas, coords, numPoints, numSteps, nullptr, points_);
+    }
+    double *points() { return points_; }
+    int count() const { return count_; }
+
+ private:
+    double stack_[400];
+    std::vector<double> heap_;
+    double *points_ = stack_;
+    int count_ = 0;
+};
+
 // Built-in item kinds ------------------------------------------------------
 
 // One row of an item kind's option table (items have no database names).
