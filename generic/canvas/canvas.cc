@@ -124,7 +124,6 @@ void DestroyCanvas(char *memPtr) {
         item = next;
     }
     c->firstItemPtr = c->lastItemPtr = nullptr;
-    Tcl_DeleteHashTable(&c->idTable);
     if (c->pixmapGC != nullptr) Zu_FreeGC(c->display, c->pixmapGC);
     for (TagSearchExpr *e = c->bindTagExprs; e != nullptr;) {
         TagSearchExpr *next = e->next;
@@ -354,7 +353,6 @@ int Zu_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
     c->nextId = 1;
     Screen *screen = Zu_Screen(zuwin);
     c->pixelsPerMM = static_cast<double>(WidthOfScreen(screen)) / WidthMMOfScreen(screen);
-    Tcl_InitHashTable(&c->idTable, TCL_ONE_WORD_KEYS);
     ZuCanvIndexCreate(c);
 
     c->widgetCmd =
@@ -423,10 +421,7 @@ int ZuCanvCreateItem(ZuCanvas *c, Zu_ItemType *typePtr, int objc, Tcl_Obj *const
         ZuCanvFreeItem(item);
         return TCL_ERROR;
     }
-    int isNew;
-    Tcl_HashEntry *h = Tcl_CreateHashEntry(
-        &c->idTable, reinterpret_cast<const char *>(static_cast<intptr_t>(item->id)), &isNew);
-    Tcl_SetHashValue(h, item);
+    ZuCanvIdSet(c, item->id, item);
     item->prevPtr = c->lastItemPtr;
     item->nextPtr = nullptr;
     if (c->lastItemPtr == nullptr) {
@@ -455,9 +450,7 @@ void ZuCanvDeleteItem(ZuCanvas *c, Zu_Item *item) {
     if (c->bindingTable != nullptr) Zu_DeleteAllBindings(c->bindingTable, item);
     item->typePtr->deleteProc(ZuCanvasHandle(c), item, c->display);
     if (item->tagPtr != item->staticTagSpace) ZuFree(item->tagPtr);
-    Tcl_HashEntry *h = Tcl_FindHashEntry(
-        &c->idTable, reinterpret_cast<const char *>(static_cast<intptr_t>(item->id)));
-    if (h != nullptr) Tcl_DeleteHashEntry(h);
+    ZuCanvIdSet(c, item->id, nullptr);
     ZuCanvIndexRemove(c, item);
     if (item->nextPtr != nullptr) item->nextPtr->prevPtr = item->prevPtr;
     if (item->prevPtr != nullptr) item->prevPtr->nextPtr = item->nextPtr;

@@ -11,6 +11,7 @@
 
 #include "zuInt.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 namespace {
@@ -29,16 +30,35 @@ struct ZuCanvasIndex {
     std::unordered_map<uint64_t, std::vector<Zu_Item *>> cells;
     std::vector<Zu_Item *> big;
     std::vector<Zu_Item *> flagged;
+    std::vector<Zu_Item *> byId;  // index: id
     unsigned stamp = 0;
     size_t numIndexed = 0;
 };
 
 namespace {
 
+// The cells an item's box touches, the box taken as closed on every side
+// (an empty box touches the cell of its corner).
+struct Cells {
+    int x1, y1, x2, y2;
+    long long Count() const {
+        return (static_cast<long long>(x2) - x1 + 1) * (static_cast<long long>(y2) - y1 + 1);
+    }
+};
+
+Cells CellRange(const Zu_Item *item) {
+    return {item->x1 >> cellShift, item->y1 >> cellShift, std::max(item->x1, item->x2) >> cellShift,
+            std::max(item->y1, item->y2) >> cellShift};
+}
+
+bool GoesBig(const Zu_Item *item, const Cells &r) {
+    return r.Count() > maxCellsPerItem || (item->typePtr->alwaysRedraw & ZU_ITEM_ALWAYS_REDRAW);
+}
+
 void RemoveFromCells(ZuCanvasIndex *ix, Zu_Item *item, ZuItemExtra *e) {
-    if (e->where == ZU_INDEX_CELLS) {
-        for (int cx = e->ix1; cx <= e->ix2; cx++) {
-            for (int cy = e->iy1; cy <= e->iy2; cy++) {
+    if (e->place == ZU_INDEX_CELLS) {
+        for (int cx = e->ix1; cx <= e->ix1 + e->dx; cx++) {
+            for (int cy = e->iy1; cy <= e->iy1 + e->dy; cy++) {
                 auto it = ix->cells.find(CellKey(cx, cy));
                 if (it == ix->cells.end()) continue;
                 std::vector<Zu_Item *> &v = it->second;
@@ -53,43 +73,31 @@ void RemoveFromCells(ZuCanvasIndex *ix, Zu_Item *item, ZuItemExtra *e) {
             }
         }
         ix->numIndexed--;
-    } else if (e->where == ZU_INDEX_BIG) {
+    } else if (e->place >= 0) {
         Zu_Item *last = ix->big.back();
-        ix->big[static_cast<size_t>(e->bigPos)] = last;
-        ZuExtraOf(last)->bigPos = e->bigPos;
+        ix->big[static_cast<size_t>(e->place)] = last;
+        ZuExtraOf(last)->place = e->place;
         ix->big.pop_back();
         ix->numIndexed--;
     }
-    e->where = ZU_INDEX_NONE;
-}
-
-// The cells an item's box touches, the box taken as closed on every side
-// (an empty box touches the cell of its corner).
-void CellRange(const Zu_Item *item, ZuItemExtra *e) {
-    e->ix1 = item->x1 >> cellShift;
-    e->iy1 = item->y1 >> cellShift;
-    e->ix2 = std::max(item->x1, item->x2) >> cellShift;
-    e->iy2 = std::max(item->y1, item->y2) >> cellShift;
-}
-
-bool GoesBig(const Zu_Item *item, const ZuItemExtra *e) {
-    long long n = (static_cast<long long>(e->ix2) - e->ix1 + 1) *
-                  (static_cast<long long>(e->iy2) - e->iy1 + 1);
-    return n > maxCellsPerItem || (item->typePtr->alwaysRedraw & ZU_ITEM_ALWAYS_REDRAW);
+    e->place = ZU_INDEX_NONE;
 }
 
 void AddToCells(ZuCanvasIndex *ix, Zu_Item *item, ZuItemExtra *e) {
-    CellRange(item, e);
+    Cells r = CellRange(item);
     ix->numIndexed++;
-    if (GoesBig(item, e)) {
-        e->where = ZU_INDEX_BIG;
-        e->bigPos = static_cast<int>(ix->big.size());
+    if (GoesBig(item, r)) {
+        e->place = static_cast<int>(ix->big.size());
         ix->big.push_back(item);
         return;
     }
-    e->where = ZU_INDEX_CELLS;
-    for (int cx = e->ix1; cx <= e->ix2; cx++) {
-        for (int cy = e->iy1; cy <= e->iy2; cy++) ix->cells[CellKey(cx, cy)].push_back(item);
+    e->place = ZU_INDEX_CELLS;
+    e->ix1 = r.x1;
+    e->iy1 = r.y1;
+    e->dx = static_cast<uint16_t>(r.x2 - r.x1);
+    e->dy = static_cast<uint16_t>(r.y2 - r.y1);
+    for (int cx = r.x1; cx <= r.x2; cx++) {
+        for (int cy = r.y1; cy <= r.y2; cy++) ix->cells[CellKey(cx, cy)].push_back(item);
     }
 }
 
@@ -121,15 +129,33 @@ void NumberChain(ZuCanvas *c, Zu_Item *first, int count) {
 }  // namespace
 
 Zu_Item *ZuCanvAllocItem(int itemSize) {
-    char *base =
-        Tcl_Alloc(static_cast<unsigned>(ZU_ITEM_EXTRA_SIZE + static_cast<size_t>(itemSize)));
-    memset(base, 0, ZU_ITEM_EXTRA_SIZE + static_cast<size_t>(itemSize));
+    // The system allocator: it rounds an item record to 16 bytes, where
+    // Tcl's rounds it up to the next power of two.
+    char *base = static_cast<char *>(calloc(1, ZU_ITEM_EXTRA_SIZE + static_cast<size_t>(itemSize)));
+    if (base == nullptr) Tcl_Panic("ZuCanvAllocItem: out of memory");
     auto *item = reinterpret_cast<Zu_Item *>(base + ZU_ITEM_EXTRA_SIZE);
     ZuExtraOf(item)->flaggedPos = -1;
+    ZuExtraOf(item)->place = ZU_INDEX_NONE;
     return item;
 }
 
-void ZuCanvFreeItem(Zu_Item *itemPtr) { Tcl_Free(reinterpret_cast<char *>(ZuExtraOf(itemPtr))); }
+void ZuCanvFreeItem(Zu_Item *itemPtr) { free(ZuExtraOf(itemPtr)); }
+
+void ZuCanvIdSet(ZuCanvas *canvasPtr, int id, Zu_Item *itemPtr) {
+    std::vector<Zu_Item *> &v = canvasPtr->index->byId;
+    if (id < 0) return;
+    if (static_cast<size_t>(id) >= v.size()) {
+        if (itemPtr == nullptr) return;
+        v.resize(std::max(static_cast<size_t>(id) + 1, v.size() * 3 / 2 + 16), nullptr);
+    }
+    v[static_cast<size_t>(id)] = itemPtr;
+}
+
+Zu_Item *ZuCanvIdFind(ZuCanvas *canvasPtr, int id) {
+    const std::vector<Zu_Item *> &v = canvasPtr->index->byId;
+    if (id < 0 || static_cast<size_t>(id) >= v.size()) return nullptr;
+    return v[static_cast<size_t>(id)];
+}
 
 void ZuCanvIndexCreate(ZuCanvas *canvasPtr) { canvasPtr->index = new ZuCanvasIndex(); }
 
@@ -155,16 +181,12 @@ void ZuCanvIndexRemove(ZuCanvas *canvasPtr, Zu_Item *itemPtr) {
 
 void ZuCanvasReindexItem(ZuCanvas *canvasPtr, Zu_Item *itemPtr) {
     ZuItemExtra *e = ZuExtraOf(itemPtr);
-    ZuItemExtra now = *e;
-    CellRange(itemPtr, &now);
-    if (e->where == ZU_INDEX_CELLS && now.ix1 == e->ix1 && now.iy1 == e->iy1 && now.ix2 == e->ix2 &&
-        now.iy2 == e->iy2) {
+    Cells r = CellRange(itemPtr);
+    if (e->place == ZU_INDEX_CELLS && r.x1 == e->ix1 && r.y1 == e->iy1 && r.x2 == e->ix1 + e->dx &&
+        r.y2 == e->iy1 + e->dy) {
         return;
     }
-    if (e->where == ZU_INDEX_BIG && GoesBig(itemPtr, &now)) {
-        CellRange(itemPtr, e);
-        return;
-    }
+    if (e->place >= 0 && GoesBig(itemPtr, r)) return;
     RemoveFromCells(canvasPtr->index, itemPtr, e);
     AddToCells(canvasPtr->index, itemPtr, e);
 }

@@ -398,12 +398,8 @@ Zu_Item *TagSearchFirst(TagSearch *searchPtr) {
             itemPtr = c->hotPtr;
             lastPtr = c->hotPrevPtr;
         } else if (searchPtr->id > 0) {
-            Tcl_HashEntry *h = Tcl_FindHashEntry(
-                &c->idTable, reinterpret_cast<const char *>(static_cast<intptr_t>(searchPtr->id)));
-            if (h != nullptr) {
-                itemPtr = static_cast<Zu_Item *>(Tcl_GetHashValue(h));
-                lastPtr = itemPtr->prevPtr;
-            }
+            itemPtr = ZuCanvIdFind(c, searchPtr->id);
+            if (itemPtr != nullptr) lastPtr = itemPtr->prevPtr;
         }
         c->hotPtr = itemPtr;
         c->hotPrevPtr = lastPtr;

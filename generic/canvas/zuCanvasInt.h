@@ -62,7 +62,6 @@ struct ZuCanvas {
     int flags;
     int nextId;
     void *psInfo;
-    Tcl_HashTable idTable;
     void *reserved1;
     Zu_State canvas_state;
     void *reserved2, *reserved3;
@@ -175,21 +174,25 @@ class TagSearchHolder {
 
 struct ZuItemExtra {
     uint64_t order;
+    int flaggedPos;   // index in the forced-redraw list, -1 when not there
+    int place;        // index in the big list, or ZU_INDEX_NONE / ZU_INDEX_CELLS
+    int ix1, iy1;     // first cell of the box as indexed
+    uint16_t dx, dy;  // further cells (an item in cells spans at most 64)
     unsigned stamp;
-    int flaggedPos;          // index in the forced-redraw list, -1 when not there
-    int ix1, iy1, ix2, iy2;  // box as indexed
-    int where;               // ZU_INDEX_*
-    int bigPos;              // index in the big list when where is ZU_INDEX_BIG
 };
 
-enum : int { ZU_INDEX_NONE = 0, ZU_INDEX_CELLS = 1, ZU_INDEX_BIG = 2 };
+enum : int { ZU_INDEX_NONE = -2, ZU_INDEX_CELLS = -1 };
 
 constexpr size_t ZU_ITEM_EXTRA_SIZE = (sizeof(ZuItemExtra) + 15) & ~size_t(15);
+static_assert(ZU_ITEM_EXTRA_SIZE == 32, "the hidden item prefix stays small");
 inline ZuItemExtra *ZuExtraOf(Zu_Item *item) {
     return reinterpret_cast<ZuItemExtra *>(reinterpret_cast<char *>(item) - ZU_ITEM_EXTRA_SIZE);
 }
 
 Zu_Item *ZuCanvAllocItem(int itemSize);
+// Items by id (ids only grow, so a dense table serves).
+void ZuCanvIdSet(ZuCanvas *canvasPtr, int id, Zu_Item *itemPtr);
+Zu_Item *ZuCanvIdFind(ZuCanvas *canvasPtr, int id);
 void ZuCanvFreeItem(Zu_Item *itemPtr);
 void ZuCanvIndexCreate(ZuCanvas *canvasPtr);
 void ZuCanvIndexDestroy(ZuCanvas *canvasPtr);

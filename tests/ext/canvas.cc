@@ -64,7 +64,9 @@ int XDrawCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
             int width;
             code = Tcl_GetIntFromObj(interp, v[1], &width);
             std::string cap = Tcl_GetString(v[2]), join = Tcl_GetString(v[3]);
-            int capStyle = cap == "round" ? CapRound : cap == "projecting" ? CapProjecting : CapButt;
+            int capStyle = cap == "round"        ? CapRound
+                           : cap == "projecting" ? CapProjecting
+                                                 : CapButt;
             int joinStyle = join == "miter" ? JoinMiter : join == "bevel" ? JoinBevel : JoinRound;
             int nd;
             Tcl_Obj **dv;
@@ -135,9 +137,8 @@ int DarkCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (Ints(interp, objv + 2, 4, a) != TCL_OK) return TCL_ERROR;
     Display *display = Zu_Display(zuwin);
     XSync(display, False);
-    XImage *image = XGetImage(display, Zu_WindowId(zuwin), a[0], a[1],
-                              static_cast<unsigned>(a[2]), static_cast<unsigned>(a[3]), AllPlanes,
-                              ZPixmap);
+    XImage *image = XGetImage(display, Zu_WindowId(zuwin), a[0], a[1], static_cast<unsigned>(a[2]),
+                              static_cast<unsigned>(a[3]), AllPlanes, ZPixmap);
     if (image == nullptr) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("couldn't read the window's pixels", -1));
         return TCL_ERROR;
