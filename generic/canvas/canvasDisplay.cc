@@ -139,8 +139,15 @@ void ZuCanvDisplay(ClientData clientData) {
             int screenY1 = std::max(c->redrawY1, ZuCanvAdd(c->yOrigin, c->inset));
             int screenX2 = std::min(c->redrawX2, ZuCanvAdd(c->xOrigin, w - c->inset));
             int screenY2 = std::min(c->redrawY2, ZuCanvAdd(c->yOrigin, h - c->inset));
-            if (screenX1 < screenX2 && screenY1 < screenY2) {
-                DrawDamage(c, screenX1, screenY1, screenX2, screenY2);
+            // A huge window is drawn in tiles: a pixmap must stay within
+            // what the server can allocate and X's 16-bit sizes.
+            constexpr int tile = 2048;
+            ZuErrorTrap trap(c->display);
+            for (int ty = screenY1; ty < screenY2; ty += tile) {
+                for (int tx = screenX1; tx < screenX2; tx += tile) {
+                    DrawDamage(c, tx, ty, std::min(tx + tile, screenX2),
+                               std::min(ty + tile, screenY2));
+                }
             }
         }
         if (c->flags & ZU_CANVAS_REDRAW_BORDERS) {
