@@ -816,6 +816,26 @@ ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
 
+/* Selections: a handler produces up to maxBytes bytes of the value from
+ * byte offset (fewer marks the end, -1 means no value); a receiver gets the
+ * retrieved value piece by piece, each NUL-terminated. */
+typedef int(Zu_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
+typedef void(Zu_LostSelProc)(ClientData clientData);
+typedef int(Zu_GetSelProc)(ClientData clientData, Tcl_Interp *interp, const char *portion);
+
+ZUAPI void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
+                               Zu_SelectionProc *proc, ClientData clientData, Atom format);
+ZUAPI void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target);
+ZUAPI void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc *proc,
+                           ClientData clientData);
+ZUAPI void Zu_ClearSelection(Zu_Window zuwin, Atom selection);
+ZUAPI int Zu_GetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom target,
+                          Zu_GetSelProc *proc, ClientData clientData);
+ZUAPI int Zu_ClipboardClear(Tcl_Interp *interp, Zu_Window zuwin);
+ZUAPI int Zu_ClipboardAppend(Tcl_Interp *interp, Zu_Window zuwin, Atom type, Atom format,
+                             const char *buffer);
+ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
+
 /* (end of window manager) */
 
 /* ------------------------------------------------------------------ */
@@ -1001,6 +1021,80 @@ ZUAPI int Zu_ResetOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline
 ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *method);
 
 /* (end of canvas) */
+
+/* ------------------------------------------------------------------ */
+/* The classic widget base.                                            */
+/* ------------------------------------------------------------------ */
+
+/* A classic widget's record starts with a ZuWidgetCore. Its class is one
+ * constant ZuWidgetClass: ZuWidgetCreate makes widgets from it, and the base
+ * runs the widget command (cget, configure and the class's subcommands),
+ * configure with rollback, the standard events, the idle redisplay and the
+ * destruction; the class supplies Apply, Display and what else it needs. */
+
+/* ZuWidgetCore.flags. */
+#define ZU_WIDGET_REDRAW_PENDING 0x1 /* the display procedure is scheduled */
+#define ZU_WIDGET_GOT_FOCUS 0x4      /* the window has the keyboard focus */
+#define ZU_WIDGET_DESTROYED 0x8      /* DestroyNotify seen; the record waits to be freed */
+#define ZU_WIDGET_BLANK 0x10         /* the window's background is all there is to draw */
+#define ZU_WIDGET_CMD_DELETED 0x20   /* the widget command is gone */
+
+/* The change mask of the first Apply of a new widget holds every bit,
+ * this one included; no option may set it. */
+#define ZU_WIDGET_CREATING 0x40000000
+
+typedef struct ZuWidgetClass ZuWidgetClass;
+typedef struct ZuWidgetCommand ZuWidgetCommand;
+typedef struct ZuWidgetCreation ZuWidgetCreation;
+
+typedef struct ZuWidgetCore {
+    Zu_Window zuwin;  /* NULL once the window is destroyed */
+    Display *display; /* kept to free resources after zuwin is gone */
+    Tcl_Interp *interp;
+    Tcl_Command widgetCmd;
+    Zu_OptionTable optionTable;
+    const ZuWidgetClass *classPtr;
+    const ZuWidgetCommand *commands; /* every subcommand, base's and class's */
+    unsigned int flags;              /* ZU_WIDGET_* */
+} ZuWidgetCore;
+
+/* A subcommand: objv[0] is the widget, objv[1] the subcommand's name. */
+typedef int(ZuWidgetCmdProc)(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+struct ZuWidgetCommand {
+    const char *name;
+    ZuWidgetCmdProc *proc;
+};
+
+/* What makes a widget class. Every procedure but applyProc may be NULL. */
+struct ZuWidgetClass {
+    const char *className;            /* the window class */
+    size_t recordSize;                /* the record, ZuWidgetCore first */
+    const Zu_OptionSpec *optionSpecs; /* the option template */
+    unsigned long eventMask;          /* beyond Expose, StructureNotify and FocusChange */
+    const ZuWidgetCommand *commands;  /* own subcommands, in order, ended by a NULL name */
+    int highlightOffset;              /* where the int focus-ring width is; 0: no ring */
+    /* Before the record has options: may make the window itself
+     * (ZuWidgetMakeWindow) and set its class. */
+    int (*preCreateProc)(void *recordPtr, ZuWidgetCreation *creationPtr);
+    /* Derives the record's state from its options; mask is the OR of the
+     * type masks of the options set. An error undoes the configure. */
+    int (*applyProc)(void *recordPtr, int mask);
+    void (*displayProc)(void *recordPtr);      /* idle redisplay, window mapped */
+    void (*worldChangedProc)(void *recordPtr); /* fonts or colours changed */
+    void (*resizedProc)(void *recordPtr);      /* ConfigureNotify */
+    /* Every event but DestroyNotify, before the standard handling; a
+     * non-zero result means the event needs nothing more. */
+    int (*eventProc)(void *recordPtr, XEvent *eventPtr);
+    void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
+    void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+};
+
+ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
+                         Tcl_Obj *const objv[]);
+ZUAPI int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]);
+ZUAPI void ZuWidgetEventuallyRedraw(void *recordPtr);
+
+/* (end of the widget base) */
 
 #ifdef __cplusplus
 }

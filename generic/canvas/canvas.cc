@@ -360,9 +360,7 @@ int Zu_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj
     Zu_SetClassProcs(zuwin, &canvasClass, c);
     Zu_CreateEventHandler(zuwin, canvasEventMask, CanvasEventProc, c);
     Zu_CreateEventHandler(zuwin, canvasBindMask, ZuCanvBindProc, c);
-    if (ZuHave(Zu_CreateSelHandler)) {
-        Zu_CreateSelHandler(zuwin, XA_PRIMARY, XA_STRING, ZuCanvFetchSelection, c, XA_STRING);
-    }
+    Zu_CreateSelHandler(zuwin, XA_PRIMARY, XA_STRING, ZuCanvFetchSelection, c, XA_STRING);
     if (ZuConfigureCanvas(interp, c, objc - 2, objv + 2, 0) != TCL_OK) {
         Zu_DestroyWindow(zuwin);
         return TCL_ERROR;

@@ -249,7 +249,7 @@ void ZuCanvSelectTo(ZuCanvas *c, Zu_Item *item, int index) {
     int oldFirst = t.selectFirst, oldLast = t.selectLast;
     Zu_Item *oldSel = t.selItemPtr;
     if (t.selItemPtr == nullptr) {
-        if (ZuHave(Zu_OwnSelection) && c->zuwin != nullptr) {
+        if (c->zuwin != nullptr) {
             Zu_OwnSelection(c->zuwin, XA_PRIMARY, ZuCanvLostSelection, c);
         }
     } else if (t.selItemPtr != item) {

@@ -241,15 +241,9 @@ int ZuCanvItemConfigure(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj
                         int flags);
 int ZuCanvItemCoords(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj *const objv[]);
 
-// Selection and PostScript, from modules built later.
-typedef int(ZuSelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
-typedef void(ZuLostSelProc)(ClientData clientData);
+// Stipple origins relative to the toplevel and PostScript, from modules
+// built later.
 extern "C" {
-ZU_LATER void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
-                                  ZuSelectionProc *proc, ClientData clientData, Atom format);
-ZU_LATER void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target);
-ZU_LATER void Zu_OwnSelection(Zu_Window zuwin, Atom selection, ZuLostSelProc *proc,
-                              ClientData clientData);
 ZU_LATER void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y);
 }
 ZU_LATER int ZuCanvPostscriptCmd(ZuCanvas *canvasPtr, Tcl_Interp *interp, int objc,

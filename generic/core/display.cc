@@ -13,7 +13,7 @@ ZuDisplay *ZuGetDisplay(Display *display) {
 ZuDisplay *ZuGetDisplayList() { return ZuGetThreadData()->displayList; }
 
 void ZuCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuHave(ZuClipCleanup)) ZuClipCleanup(dispPtr);
+    ZuClipCleanup(dispPtr);
     if (dispPtr->name) {
         Tcl_Free(dispPtr->name);
         dispPtr->name = nullptr;

@@ -39,7 +39,7 @@ int AppnameCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
     if (objc == 2) {
         const char *name = Tcl_GetString(objv[1]);
         // Registration for send may make the name unique on the display.
-        if (ZuHave(Zu_SetAppName)) name = Zu_SetAppName(ZuHandle(winPtr), name);
+        name = Zu_SetAppName(ZuHandle(winPtr), name);
         winPtr->nameUid = Zu_GetUid(name);
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(winPtr->nameUid, -1));
