@@ -73,7 +73,8 @@ void DrawDamage(ZuCanvas *c, int screenX1, int screenY1, int screenX2, int scree
 
 void DrawBorders(ZuCanvas *c) {
     Zu_Window zuwin = c->zuwin;
-    int w = Zu_Width(zuwin), h = Zu_Height(zuwin), hw = c->highlightWidth;
+    int w = Zu_Width(zuwin), h = Zu_Height(zuwin);
+    int hw = std::min(c->highlightWidth, std::max(w, h));
     if (c->borderWidth > 0) {
         Zu_Draw3DRectangle(zuwin, Zu_WindowId(zuwin), c->bgBorder, hw, hw, w - 2 * hw, h - 2 * hw,
                            c->borderWidth, c->relief);

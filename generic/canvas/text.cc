@@ -118,7 +118,8 @@ void ComputeTextBbox(TextItem *t) {
     t->drawOrigin[1] = t->y + dy * co - dx * s;
 
     Zu_CanvasTextInfo *ti = t->textInfoPtr;
-    int fudge = std::max(ti->selBorderWidth, (ti->insertWidth + 1) / 2);
+    double fudge = std::max(static_cast<double>(ti->selBorderWidth),
+                            static_cast<double>((static_cast<long long>(ti->insertWidth) + 1) / 2));
     double px[4] = {static_cast<double>(dx) - fudge, static_cast<double>(dx) + w + fudge,
                     static_cast<double>(dx) + w + fudge, static_cast<double>(dx) - fudge};
     double py[4] = {static_cast<double>(dy), static_cast<double>(dy), static_cast<double>(dy) + hh,
@@ -310,12 +311,14 @@ void DisplayCanvText(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable
         int xFirst, yFirst, hFirst, xLast, yLast, wLast;
         if (Zu_CharBbox(t->textLayout, selFirst, &xFirst, &yFirst, nullptr, &hFirst) &&
             Zu_CharBbox(t->textLayout, selLast, &xLast, &yLast, &wLast, nullptr) && hFirst > 0) {
-            int sx = xFirst, bw = ti->selBorderWidth;
+            int sx = xFirst;
+            double bw = ti->selBorderWidth;
             for (int ly = yFirst; ly <= yLast; ly += hFirst) {
                 int w = ly == yLast ? xLast + wLast - sx : t->actualWidth - sx;
                 XPoint points[4];
-                Quad(t, ox, oy, sx - bw, ly, w + 2 * bw, hFirst, points);
-                Zu_Fill3DPolygon(c->zuwin, drawable, ti->selBorder, points, 4, bw,
+                Quad(t, ox, oy, static_cast<double>(sx) - bw, ly, static_cast<double>(w) + 2.0 * bw,
+                     hFirst, points);
+                Zu_Fill3DPolygon(c->zuwin, drawable, ti->selBorder, points, 4, ti->selBorderWidth,
                                  ZU_RELIEF_RAISED);
                 sx = 0;
             }
