@@ -332,7 +332,9 @@ void ZuTextDeleteTag(ZuText *textPtr, ZuTextTag *tagPtr) {
         // A range of it may have been elided or cached as a display form.
         if (tagPtr->elideString) sharedTextPtr->stateEpoch++;
     }
-    if (sharedTextPtr->bindingTable) {
+    // Bindings go by name; every peer's "sel" shares its name, so those
+    // stay while the content lives.
+    if (sharedTextPtr->bindingTable && tagPtr->textPtr == nullptr) {
         Zu_DeleteAllBindings(sharedTextPtr->bindingTable,
                              const_cast<char *>(Zu_GetUid(tagPtr->name)));
     }
