@@ -23,16 +23,10 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
     ZuBitmapCleanup(dispPtr);
     ZuCursorCleanup(dispPtr);
-    // The geometry managers' records went with the windows; their tables
-    // go with the display.
-    if (dispPtr->packInit) Tcl_DeleteHashTable(&dispPtr->packerHashTable);
-    if (dispPtr->placeInit) {
-        Tcl_DeleteHashTable(&dispPtr->masterTable);
-        Tcl_DeleteHashTable(&dispPtr->slaveTable);
-    }
-    if (dispPtr->gridInit) Tcl_DeleteHashTable(&dispPtr->gridHashTable);
+    // The geometry managers' records went with the windows; the table of
+    // maintained slaves goes with the display.
     if (dispPtr->geomInit) Tcl_DeleteHashTable(&dispPtr->maintainHashTable);
-    dispPtr->packInit = dispPtr->placeInit = dispPtr->gridInit = dispPtr->geomInit = 0;
+    dispPtr->geomInit = 0;
     ZupCloseDisplay(dispPtr);
     Tcl_DeleteHashTable(&dispPtr->winTable);
     ZuFree(dispPtr);
