@@ -248,14 +248,28 @@ proc ::zu::entry::CancelRepeat {} {
 }
 
 # ::zu::entry::Insert --
-#   A typed character goes in at the cursor, replacing the selection.
+#   A typed character goes in at the cursor, replacing the selection when
+#   the cursor is in it.
 proc ::zu::entry::Insert {w s} {
     if {$s eq "" || ![Editable $w] || [regexp {[\x00-\x1f\x7f]} $s]} {
         return
     }
-    DeleteSelection $w
+    ReplaceSelection $w
     $w insert insert $s
     SeeInsert $w
+}
+
+# ::zu::entry::ReplaceSelection --
+#   Before typing or pasting: the selection goes if the cursor is inside it
+#   or at one of its ends (a selection elsewhere stays).
+proc ::zu::entry::ReplaceSelection {w} {
+    if {![$w selection present]} {
+        return
+    }
+    set i [$w index insert]
+    if {$i >= [$w index sel.first] && $i <= [$w index sel.last]} {
+        $w delete sel.first sel.last
+    }
 }
 
 # ::zu::entry::DeleteSelection --
@@ -320,7 +334,7 @@ proc ::zu::entry::Paste {w text} {
     if {![Editable $w] || $text eq ""} {
         return
     }
-    DeleteSelection $w
+    ReplaceSelection $w
     $w insert insert $text
     SeeInsert $w
 }
