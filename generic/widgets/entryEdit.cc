@@ -371,12 +371,13 @@ void ComputeFormat(Spinbox *sbPtr) {
     sbPtr->valueFormat = sbPtr->digitFormat;
 }
 
-double SpinboxTextValue(Spinbox *sbPtr) {
+double SpinboxTextValue(Spinbox *sbPtr, bool *isNumberPtr) {
     const char *s = sbPtr->entry.string;
     char *end;
     double value = strtod(s, &end);
-    if (end == s || std::isnan(value)) return sbPtr->fromValue;
-    return value;
+    bool isNumber = end != s && !std::isnan(value);
+    if (isNumberPtr) *isNumberPtr = isNumber;
+    return isNumber ? value : sbPtr->fromValue;
 }
 
 void SpinboxSetNumber(Spinbox *sbPtr, double value) {
@@ -422,8 +423,13 @@ int SpinboxInvoke(Spinbox *sbPtr, int element) {
                 Tcl_DecrRefCount(elem);
             }
         } else if (std::fabs(sbPtr->fromValue - sbPtr->toValue) > 1e-9) {
-            double value = SpinboxTextValue(sbPtr);
-            if (up) {
+            // Text that is no number (the empty text too) becomes -from
+            // rather than a step from it.
+            bool isNumber;
+            double value = SpinboxTextValue(sbPtr, &isNumber);
+            if (!isNumber) {
+                // value is -from already
+            } else if (up) {
                 value += sbPtr->increment;
                 if (value > sbPtr->toValue) {
                     value = sbPtr->wrap ? sbPtr->fromValue : sbPtr->toValue;

@@ -164,7 +164,8 @@ int SpinboxInvoke(Spinbox *sbPtr, int element);
 void ComputeFormat(Spinbox *sbPtr);
 // The text set to a number of the range, printed with the display format.
 void SpinboxSetNumber(Spinbox *sbPtr, double value);
-double SpinboxTextValue(Spinbox *sbPtr);
+// The text as a number; -from when it does not begin with one.
+double SpinboxTextValue(Spinbox *sbPtr, bool *isNumberPtr = nullptr);
 
 // Platform hooks (unix/entryDraw.cc): a platform that draws the border
 // and focus ring, or the spin buttons, itself returns 1.
