@@ -124,6 +124,58 @@ int ZuUtfToChar(const char *src, const char *end, int *chPtr) {
     return 1;
 }
 
+// ZuCountSimpleUtf8 --
+//   Counts the characters of the longest prefix of s made of ASCII and
+//   well-formed two-byte sequences (leads C2 to DF), where every reader of
+//   UTF-8 agrees, and stores the prefix's length in bytes. Eight bytes at a
+//   time: a word is taken whole when each continuation byte follows a
+//   lead, and counts its bytes that are no continuation.
+int ZuCountSimpleUtf8(const char *s, int numBytes, int *bytesPtr) {
+    auto u = reinterpret_cast<const unsigned char *>(s);
+    int i = 0, n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t high = 0x8080808080808080ULL;
+    constexpr uint64_t leadBits = 0x1e1e1e1e1e1e1e1eULL, toHigh = 0x7e7e7e7e7e7e7e7eULL;
+    bool carry = false;  // the last byte of the previous word was a lead
+    while (i + 8 <= numBytes) {
+        uint64_t w;
+        memcpy(&w, u + i, sizeof w);
+        uint64_t hi = w & high;
+        if (hi == 0 && !carry) {
+            i += 8;
+            n += 8;
+            continue;
+        }
+        uint64_t bit6 = (w << 1) & high, bit5 = (w << 2) & high;
+        uint64_t cont = hi & ~bit6, lead = hi & bit6 & ~bit5, longer = hi & bit6 & bit5;
+        uint64_t notOverlong = ((w & leadBits) + toHigh) & high;  // C0 and C1 are not leads here
+        uint64_t expected = (lead << 8) | (carry ? 0x80 : 0);
+        if (longer != 0 || (lead & ~notOverlong) != 0 || cont != expected) break;
+        carry = (lead >> 63) != 0;
+        // One bit per continuation byte, summed by a multiply.
+        n += 8 - static_cast<int>(((cont >> 7) * 0x0101010101010101ULL) >> 56);
+        i += 8;
+    }
+    if (carry) {
+        // The last lead's continuation is counted again below.
+        i--;
+        n--;
+    }
+#endif
+    while (i < numBytes) {
+        if (u[i] < 0x80) {
+            i++;
+        } else if (u[i] >= 0xc2 && u[i] <= 0xdf && i + 1 < numBytes && (u[i + 1] & 0xc0) == 0x80) {
+            i += 2;
+        } else {
+            break;
+        }
+        n++;
+    }
+    *bytesPtr = i;
+    return n;
+}
+
 const char *const *ZuFontGetAliasList(const char *family) {
     for (auto &list : fontAliasesTable) {
         for (int j = 0; list[j]; j++) {

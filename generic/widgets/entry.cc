@@ -718,6 +718,42 @@ int GetSpinboxElement(Spinbox *sbPtr, int x, int y) {
     return SEL_ENTRY;
 }
 
+// FindMaxOffScreen --
+//   The first character that may be the leftmost one when the text is
+//   wider than the window by overflow pixels: the first whose left edge is
+//   at overflow or beyond. Found from the end of the text, a visible
+//   width's worth of characters, unless tabs (whose widths depend on where
+//   they stand) make the layout's own search necessary.
+void FindMaxOffScreen(Entry *entryPtr, int overflow) {
+    const char *start = entryPtr->displayString;
+    const char *p = start + entryPtr->numDisplayBytes;
+    int index = entryPtr->numChars, suffix = 0;
+    int avail = entryPtr->layoutWidth - overflow;
+    if (memchr(start, '\t', static_cast<size_t>(entryPtr->numDisplayBytes)) == nullptr) {
+        while (p > start) {
+            const char *prev =
+                static_cast<unsigned char>(p[-1]) < 0x80 ? p - 1 : Tcl_UtfPrev(p, start);
+            int w = Zu_TextWidth(entryPtr->zufont, prev, static_cast<int>(p - prev));
+            if (suffix + w > avail) break;
+            suffix += w;
+            p = prev;
+            index--;
+        }
+    } else {
+        index = Zu_PointToChar(entryPtr->textLayout, overflow, 0);
+        int x = 0;
+        Zu_CharBbox(entryPtr->textLayout, index, &x, nullptr, nullptr, nullptr);
+        if (x < overflow) {
+            index++;
+            Zu_CharBbox(entryPtr->textLayout, index, &x, nullptr, nullptr, nullptr);
+        }
+        suffix = entryPtr->layoutWidth - x;
+    }
+    entryPtr->cachedOverflow = overflow;
+    entryPtr->cachedMaxOffScreen = index;
+    entryPtr->cachedMaxX = entryPtr->layoutWidth - suffix;
+}
+
 // EntryComputeGeometry --
 //   Lays the shown text out when it changed, places the layout for the
 //   window's size and the first visible character, and requests a size.
@@ -769,17 +805,12 @@ void EntryComputeGeometry(Entry *entryPtr) {
         }
         entryPtr->layoutX = entryPtr->leftX;
     } else {
-        if (overflow != entryPtr->cachedOverflow) {
-            int maxOffScreen = Zu_PointToChar(entryPtr->textLayout, overflow, 0);
-            int rightX = 0;
-            Zu_CharBbox(entryPtr->textLayout, maxOffScreen, &rightX, nullptr, nullptr, nullptr);
-            if (rightX < overflow) maxOffScreen++;
-            entryPtr->cachedOverflow = overflow;
-            entryPtr->cachedMaxOffScreen = maxOffScreen;
-        }
+        if (overflow != entryPtr->cachedOverflow) FindMaxOffScreen(entryPtr, overflow);
         entryPtr->leftIndex = std::min(entryPtr->leftIndex, entryPtr->cachedMaxOffScreen);
-        int x = 0;
-        Zu_CharBbox(entryPtr->textLayout, entryPtr->leftIndex, &x, nullptr, nullptr, nullptr);
+        int x = entryPtr->cachedMaxX;
+        if (entryPtr->leftIndex != entryPtr->cachedMaxOffScreen) {
+            Zu_CharBbox(entryPtr->textLayout, entryPtr->leftIndex, &x, nullptr, nullptr, nullptr);
+        }
         entryPtr->leftX = inset;
         entryPtr->layoutX = inset - x;
     }

@@ -12,6 +12,15 @@ namespace {
 const char *const validateModeNames[] = {"all",      "key",  "focus", "focusin",
                                          "focusout", "none", nullptr};
 
+// CountChars --
+//   Tcl's count of the characters of a text: the plain prefix (ASCII and
+//   two-byte sequences) is counted fast, the rest by Tcl.
+int CountChars(const char *s, int numBytes) {
+    int done;
+    int n = ZuCountSimpleUtf8(s, numBytes, &done);
+    return done < numBytes ? n + Tcl_NumUtfChars(s + done, numBytes - done) : n;
+}
+
 // InstallString --
 //   Makes a Tcl_Alloc'd string the text: the character count comes from
 //   the whole string (a join may have merged malformed sequences), and the
@@ -22,7 +31,7 @@ void InstallString(Entry *entryPtr, char *newString) {
     if (entryPtr->displayString == old) entryPtr->displayString = newString;
     ZuFree(old);
     entryPtr->numBytes = static_cast<int>(strlen(newString));
-    entryPtr->numChars = Tcl_NumUtfChars(newString, entryPtr->numBytes);
+    entryPtr->numChars = CountChars(newString, entryPtr->numBytes);
     entryPtr->flags |= ENTRY_RELAYOUT;
     EntryComputeGeometry(entryPtr);
 }
@@ -155,6 +164,13 @@ char *EntryTextVarProc(ClientData clientData, Tcl_Interp *interp, const char *, 
 
 }  // namespace
 
+int EntryByteIndex(const Entry *entryPtr, int index) {
+    if (index <= 0) return 0;
+    if (index >= entryPtr->numChars) return entryPtr->numBytes;
+    if (entryPtr->numBytes == entryPtr->numChars) return index;
+    return static_cast<int>(Tcl_UtfAtIndex(entryPtr->string, index) - entryPtr->string);
+}
+
 void EntryInstallTrace(Entry *entryPtr) {
     if (entryPtr->textVarName == nullptr || (entryPtr->flags & ENTRY_VAR_TRACED)) return;
     entryPtr->tracedVarName = CopyString(entryPtr->textVarName, strlen(entryPtr->textVarName));
@@ -260,8 +276,8 @@ void InsertChars(Entry *entryPtr, int index, const char *value) {
 void DeleteChars(Entry *entryPtr, int index, int count) {
     count = std::min(count, entryPtr->numChars - index);
     if (count <= 0) return;
-    const char *first = Tcl_UtfAtIndex(entryPtr->string, index);
-    const char *last = Tcl_UtfAtIndex(first, count);
+    const char *first = entryPtr->string + EntryByteIndex(entryPtr, index);
+    const char *last = entryPtr->string + EntryByteIndex(entryPtr, index + count);
     size_t firstByte = static_cast<size_t>(first - entryPtr->string);
     size_t lastByte = static_cast<size_t>(last - entryPtr->string);
     size_t numBytes = static_cast<size_t>(entryPtr->numBytes);

@@ -100,7 +100,9 @@ struct Entry {
     char *tracedVarName;  // the variable the trace is on
     int appliedExport;    // -exportselection as the last configure left it
     int layoutWidth, layoutHeight;
-    int cachedOverflow, cachedMaxOffScreen;  // the last overflow and its first hidden char
+    // The last overflow, the first character that may be leftmost then,
+    // and that character's x in the layout.
+    int cachedOverflow, cachedMaxOffScreen, cachedMaxX;
 };
 ZU_WIDGET_RECORD(Entry);
 
@@ -150,6 +152,9 @@ void EntryClaimSelection(Entry *entryPtr);
 int GetSpinboxElement(Spinbox *sbPtr, int x, int y);
 // The x of a character in window coordinates.
 int EntryCharX(Entry *entryPtr, int index);
+
+// The byte offset of a character of the text.
+int EntryByteIndex(const Entry *entryPtr, int index);
 
 // entryEdit.cc
 void InsertChars(Entry *entryPtr, int index, const char *value);
