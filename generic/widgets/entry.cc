@@ -157,38 +157,32 @@ int EntryEventProc(void *recordPtr, XEvent *eventPtr);
 void EntryRelease(void *recordPtr);
 void DestroyEntry(void *recordPtr);
 
-const ZuWidgetClass entryClass = {
-    .className = "Entry",
-    .recordSize = sizeof(Entry),
-    .optionSpecs = entryOptSpec,
-    .commands = entryCommands,
-    .highlightOffset = E(highlightWidth),
-    .preCreateProc = EntryPreCreate,
-    .applyProc = ConfigureEntry,
-    .displayProc = DisplayEntry,
-    .worldChangedProc = EntryWorldChanged,
-    .resizedProc = EntryResized,
-    .eventProc = EntryEventProc,
-    .releaseProc = EntryRelease,
-    .freeProc = DestroyEntry,
-};
+// The two classes differ in their record, options, subcommands and the
+// spinbox's interest in pointer motion (its cursor follows the element).
+constexpr ZuWidgetClass EntryFamilyClass(const char *name, size_t size, const Zu_OptionSpec *specs,
+                                         unsigned long mask, const ZuWidgetCommand *commands) {
+    return {
+        .className = name,
+        .recordSize = size,
+        .optionSpecs = specs,
+        .eventMask = mask,
+        .commands = commands,
+        .highlightOffset = E(highlightWidth),
+        .preCreateProc = EntryPreCreate,
+        .applyProc = ConfigureEntry,
+        .displayProc = DisplayEntry,
+        .worldChangedProc = EntryWorldChanged,
+        .resizedProc = EntryResized,
+        .eventProc = EntryEventProc,
+        .releaseProc = EntryRelease,
+        .freeProc = DestroyEntry,
+    };
+}
 
-const ZuWidgetClass spinboxClass = {
-    .className = "Spinbox",
-    .recordSize = sizeof(Spinbox),
-    .optionSpecs = spinboxOptSpec,
-    .eventMask = PointerMotionMask,
-    .commands = spinboxCommands,
-    .highlightOffset = E(highlightWidth),
-    .preCreateProc = EntryPreCreate,
-    .applyProc = ConfigureEntry,
-    .displayProc = DisplayEntry,
-    .worldChangedProc = EntryWorldChanged,
-    .resizedProc = EntryResized,
-    .eventProc = EntryEventProc,
-    .releaseProc = EntryRelease,
-    .freeProc = DestroyEntry,
-};
+const ZuWidgetClass entryClass =
+    EntryFamilyClass("Entry", sizeof(Entry), entryOptSpec, 0, entryCommands);
+const ZuWidgetClass spinboxClass = EntryFamilyClass("Spinbox", sizeof(Spinbox), spinboxOptSpec,
+                                                    PointerMotionMask, spinboxCommands);
 
 // Widths beyond what an X window can be are cut to that, so the sums of
 // borders and insets stay in range.
