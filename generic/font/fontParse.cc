@@ -5,6 +5,10 @@
 
 #include "zuInt.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char *const fontOpt[] = {"-family",    "-size",       "-weight", "-slant",
@@ -124,6 +128,20 @@ int ZuUtfToChar(const char *src, const char *end, int *chPtr) {
     return 1;
 }
 
+namespace {
+
+// BitCount16 --
+//   The set bits of a 16-bit mask, without a library call on processors
+//   that have no instruction for it.
+inline int BitCount16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0f0fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1fu);
+}
+
+}  // namespace
+
 // ZuCountSimpleUtf8 --
 //   Counts the characters of the longest prefix of s made of ASCII and
 //   well-formed two-byte sequences (leads C2 to DF), where every reader of
@@ -137,6 +155,35 @@ int ZuCountSimpleUtf8(const char *s, int numBytes, int *bytesPtr) {
     constexpr uint64_t high = 0x8080808080808080ULL;
     constexpr uint64_t leadBits = 0x1e1e1e1e1e1e1e1eULL, toHigh = 0x7e7e7e7e7e7e7e7eULL;
     bool carry = false;  // the last byte of the previous word was a lead
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has SSE2 (every x86-64):
+    // one bit per byte for continuations, leads and longer forms.
+    const __m128i top2 = _mm_set1_epi8(static_cast<char>(0xc0));
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xe0));
+    const __m128i contForm = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0xc1));
+    while (i + 16 <= numBytes) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        unsigned hi = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (hi == 0 && !carry) {
+            i += 16;
+            n += 16;
+            continue;
+        }
+        unsigned cont = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top2), contForm)));
+        unsigned lead =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top3), top2)));
+        unsigned overlong = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, top2), _mm_cmpeq_epi8(v, c1))));
+        unsigned longer = hi & ~(cont | lead);
+        unsigned expected = ((lead << 1) | (carry ? 1u : 0u)) & 0xffffu;
+        if (longer != 0 || overlong != 0 || cont != expected) break;
+        carry = (lead & 0x8000u) != 0;
+        n += 16 - BitCount16(cont);
+        i += 16;
+    }
+#endif
     while (i + 8 <= numBytes) {
         uint64_t w;
         memcpy(&w, u + i, sizeof w);
