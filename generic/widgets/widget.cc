@@ -435,3 +435,12 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     if (winPtr == nullptr || winPtr->classProcsPtr != &widgetClassProcs) return nullptr;
     return static_cast<ZuWidgetCore *>(winPtr->instanceData);
 }
+
+void ZuWidgetRedrawNow(void *recordPtr) {
+    ZuWidgetCore *core = Core(recordPtr);
+    if (core->flags & ZU_WIDGET_REDRAW_PENDING) {
+        Tcl_CancelIdleCall(DisplayWhenIdle, core);
+        core->flags &= ~ZU_WIDGET_REDRAW_PENDING;
+    }
+    if (core->classPtr->displayProc != nullptr) DisplayWhenIdle(core);
+}

@@ -68,6 +68,11 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
+// ZuWidgetRedrawNow --
+//   Draws a mapped widget at once, in place of a redisplay scheduled for
+//   idle time (which is cancelled).
+void ZuWidgetRedrawNow(void *recordPtr);
+
 // True once DestroyNotify has run the destruction: code that ran a script
 // (or anything that may have destroyed the widget) tests it before going on.
 inline bool ZuWidgetGone(const ZuWidgetCore *core) {
@@ -165,5 +170,8 @@ ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char
                                  const char *menuName);
 ZU_LATER int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
 ZU_LATER void ZupMakeContainer(Zu_Window zuwin);
+
+// What label-like widgets display (content.cc).
+#include "widgets/zuContentInt.h"
 
 #endif  // ZU_WIDGET_INT_H
