@@ -73,8 +73,9 @@ void ZupComputeButtonGeometry(ZuButton *b) {
     b->indicatorDiameter = 0;
 
     ZuContentSize s;
-    ZuContentMeasure(b->core.display, b->image, b->bitmap, b->compound, b->zufont, b->textPtr,
-                     b->wrapLength, static_cast<Zu_Justify>(b->justify), &b->textLayout, &s);
+    ZuContentMeasure(b->core.display, b->image, b->bitmap, b->compound, b->zufont,
+                     b->textPtr ? Tcl_GetString(b->textPtr) : "", b->wrapLength,
+                     static_cast<Zu_Justify>(b->justify), &b->textLayout, &s);
     b->textWidth = s.textWidth;
     b->textHeight = s.textHeight;
 

@@ -283,6 +283,9 @@ bool SameValue(Tcl_Obj *a, Tcl_Obj *b) {
     return strcmp(s, t) == 0;
 }
 
+// The string of an option's value, NULL for none.
+const char *NameOf(Tcl_Obj *objPtr) { return objPtr ? Tcl_GetString(objPtr) : nullptr; }
+
 // Replaces an option's value object (the slot holds one reference).
 void ReplaceObj(Tcl_Obj **slotPtr, Tcl_Obj *value) {
     Tcl_IncrRefCount(value);
@@ -425,11 +428,7 @@ void ButtonTristateImageProc(ClientData clientData, int, int, int, int, int, int
 // Configuration.
 // ------------------------------------------------------------------
 
-// The error of a widget that a script destroyed while it was configured.
-int DestroyedError(ZuButton *b) {
-    return ZuError(b->core.interp, {"ZU", "WIDGET", "DESTROYED"},
-                   "widget was destroyed while it was being configured");
-}
+int DestroyedError(ZuButton *b) { return ZuWidgetDestroyedError(&b->core); }
 
 // ReadSelectionVariable --
 //   The selected and tristate states from the variable, which is created
@@ -510,10 +509,11 @@ int ConfigureSteps(ZuButton *b) {
 
     if (IsToggle(b) && ReadSelectionVariable(b) != TCL_OK) return TCL_ERROR;
 
-    if (ZuContentSetImage(interp, zuwin, b->imagePtr, ButtonImageProc, b, &b->image) != TCL_OK ||
-        ZuContentSetImage(interp, zuwin, b->selectImagePtr, ButtonSelectImageProc, b,
+    if (ZuContentSetImage(interp, zuwin, NameOf(b->imagePtr), ButtonImageProc, b, &b->image) !=
+            TCL_OK ||
+        ZuContentSetImage(interp, zuwin, NameOf(b->selectImagePtr), ButtonSelectImageProc, b,
                           &b->selectImage) != TCL_OK ||
-        ZuContentSetImage(interp, zuwin, b->tristateImagePtr, ButtonTristateImageProc, b,
+        ZuContentSetImage(interp, zuwin, NameOf(b->tristateImagePtr), ButtonTristateImageProc, b,
                           &b->tristateImage) != TCL_OK) {
         return TCL_ERROR;
     }

@@ -12,11 +12,10 @@ const char *const zuCompoundStrings[] = {"bottom", "center", "left", "none",
                                          "right",  "top",    nullptr};
 const char *const zuContentStateStrings[] = {"active", "disabled", "normal", nullptr};
 
-int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *nameObj,
+int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
                       Zu_ImageChangedProc *changeProc, ClientData clientData, Zu_Image *imagePtr) {
     Zu_Image image = nullptr;
-    if (nameObj != nullptr) {
-        const char *name = Tcl_GetString(nameObj);
+    if (name != nullptr) {
         if (!ZuHave(Zu_GetImage)) {
             return ZuError(interp, {"ZU", "LOOKUP", "IMAGE", name}, "image \"%s\" doesn't exist",
                            name);
@@ -57,7 +56,7 @@ int ZuContentScale(int count, int unit) {
 }
 
 void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compound, Zu_Font font,
-                      Tcl_Obj *textObj, int wrapLength, Zu_Justify justify,
+                      const char *text, int wrapLength, Zu_Justify justify,
                       Zu_TextLayout *layoutPtr, ZuContentSize *s) {
     *s = ZuContentSize{};
     if (image != nullptr && ZuHave(Zu_SizeOfImage)) {
@@ -68,10 +67,9 @@ void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compo
         s->haveImage = true;
     }
     if (s->haveImage && compound == ZU_COMPOUND_NONE) return;
-    const char *text = textObj ? Tcl_GetString(textObj) : "";
     Zu_FreeTextLayout(*layoutPtr);
-    *layoutPtr =
-        Zu_ComputeTextLayout(font, text, -1, wrapLength, justify, 0, &s->textWidth, &s->textHeight);
+    *layoutPtr = Zu_ComputeTextLayout(font, text ? text : "", -1, wrapLength, justify, 0,
+                                      &s->textWidth, &s->textHeight);
     s->avgWidth = Zu_TextWidth(font, "0", 1);
     Zu_GetFontMetrics(font, &s->fm);
     s->haveText = s->textWidth != 0 && s->textHeight != 0;

@@ -444,3 +444,8 @@ void ZuWidgetRedrawNow(void *recordPtr) {
     }
     if (core->classPtr->displayProc != nullptr) DisplayWhenIdle(core);
 }
+
+int ZuWidgetDestroyedError(ZuWidgetCore *core) {
+    return ZuError(core->interp, {"ZU", "WIDGET", "DESTROYED"},
+                   "widget was destroyed while it was being configured");
+}

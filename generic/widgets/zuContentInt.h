@@ -52,12 +52,12 @@ extern const char *const zuContentStateStrings[];
 constexpr int ZU_CONTENT_MAX_SIZE = 32767;
 
 // ZuContentSetImage --
-//   Replaces the image instance in *imagePtr by the one named by nameObj
-//   (none for NULL): the new one is got first, then the old one freed, so
+//   Replaces the image instance in *imagePtr by the one named (none for
+//   NULL): the new one is got first, then the old one freed, so
 //   the same image is never let go in between. TCL_ERROR with the image
 //   manager's message if the name is unknown (or there is no image
 //   manager); *imagePtr is then unchanged.
-int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *nameObj,
+int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
                       Zu_ImageChangedProc *changeProc, ClientData clientData, Zu_Image *imagePtr);
 void ZuContentFreeImage(Zu_Image *imagePtr);
 
@@ -94,7 +94,7 @@ struct ZuContentSize {
 //   into *layoutPtr (the old layout is freed) with the wrap length and
 //   justification given.
 void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compound, Zu_Font font,
-                      Tcl_Obj *textObj, int wrapLength, Zu_Justify justify,
+                      const char *text, int wrapLength, Zu_Justify justify,
                       Zu_TextLayout *layoutPtr, ZuContentSize *sizePtr);
 
 // True when both a picture and text are shown side by side or stacked.
@@ -158,6 +158,37 @@ void ZuContentDrawText(const ZuContentDrawing &d, int x, int y);
 void ZuContentStipple(Zu_Window zuwin, Drawable drawable, GC *gcPtr, Pixmap *grayPtr,
                       unsigned long pixel, int x, int y, int width, int height);
 void ZuContentFreeStipple(Display *display, GC *gcPtr, Pixmap *grayPtr);
+
+// ------------------------------------------------------------------
+// A text kept as an owned string, coupled to -textvariable
+// (textVariable.cc).
+// ------------------------------------------------------------------
+
+// The trace a widget keeps on its text variable: the variable's name as
+// traced (a copy, NULL when none), and the trace procedure with its data.
+struct ZuTextVar {
+    Tcl_Interp *interp;
+    Tcl_VarTraceProc *proc;
+    ClientData clientData;
+    char *traced;
+};
+
+// ZuTextVarCouple --
+//   Takes the old trace down, then couples the text to varName (none for
+//   NULL): the variable's value becomes the text, or the variable is
+//   created with the text; then it is traced. TCL_ERROR with Tcl's message
+//   when the variable cannot be set (no trace then).
+int ZuTextVarCouple(ZuTextVar *tv, const char *varName, char **textPtr);
+void ZuTextVarUncouple(ZuTextVar *tv);
+
+// ZuTextVarTraced --
+//   For the trace procedure: a write replaces the text with the value
+//   (true: the widget recomputes); an unset that destroyed the variable
+//   sets it again to the text and traces it anew (false).
+bool ZuTextVarTraced(ZuTextVar *tv, int flags, char **textPtr);
+
+// Replaces an owned text by a copy of value ("" for NULL).
+void ZuTextVarSetText(char **textPtr, const char *value);
 
 // ------------------------------------------------------------------
 // Check and radio indicators (checkIndicator.cc, unix/checkIndicator.cc).

@@ -73,6 +73,11 @@ int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl
 //   idle time (which is cancelled).
 void ZuWidgetRedrawNow(void *recordPtr);
 
+// ZuWidgetDestroyedError --
+//   The error of a configuration during which a script (a variable trace,
+//   say) destroyed the widget.
+int ZuWidgetDestroyedError(ZuWidgetCore *core);
+
 // True once DestroyNotify has run the destruction: code that ran a script
 // (or anything that may have destroyed the widget) tests it before going on.
 inline bool ZuWidgetGone(const ZuWidgetCore *core) {
