@@ -96,7 +96,9 @@ inline bool ZuWidgetGone(const ZuWidgetCore *core) {
 // An off-screen pixmap the size and depth of a window, for drawing without
 // flicker: at scope exit the part inside `inset` pixels of each edge is
 // copied to the window with copyGC (unless Discard was called) and the
-// pixmap is freed.
+// pixmap is freed. A window larger than its whole screen (with no inset
+// to spare) is drawn straight into: the server clips what cannot be seen,
+// where a pixmap would have to hold all of it.
 class ZuWindowBuffer {
  public:
     ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset = 0);
@@ -104,7 +106,7 @@ class ZuWindowBuffer {
     ZuWindowBuffer(const ZuWindowBuffer &) = delete;
     ZuWindowBuffer &operator=(const ZuWindowBuffer &) = delete;
 
-    Drawable drawable() const { return pixmap_; }
+    Drawable drawable() const { return pixmap_ != None ? pixmap_ : Zu_WindowId(zuwin_); }
     void Discard() { copy_ = false; }
 
  private:
@@ -113,7 +115,7 @@ class ZuWindowBuffer {
     GC copyGC_;
     int inset_;
     int width_, height_;
-    Pixmap pixmap_;
+    Pixmap pixmap_;  // None when drawing straight into the window
     bool copy_ = true;
 };
 
