@@ -543,18 +543,6 @@ int ButtonApply(void *recordPtr, int) {
     return code;
 }
 
-// Replaces *gcPtr by a shared GC with these values.
-void SetGC(ZuButton *b, GC *gcPtr, unsigned long mask, XGCValues *values) {
-    GC gc = Zu_GetGC(b->core.zuwin, mask, values);
-    if (*gcPtr != nullptr) Zu_FreeGC(b->core.display, *gcPtr);
-    *gcPtr = gc;
-}
-
-void FreeGC(ZuButton *b, GC *gcPtr) {
-    if (*gcPtr != nullptr) Zu_FreeGC(b->core.display, *gcPtr);
-    *gcPtr = nullptr;
-}
-
 // ZuButtonWorldChanged --
 //   The text GCs for each state, the copy GC, the geometry; then a
 //   redisplay. Also the class's procedure for font and colour changes.
@@ -562,25 +550,16 @@ void ZuButtonWorldChanged(void *recordPtr) {
     ZuButton *b = Record(recordPtr);
     Zu_Window zuwin = b->core.zuwin;
     if (zuwin == nullptr) return;
-    XGCValues v;
-    unsigned long mask = GCForeground | GCBackground | GCFont | GCGraphicsExposures;
-    v.font = Zu_FontId(b->zufont);
-    v.graphics_exposures = False;
-    v.foreground = b->normalFg->pixel;
-    v.background = Zu_3DBorderColor(b->normalBorder)->pixel;
-    SetGC(b, &b->normalTextGC, mask, &v);
-
+    unsigned long background = Zu_3DBorderColor(b->normalBorder)->pixel;
+    ZuContentTextGC(zuwin, &b->normalTextGC, b->zufont, b->normalFg->pixel, background);
     if (b->activeFg != nullptr) {
-        v.foreground = b->activeFg->pixel;
-        v.background = Zu_3DBorderColor(b->activeBorder)->pixel;
-        SetGC(b, &b->activeTextGC, mask, &v);
+        ZuContentTextGC(zuwin, &b->activeTextGC, b->zufont, b->activeFg->pixel,
+                        Zu_3DBorderColor(b->activeBorder)->pixel);
     } else {
-        FreeGC(b, &b->activeTextGC);
+        ZuContentFreeGC(b->core.display, &b->activeTextGC);
     }
-
-    v.background = Zu_3DBorderColor(b->normalBorder)->pixel;
-    v.foreground = b->disabledFg ? b->disabledFg->pixel : v.background;
-    SetGC(b, &b->disabledGC, mask, &v);
+    ZuContentTextGC(zuwin, &b->disabledGC, b->zufont,
+                    b->disabledFg ? b->disabledFg->pixel : background, background);
 
     if (b->copyGC == nullptr) {
         XGCValues none;
@@ -599,10 +578,10 @@ void ReleaseButton(void *recordPtr) {
     ZuContentFreeImage(&b->image);
     ZuContentFreeImage(&b->selectImage);
     ZuContentFreeImage(&b->tristateImage);
-    FreeGC(b, &b->normalTextGC);
-    FreeGC(b, &b->activeTextGC);
-    FreeGC(b, &b->disabledGC);
-    FreeGC(b, &b->copyGC);
+    ZuContentFreeGC(b->core.display, &b->normalTextGC);
+    ZuContentFreeGC(b->core.display, &b->activeTextGC);
+    ZuContentFreeGC(b->core.display, &b->disabledGC);
+    ZuContentFreeGC(b->core.display, &b->copyGC);
     ZuContentFreeStipple(b->core.display, &b->stippleGC, &b->gray);
     Zu_FreeTextLayout(b->textLayout);
     b->textLayout = nullptr;

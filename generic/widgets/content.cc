@@ -133,6 +133,23 @@ void ZuContentDrawText(const ZuContentDrawing &d, int x, int y) {
         Zu_UnderlineTextLayout(display, d.drawable, d.gc, d.layout, x, y, d.underline);
 }
 
+void ZuContentTextGC(Zu_Window zuwin, GC *gcPtr, Zu_Font font, unsigned long foreground,
+                     unsigned long background) {
+    XGCValues values;
+    values.font = Zu_FontId(font);
+    values.foreground = foreground;
+    values.background = background;
+    values.graphics_exposures = False;
+    GC gc = Zu_GetGC(zuwin, GCForeground | GCBackground | GCFont | GCGraphicsExposures, &values);
+    ZuContentFreeGC(Zu_Display(zuwin), gcPtr);
+    *gcPtr = gc;
+}
+
+void ZuContentFreeGC(Display *display, GC *gcPtr) {
+    if (*gcPtr != nullptr) Zu_FreeGC(display, *gcPtr);
+    *gcPtr = nullptr;
+}
+
 void ZuContentStipple(Zu_Window zuwin, Drawable drawable, GC *gcPtr, Pixmap *grayPtr,
                       unsigned long pixel, int x, int y, int width, int height) {
     Display *display = Zu_Display(zuwin);

@@ -78,36 +78,19 @@ void MenuButtonImageProc(ClientData clientData, int, int, int, int, int, int) {
     ZuWidgetEventuallyRedraw(mb);
 }
 
-void SetGC(ZuMenuButton *mb, GC *gcPtr, unsigned long mask, XGCValues *values) {
-    GC gc = Zu_GetGC(mb->core.zuwin, mask, values);
-    if (*gcPtr != nullptr) Zu_FreeGC(mb->core.display, *gcPtr);
-    *gcPtr = gc;
-}
-
-void FreeGC(ZuMenuButton *mb, GC *gcPtr) {
-    if (*gcPtr != nullptr) Zu_FreeGC(mb->core.display, *gcPtr);
-    *gcPtr = nullptr;
-}
-
 // ZuMenuButtonWorldChanged --
 //   The text GCs of each state, the geometry, then a redisplay; also the
 //   class's procedure for font and colour changes.
 void ZuMenuButtonWorldChanged(void *recordPtr) {
     ZuMenuButton *mb = Record(recordPtr);
-    if (mb->core.zuwin == nullptr) return;
-    XGCValues v;
-    unsigned long mask = GCForeground | GCBackground | GCFont | GCGraphicsExposures;
-    v.font = Zu_FontId(mb->zufont);
-    v.graphics_exposures = False;
-    v.foreground = mb->normalFg->pixel;
-    v.background = Zu_3DBorderColor(mb->normalBorder)->pixel;
-    SetGC(mb, &mb->normalTextGC, mask, &v);
-    v.foreground = mb->activeFg->pixel;
-    v.background = Zu_3DBorderColor(mb->activeBorder)->pixel;
-    SetGC(mb, &mb->activeTextGC, mask, &v);
-    v.background = Zu_3DBorderColor(mb->normalBorder)->pixel;
-    v.foreground = mb->disabledFg ? mb->disabledFg->pixel : v.background;
-    SetGC(mb, &mb->disabledGC, mask, &v);
+    Zu_Window zuwin = mb->core.zuwin;
+    if (zuwin == nullptr) return;
+    unsigned long background = Zu_3DBorderColor(mb->normalBorder)->pixel;
+    ZuContentTextGC(zuwin, &mb->normalTextGC, mb->zufont, mb->normalFg->pixel, background);
+    ZuContentTextGC(zuwin, &mb->activeTextGC, mb->zufont, mb->activeFg->pixel,
+                    Zu_3DBorderColor(mb->activeBorder)->pixel);
+    ZuContentTextGC(zuwin, &mb->disabledGC, mb->zufont,
+                    mb->disabledFg ? mb->disabledFg->pixel : background, background);
     ZupComputeMenuButtonGeometry(mb);
     ZuWidgetEventuallyRedraw(mb);
 }
@@ -151,9 +134,9 @@ void ReleaseMenuButton(void *recordPtr) {
     ZuMenuButton *mb = Record(recordPtr);
     ZuTextVarUncouple(&mb->textVar);
     ZuContentFreeImage(&mb->image);
-    FreeGC(mb, &mb->normalTextGC);
-    FreeGC(mb, &mb->activeTextGC);
-    FreeGC(mb, &mb->disabledGC);
+    ZuContentFreeGC(mb->core.display, &mb->normalTextGC);
+    ZuContentFreeGC(mb->core.display, &mb->activeTextGC);
+    ZuContentFreeGC(mb->core.display, &mb->disabledGC);
     ZuContentFreeStipple(mb->core.display, &mb->stippleGC, &mb->gray);
     Zu_FreeTextLayout(mb->textLayout);
     mb->textLayout = nullptr;

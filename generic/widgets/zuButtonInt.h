@@ -20,11 +20,12 @@ enum : int {
     ZU_BUTTON_TRISTATE = 0x10,
 };
 
+// The fields are those of the family's record, pointers first and then the
+// integers (each group in the record's order), so that no padding falls
+// between them and the record fits a smaller allocation.
 struct ZuButton {
     ZuWidgetCore core;  // zuwin, display, interp, widgetCmd, optionTable
-    int type;
     Tcl_Obj *textPtr;
-    int underline;
     Tcl_Obj *textVarNamePtr;
     Pixmap bitmap;
     Tcl_Obj *imagePtr;
@@ -33,19 +34,12 @@ struct ZuButton {
     Zu_Image selectImage;
     Tcl_Obj *tristateImagePtr;
     Zu_Image tristateImage;
-    int state;
     Zu_3DBorder normalBorder;
     Zu_3DBorder activeBorder;
     Tcl_Obj *borderWidthPtr;
-    int borderWidth;
-    int relief;
-    int overRelief;
-    int offRelief;
     Tcl_Obj *highlightWidthPtr;
-    int highlightWidth;
     Zu_3DBorder highlightBorder;
     XColor *highlightColorPtr;
-    int inset;
     Zu_Font zufont;
     XColor *normalFg;
     XColor *activeFg;
@@ -57,25 +51,12 @@ struct ZuButton {
     Pixmap gray;
     GC copyGC;
     Tcl_Obj *widthPtr;
-    int width;
     Tcl_Obj *heightPtr;
-    int height;
     Tcl_Obj *wrapLengthPtr;
-    int wrapLength;
     Tcl_Obj *padXPtr;
-    int padX;
     Tcl_Obj *padYPtr;
-    int padY;
-    int anchor;
-    int justify;
-    int indicatorOn;
     Zu_3DBorder selectBorder;
-    int textWidth;
-    int textHeight;
     Zu_TextLayout textLayout;
-    int indicatorSpace;
-    int indicatorDiameter;
-    int defaultState;
     Tcl_Obj *selVarNamePtr;
     Tcl_Obj *onValuePtr;
     Tcl_Obj *offValuePtr;
@@ -83,17 +64,41 @@ struct ZuButton {
     Cursor cursor;
     Tcl_Obj *takeFocusPtr;
     Tcl_Obj *commandPtr;
+    // What Apply installed, so that it can be taken down again: the
+    // variables traced (copies of the names).
+    Tcl_Obj *tracedSelVar;
+    Tcl_Obj *tracedTextVar;
+
+    int type;
+    int underline;
+    int state;
+    int borderWidth;
+    int relief;
+    int overRelief;
+    int offRelief;
+    int highlightWidth;
+    int inset;
+    int width;
+    int height;
+    int wrapLength;
+    int padX;
+    int padY;
+    int anchor;
+    int justify;
+    int indicatorOn;
+    int textWidth;
+    int textHeight;
+    int indicatorSpace;
+    int indicatorDiameter;
+    int defaultState;
     int compound;
     int repeatDelay;
     int repeatInterval;
     int flags;  // ZU_BUTTON_*
-
-    // What Apply installed, so that it can be taken down again: the
-    // variables traced (copies of the names) and the state of the window
-    // background.
-    Tcl_Obj *tracedSelVar;
-    Tcl_Obj *tracedTextVar;
 };
+// Thousands of buttons are common: the record (with the allocator's
+// 16-byte header) stays within a 512-byte block.
+static_assert(sizeof(ZuButton) + 16 <= 512, "ZuButton outgrew its allocation block");
 
 // ZuInvokeButton --
 //   What invoking does: a checkbutton toggles its variable, a radiobutton

@@ -146,6 +146,14 @@ XRectangle ZuContentDrawPicture(const ZuContentDrawing &d, int x, int y);
 //   character.
 void ZuContentDrawText(const ZuContentDrawing &d, int x, int y);
 
+// ZuContentTextGC --
+//   Replaces *gcPtr by the shared GC that draws text of a font in the
+//   foreground pixel on the background pixel (no graphics exposures).
+void ZuContentTextGC(Zu_Window zuwin, GC *gcPtr, Zu_Font font, unsigned long foreground,
+                     unsigned long background);
+// Frees a shared GC held in *gcPtr and clears it.
+void ZuContentFreeGC(Display *display, GC *gcPtr);
+
 // ------------------------------------------------------------------
 // The disabled look.
 // ------------------------------------------------------------------
