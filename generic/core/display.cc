@@ -21,6 +21,12 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     ZuDeleteAtomTables(dispPtr);
     ZuFreeErrorHandlers(dispPtr);
     if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
+    ZuBitmapCleanup(dispPtr);
+    ZuCursorCleanup(dispPtr);
+    // The geometry managers' records went with the windows; the table of
+    // maintained slaves goes with the display.
+    if (dispPtr->geomInit) Tcl_DeleteHashTable(&dispPtr->maintainHashTable);
+    dispPtr->geomInit = 0;
     ZupCloseDisplay(dispPtr);
     Tcl_DeleteHashTable(&dispPtr->winTable);
     ZuFree(dispPtr);

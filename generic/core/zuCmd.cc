@@ -214,10 +214,8 @@ int WindowingsystemCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
 }  // namespace
 
 int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData) {
-    // busy is listed only when its module is part of the build, so that the
-    // ensemble never maps to a command that cannot exist.
     std::vector<ZuEnsemble> map = {{"appname", AppnameCmd, nullptr}};
-    if (ZuHave(Zu_BusyObjCmd)) map.push_back({"busy", Zu_BusyObjCmd, nullptr});
+    map.push_back({"busy", Zu_BusyObjCmd, nullptr});
     map.push_back({"caret", CaretCmd, nullptr});
     map.push_back({"fontchooser", nullptr, nullptr});
     map.push_back({"inactive", InactiveCmd, nullptr});

@@ -210,8 +210,12 @@ void SetupStacks(ThreadData *t, ZuWindow *winPtr, int leaf) {
     // wildcard nodes stay eligible at every deeper level.
     static const int order[] = {WILDCARD_NODE_CLASS, WILDCARD_NODE_NAME, EXACT_NODE_CLASS,
                                 EXACT_NODE_NAME};
+    // Window names are not interned: a name no pattern mentions has no
+    // unique string, and matches no element.
+    Zu_Uid nameId = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
     for (int kind : order) {
-        Zu_Uid id = (kind & ZU_OPTION_CLASS) ? winPtr->classUid : winPtr->nameUid;
+        Zu_Uid id = (kind & ZU_OPTION_CLASS) ? winPtr->classUid : nameId;
+        if (id == nullptr) continue;
         size_t first = (kind & ZU_OPTION_WILDCARD) ? 0 : t->levels[level - 1].bases[kind];
         size_t end = t->levels[level].bases[kind];
         for (size_t i = first; i < end; i++) {
@@ -384,8 +388,10 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
         // replaced by the masquerade class; only their leaves count.
         static const int order[] = {EXACT_NODE_NAME, WILDCARD_NODE_NAME, EXACT_NODE_CLASS,
                                     WILDCARD_NODE_CLASS};
+        Zu_Uid winName = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
         for (int kind : order) {
-            Zu_Uid id = (kind & ZU_OPTION_CLASS) ? masqClass : winPtr->nameUid;
+            Zu_Uid id = (kind & ZU_OPTION_CLASS) ? masqClass : winName;
+            if (id == nullptr) continue;
             const std::vector<ZuOptionElement> &stack = t->stacks[kind];
             size_t first = (kind & ZU_OPTION_WILDCARD) ? 0 : t->levels[t->curLevel - 1].bases[kind];
             size_t end = lvl.bases[kind];

@@ -51,6 +51,7 @@ struct Frame {
     Tcl_Obj *padYPtr;
     int padY;
     char *menuInstalled;  // the menu bar installed for menuName, or NULL
+    bool retyped;         // wm manage or wm forget changed the type
 };
 ZU_WIDGET_RECORD(Frame);
 
@@ -90,7 +91,7 @@ struct Labelframe {
 };
 static_assert(offsetof(Labelframe, frame) == 0, "a Labelframe starts with its Frame");
 
-const char *const classNames[] = {"Frame", "Toplevel", "Labelframe"};
+constexpr const char *classNames[] = {"Frame", "Toplevel", "Labelframe"};
 
 bool TopSide(int a) { return a >= LABELANCHOR_N && a <= LABELANCHOR_SW; }
 
@@ -173,48 +174,33 @@ void ComputeFrameGeometry(void *recordPtr);
 void FrameRelease(void *recordPtr);
 void DestroyFrame(void *recordPtr);
 
-const ZuWidgetClass frameClass = {
-    .className = "Frame",
-    .recordSize = sizeof(Frame),
-    .optionSpecs = frameOptSpec,
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
+// The three classes differ only in name, record, options and events.
+constexpr ZuWidgetClass FrameFamilyClass(int type, size_t recordSize,
+                                         const Zu_OptionSpec *optionSpecs,
+                                         unsigned long eventMask) {
+    return {
+        .className = classNames[type],
+        .recordSize = recordSize,
+        .optionSpecs = optionSpecs,
+        .eventMask = eventMask,
+        .highlightOffset = F(highlightWidth),
+        .kind = type,
+        .preCreateProc = FramePreCreate,
+        .applyProc = FrameApply,
+        .displayProc = DisplayFrame,
+        .worldChangedProc = FrameWorldChanged,
+        .resizedProc = ComputeFrameGeometry,
+        .releaseProc = FrameRelease,
+        .freeProc = DestroyFrame,
+    };
+}
 
-const ZuWidgetClass toplevelClass = {
-    .className = "Toplevel",
-    .recordSize = sizeof(Frame),
-    .optionSpecs = toplevelOptSpec,
-    .eventMask = ZU_ACTIVATE_MASK,  // menu bars would follow activation; nothing to do on X11
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
-
-const ZuWidgetClass labelframeClass = {
-    .className = "Labelframe",
-    .recordSize = sizeof(Labelframe),
-    .optionSpecs = labelframeOptSpec,
-    .highlightOffset = F(highlightWidth),
-    .preCreateProc = FramePreCreate,
-    .applyProc = FrameApply,
-    .displayProc = DisplayFrame,
-    .worldChangedProc = FrameWorldChanged,
-    .resizedProc = ComputeFrameGeometry,
-    .releaseProc = FrameRelease,
-    .freeProc = DestroyFrame,
-};
+const ZuWidgetClass frameClass = FrameFamilyClass(TYPE_FRAME, sizeof(Frame), frameOptSpec, 0);
+// A toplevel's menu bar would follow activation; nothing to do on X11.
+const ZuWidgetClass toplevelClass =
+    FrameFamilyClass(TYPE_TOPLEVEL, sizeof(Frame), toplevelOptSpec, ZU_ACTIVATE_MASK);
+const ZuWidgetClass labelframeClass =
+    FrameFamilyClass(TYPE_LABELFRAME, sizeof(Labelframe), labelframeOptSpec, 0);
 
 const ZuWidgetClass *const frameClasses[] = {&frameClass, &toplevelClass, &labelframeClass};
 const Zu_OptionSpec *const optionSpecs[] = {frameOptSpec, toplevelOptSpec, labelframeOptSpec};
@@ -493,7 +479,7 @@ int FrameApply(void *recordPtr, int mask) {
                 return ZuError(framePtr->core.interp, {"ZU", "FRAME", "CONTAINMENT"},
                                "windows cannot have both the -use and the -container option set");
             }
-            if (ZuHave(ZupMakeContainer)) ZupMakeContainer(zuwin);
+            ZupMakeContainer(zuwin);
         }
         if (framePtr->type == TYPE_TOPLEVEL) Tcl_DoWhenIdle(MapFrame, framePtr);
     }
@@ -637,7 +623,7 @@ void FrameRelease(void *recordPtr) {
     if (framePtr->type == TYPE_LABELFRAME) {
         if (lf->labelAttached != nullptr) DetachLabelWindow(lf, true);
         lf->labelWin = nullptr;
-    } else {
+    } else if (framePtr->retyped) {
         // A frame that was a toplevel (or the reverse, through wm manage
         // and wm forget) may hold options of either table; the toplevel's
         // has them all, at the same places.
@@ -680,18 +666,17 @@ void FrameLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
 //   creation words or the option database.
 int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
     auto *framePtr = static_cast<Frame *>(recordPtr);
-    int type = TYPE_FRAME;
-    while (frameClasses[type] != framePtr->core.classPtr) type++;
+    int type = framePtr->core.classPtr->kind;
     framePtr->type = type;
     framePtr->relief = ZU_RELIEF_FLAT;
     framePtr->cursor = None;
     if (type == TYPE_LABELFRAME) static_cast<Labelframe *>(recordPtr)->labelAnchor = LABELANCHOR_NW;
 
-    enum { CLASS, COLORMAP, VISUAL, SCREEN, USE };
+    enum { CLASS, COLORMAP, VISUAL, SCREEN, USE, CONTAINER };
     static const char *const frameNames[] = {"-class", "-colormap", "-visual", nullptr};
-    static const char *const toplevelNames[] = {"-class",  "-colormap", "-visual",
-                                                "-screen", "-use",      nullptr};
-    const char *values[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const char *const toplevelNames[] = {"-class", "-colormap",  "-visual", "-screen",
+                                                "-use",   "-container", nullptr};
+    const char *values[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     ZuWidgetScanCreation(c, type == TYPE_TOPLEVEL ? toplevelNames : frameNames, values);
     const char *screenName =
         type == TYPE_TOPLEVEL ? (values[SCREEN] ? values[SCREEN] : "") : nullptr;
@@ -708,9 +693,15 @@ int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
     const char *useOption = values[USE];
     if (useOption == nullptr) useOption = Zu_GetOption(zuwin, "use", "Use");
     if (useOption != nullptr && useOption[0] != '\0') {
-        if (!ZuHave(ZupUseWindow)) {
-            return ZuError(c->interp, {"ZU", "EMBED", "UNSUPPORTED"},
-                           "embedding is not available in this build");
+        // Both halves at once is refused before embedding is tried.
+        const char *containerOption = values[CONTAINER];
+        if (containerOption == nullptr)
+            containerOption = Zu_GetOption(zuwin, "container", "Container");
+        int isContainer = 0;
+        if (containerOption != nullptr &&
+            Tcl_GetBoolean(nullptr, containerOption, &isContainer) == TCL_OK && isContainer) {
+            return ZuError(c->interp, {"ZU", "FRAME", "CONTAINMENT"},
+                           "windows cannot have both the -use and the -container option set");
         }
         Tcl_Obj *useObj = Tcl_NewStringObj(useOption, -1);
         Tcl_IncrRefCount(useObj);
@@ -778,12 +769,18 @@ void ZuMapTopFrame(Zu_Window zuwin) {
     if (Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_FRAME) {
         framePtr->type = TYPE_TOPLEVEL;
         Tcl_DoWhenIdle(MapFrame, framePtr);
-        if (framePtr->menuName != nullptr) SyncMenuBar(framePtr);
+        if (framePtr->menuName != nullptr) {
+            // The menu bar is installed again on the new toplevel.
+            if (framePtr->menuInstalled) ZuFree(framePtr->menuInstalled);
+            framePtr->menuInstalled = nullptr;
+            SyncMenuBar(framePtr);
+        }
     } else if (!Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_TOPLEVEL) {
         framePtr->type = TYPE_FRAME;
     } else {
         return;
     }
+    framePtr->retyped = true;
     framePtr->core.optionTable =
         Zu_CreateOptionTable(framePtr->core.interp, optionSpecs[framePtr->type]);
 }

@@ -391,7 +391,9 @@ int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc,
 extern "C" int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]) {
     ZuWidgetCore *core = Core(recordPtr);
     Tcl_Interp *interp = core->interp;
-    if (ZuWidgetGone(core)) return TCL_ERROR;
+    if (ZuWidgetGone(core)) {
+        return ZuError(interp, {"ZU", "WIDGET", "DESTROYED"}, "the widget has been destroyed");
+    }
     ZuPreserved keep(core);
     ZuPreserved keepWindow(core->zuwin);  // the saved options free through it
     ZuSavedOptionsGuard saved;
@@ -428,6 +430,43 @@ extern "C" void ZuWidgetEventuallyRedraw(void *recordPtr) {
     }
     core->flags |= ZU_WIDGET_REDRAW_PENDING;
     Tcl_DoWhenIdle(DisplayWhenIdle, core);
+}
+
+extern "C" void ZuWidgetRedrawNow(void *recordPtr) {
+    ZuWidgetCore *core = Core(recordPtr);
+    if (core->flags & ZU_WIDGET_REDRAW_PENDING) {
+        Tcl_CancelIdleCall(DisplayWhenIdle, core);
+        core->flags &= ~ZU_WIDGET_REDRAW_PENDING;
+    }
+    if (ZuWidgetGone(core) || core->zuwin == nullptr || core->classPtr->displayProc == nullptr ||
+        !Zu_IsMapped(core->zuwin)) {
+        return;
+    }
+    core->classPtr->displayProc(recordPtr);
+}
+
+extern "C" int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
+                                     Tcl_VarTraceProc *traceProc) {
+    ZuWidgetCore *core = Core(recordPtr);
+    constexpr int flags = TCL_GLOBAL_ONLY | TCL_TRACE_WRITES | TCL_TRACE_UNSETS;
+    Tcl_Obj *old = *tracedPtr;
+    if (old != nullptr && nameObj != nullptr &&
+        strcmp(Tcl_GetString(old), Tcl_GetString(nameObj)) == 0) {
+        return TCL_OK;
+    }
+    if (old != nullptr) {
+        Tcl_UntraceVar2(core->interp, Tcl_GetString(old), nullptr, flags, traceProc, recordPtr);
+        Tcl_DecrRefCount(old);
+        *tracedPtr = nullptr;
+    }
+    if (nameObj == nullptr) return TCL_OK;
+    if (Tcl_TraceVar2(core->interp, Tcl_GetString(nameObj), nullptr, flags, traceProc, recordPtr) !=
+        TCL_OK) {
+        return TCL_ERROR;
+    }
+    *tracedPtr = Tcl_DuplicateObj(nameObj);
+    Tcl_IncrRefCount(*tracedPtr);
+    return TCL_OK;
 }
 
 ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {

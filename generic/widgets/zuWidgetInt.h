@@ -175,8 +175,10 @@ void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidt
 // Menus and embedding, built later.
 ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
                                  const char *menuName);
-ZU_LATER int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
-ZU_LATER void ZupMakeContainer(Zu_Window zuwin);
+
+// Embedding (unix/embed.cc).
+int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
+void ZupMakeContainer(Zu_Window zuwin);
 
 // What label-like widgets display (content.cc).
 #include "widgets/zuContentInt.h"

@@ -7,11 +7,12 @@
 //   options: -number int, -text string, -width/-height pixels,
 //            -highlightthickness pixels, -fail boolean (Apply refuses),
 //            -applyscript script (run by Apply), -eventscript script (run
-//            by the event hook on ButtonPress), -blank boolean, -class
-//            (creation only)
+//            by the event hook on ButtonPress), -blank boolean, -variable
+//            name (traced: its value is kept), -class (creation only)
 //   subcommands: applied (the masks Apply saw), displays (how often
 //            Display ran), eval script (then touches the record),
-//            destroyself (destroys the window, then touches the record)
+//            destroyself (destroys the window, then touches the record),
+//            seen (the traced variable's last value written)
 
 #include "zutest.h"
 
@@ -19,7 +20,14 @@
 
 namespace {
 
-enum : int { M_NUMBER = 0x1, M_TEXT = 0x2, M_SIZE = 0x4, M_FAIL = 0x8, M_BLANK = 0x10 };
+enum : int {
+    M_NUMBER = 0x1,
+    M_TEXT = 0x2,
+    M_SIZE = 0x4,
+    M_FAIL = 0x8,
+    M_BLANK = 0x10,
+    M_VARIABLE = 0x20
+};
 
 struct TestWidget {
     ZuWidgetCore core;
@@ -33,6 +41,9 @@ struct TestWidget {
     Tcl_Obj *applyScript;
     Tcl_Obj *eventScript;
     char *className;
+    Tcl_Obj *variable;
+    Tcl_Obj *traced;   // the variable traced (Apply keeps it in line with -variable)
+    Tcl_Obj *seen;     // its last value written
     Tcl_Obj *applied;  // the masks Apply saw, as a list
     int displays;
     int touched;  // written after scripts ran, so a freed record shows
@@ -52,6 +63,10 @@ const Zu_OptionSpec testOptSpec[] = {
                 T(highlightWidth)),
     ZuOptInt("-number", "number", "Number", "0", T(number)).Mask(M_NUMBER),
     ZuOptString("-text", "text", "Text", "", T(text)).Mask(M_TEXT),
+    ZuOptString("-variable", "variable", "Variable", nullptr, -1)
+        .Obj(T(variable))
+        .NullOk()
+        .Mask(M_VARIABLE),
     ZuOptPixels("-width", "width", "Width", "10", T(width)).Mask(M_SIZE),
     ZuOptEnd(),
 };
@@ -68,6 +83,18 @@ void RunScript(TestWidget *w, Tcl_Obj *script) {
     Tcl_DecrRefCount(script);
 }
 
+char *TraceProc(ClientData clientData, Tcl_Interp *interp, const char *name1, const char *name2,
+                int flags) {
+    auto *w = static_cast<TestWidget *>(clientData);
+    if (flags & TCL_TRACE_WRITES) {
+        Tcl_Obj *value = Tcl_GetVar2Ex(interp, name1, name2, TCL_GLOBAL_ONLY);
+        if (value) Tcl_IncrRefCount(value);
+        if (w->seen) Tcl_DecrRefCount(w->seen);
+        w->seen = value;
+    }
+    return nullptr;
+}
+
 int TestApply(void *recordPtr, int mask) {
     auto *w = static_cast<TestWidget *>(recordPtr);
     if (w->applied == nullptr) {
@@ -81,6 +108,10 @@ int TestApply(void *recordPtr, int mask) {
         RunScript(w, w->applyScript);
         w->touched++;
         if (w->core.flags & ZU_WIDGET_DESTROYED) return TCL_OK;
+    }
+    if ((mask & M_VARIABLE) &&
+        ZuWidgetTraceVariable(w, &w->traced, w->variable, TraceProc) != TCL_OK) {
+        return TCL_ERROR;
     }
     if (w->fail) {
         Tcl_SetObjResult(w->core.interp, Tcl_NewStringObj("Apply refuses -fail", -1));
@@ -107,9 +138,21 @@ int TestEvent(void *recordPtr, XEvent *eventPtr) {
     return 1;
 }
 
+void TestRelease(void *recordPtr) {
+    auto *w = static_cast<TestWidget *>(recordPtr);
+    ZuWidgetTraceVariable(w, &w->traced, nullptr, TraceProc);
+}
+
 void TestFree(void *recordPtr) {
     auto *w = static_cast<TestWidget *>(recordPtr);
     if (w->applied) Tcl_DecrRefCount(w->applied);
+    if (w->seen) Tcl_DecrRefCount(w->seen);
+}
+
+int SeenCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    auto *w = static_cast<TestWidget *>(recordPtr);
+    Tcl_SetObjResult(interp, w->seen ? w->seen : Tcl_NewObj());
+    return TCL_OK;
 }
 
 int AppliedCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -145,7 +188,7 @@ int DestroySelfCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
 const ZuWidgetCommand testCommands[] = {
     {"applied", AppliedCmd},   {"destroyself", DestroySelfCmd},
     {"displays", DisplaysCmd}, {"eval", EvalCmd},
-    {nullptr, nullptr},
+    {"seen", SeenCmd},         {nullptr, nullptr},
 };
 
 const ZuWidgetClass testClass = {
@@ -158,6 +201,7 @@ const ZuWidgetClass testClass = {
     .applyProc = TestApply,
     .displayProc = TestDisplay,
     .eventProc = TestEvent,
+    .releaseProc = TestRelease,
     .freeProc = TestFree,
 };
 
