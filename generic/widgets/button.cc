@@ -304,33 +304,18 @@ char *ButtonVarProc(ClientData clientData, Tcl_Interp *interp, const char *name1
 char *ButtonTextVarProc(ClientData clientData, Tcl_Interp *interp, const char *name1,
                         const char *name2, int flags);
 
-void Untrace(ZuButton *b, Tcl_Obj **tracedPtr, Tcl_VarTraceProc *proc) {
-    if (*tracedPtr == nullptr) return;
-    Tcl_UntraceVar2(b->core.interp, Tcl_GetString(*tracedPtr), nullptr, traceFlags, proc, b);
-    Tcl_DecrRefCount(*tracedPtr);
-    *tracedPtr = nullptr;
-}
-
-// Traces the variable named by nameObj, remembering the name; a name that
+// Moves a trace to the variable nameObj names (none for NULL); a name that
 // cannot be traced is let go without a word (the error that matters came
 // from reading or setting it).
 void Trace(ZuButton *b, Tcl_Obj *nameObj, Tcl_Obj **tracedPtr, Tcl_VarTraceProc *proc) {
-    if (nameObj == nullptr) return;
-    Tcl_Interp *interp = b->core.interp;
-    Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
-    Tcl_Obj *name = Tcl_DuplicateObj(nameObj);
-    Tcl_IncrRefCount(name);
-    if (Tcl_TraceVar2(interp, Tcl_GetString(name), nullptr, traceFlags, proc, b) == TCL_OK) {
-        *tracedPtr = name;
-    } else {
-        Tcl_DecrRefCount(name);
-    }
-    Tcl_RestoreInterpState(interp, state);
+    Tcl_InterpState state = Tcl_SaveInterpState(b->core.interp, TCL_OK);
+    ZuWidgetTraceVariable(b, tracedPtr, nameObj, proc);
+    Tcl_RestoreInterpState(b->core.interp, state);
 }
 
 void UntraceAll(ZuButton *b) {
-    Untrace(b, &b->tracedTextVar, ButtonTextVarProc);
-    Untrace(b, &b->tracedSelVar, ButtonVarProc);
+    Trace(b, nullptr, &b->tracedTextVar, ButtonTextVarProc);
+    Trace(b, nullptr, &b->tracedSelVar, ButtonVarProc);
 }
 
 // The selected and tristate bits a variable's value means.

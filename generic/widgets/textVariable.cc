@@ -37,18 +37,16 @@ int ZuTextVarCouple(ZuTextVar *tv, const char *varName, char **textPtr) {
     }
     // A name that cannot be traced was reported by the set already.
     Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
-    if (Tcl_TraceVar2(interp, varName, nullptr, traceFlags, tv->proc, tv->clientData) == TCL_OK) {
-        tv->traced = CopyString(varName);
-    }
+    Tcl_Obj *name = Tcl_NewStringObj(varName, -1);
+    Tcl_IncrRefCount(name);
+    ZuWidgetTraceVariable(tv->record, &tv->traced, name, tv->proc);
+    Tcl_DecrRefCount(name);
     Tcl_RestoreInterpState(interp, state);
     return TCL_OK;
 }
 
 void ZuTextVarUncouple(ZuTextVar *tv) {
-    if (tv->traced == nullptr) return;
-    Tcl_UntraceVar2(tv->interp, tv->traced, nullptr, traceFlags, tv->proc, tv->clientData);
-    ZuFree(tv->traced);
-    tv->traced = nullptr;
+    if (tv->traced != nullptr) ZuWidgetTraceVariable(tv->record, &tv->traced, nullptr, tv->proc);
 }
 
 bool ZuTextVarTraced(ZuTextVar *tv, int flags, char **textPtr) {
@@ -57,11 +55,13 @@ bool ZuTextVarTraced(ZuTextVar *tv, int flags, char **textPtr) {
     if (flags & TCL_TRACE_UNSETS) {
         if ((flags & TCL_TRACE_DESTROYED) && !(flags & TCL_INTERP_DESTROYED) &&
             !Tcl_InterpDeleted(interp)) {
-            Tcl_SetVar2(interp, tv->traced, nullptr, *textPtr ? *textPtr : "", TCL_GLOBAL_ONLY);
-            Tcl_TraceVar2(interp, tv->traced, nullptr, traceFlags, tv->proc, tv->clientData);
+            const char *name = Tcl_GetString(tv->traced);
+            Tcl_SetVar2(interp, name, nullptr, *textPtr ? *textPtr : "", TCL_GLOBAL_ONLY);
+            Tcl_TraceVar2(interp, name, nullptr, traceFlags, tv->proc, tv->record);
         }
         return false;
     }
-    ZuTextVarSetText(textPtr, Tcl_GetVar2(interp, tv->traced, nullptr, TCL_GLOBAL_ONLY));
+    ZuTextVarSetText(textPtr,
+                     Tcl_GetVar2(interp, Tcl_GetString(tv->traced), nullptr, TCL_GLOBAL_ONLY));
     return true;
 }

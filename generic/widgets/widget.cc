@@ -475,15 +475,6 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     return static_cast<ZuWidgetCore *>(winPtr->instanceData);
 }
 
-void ZuWidgetRedrawNow(void *recordPtr) {
-    ZuWidgetCore *core = Core(recordPtr);
-    if (core->flags & ZU_WIDGET_REDRAW_PENDING) {
-        Tcl_CancelIdleCall(DisplayWhenIdle, core);
-        core->flags &= ~ZU_WIDGET_REDRAW_PENDING;
-    }
-    if (core->classPtr->displayProc != nullptr) DisplayWhenIdle(core);
-}
-
 int ZuWidgetDestroyedError(ZuWidgetCore *core) {
     return ZuError(core->interp, {"ZU", "WIDGET", "DESTROYED"},
                    "widget was destroyed while it was being configured");

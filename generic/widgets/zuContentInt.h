@@ -172,13 +172,14 @@ void ZuContentFreeStipple(Display *display, GC *gcPtr, Pixmap *grayPtr);
 // (textVariable.cc).
 // ------------------------------------------------------------------
 
-// The trace a widget keeps on its text variable: the variable's name as
-// traced (a copy, NULL when none), and the trace procedure with its data.
+// The trace a widget keeps on its text variable: the widget (the trace's
+// client data), the trace procedure, and the variable's name as traced (a
+// copy, NULL when none).
 struct ZuTextVar {
     Tcl_Interp *interp;
     Tcl_VarTraceProc *proc;
-    ClientData clientData;
-    char *traced;
+    void *record;
+    Tcl_Obj *traced;
 };
 
 // ZuTextVarCouple --

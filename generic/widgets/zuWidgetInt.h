@@ -68,11 +68,6 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
-// ZuWidgetRedrawNow --
-//   Draws a mapped widget at once, in place of a redisplay scheduled for
-//   idle time (which is cancelled).
-void ZuWidgetRedrawNow(void *recordPtr);
-
 // ZuWidgetDestroyedError --
 //   The error of a configuration during which a script (a variable trace,
 //   say) destroyed the widget.
@@ -179,8 +174,5 @@ ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char
 // Embedding (unix/embed.cc).
 int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
 void ZupMakeContainer(Zu_Window zuwin);
-
-// What label-like widgets display (content.cc).
-#include "widgets/zuContentInt.h"
 
 #endif  // ZU_WIDGET_INT_H
