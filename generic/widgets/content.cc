@@ -66,8 +66,11 @@ void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compo
         Zu_SizeOfBitmap(display, bitmap, &s->imageWidth, &s->imageHeight);
         s->haveImage = true;
     }
-    if (s->haveImage && compound == ZU_COMPOUND_NONE) return;
     Zu_FreeTextLayout(*layoutPtr);
+    *layoutPtr = nullptr;
+    // A layout refers to its string: none is kept while only the picture
+    // shows, so none can outlive the text it was made from.
+    if (s->haveImage && compound == ZU_COMPOUND_NONE) return;
     *layoutPtr = Zu_ComputeTextLayout(font, text ? text : "", -1, wrapLength, justify, 0,
                                       &s->textWidth, &s->textHeight);
     s->avgWidth = Zu_TextWidth(font, "0", 1);

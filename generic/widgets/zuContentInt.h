@@ -91,8 +91,8 @@ struct ZuContentSize {
 // ZuContentMeasure --
 //   Measures the picture (the image if any, else the bitmap) and, unless
 //   only a picture is shown (compound "none"), lays the text out again
-//   into *layoutPtr (the old layout is freed) with the wrap length and
-//   justification given.
+//   into *layoutPtr with the wrap length and justification given. The old
+//   layout is freed in any case (NULL while only the picture shows).
 void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compound, Zu_Font font,
                       const char *text, int wrapLength, Zu_Justify justify,
                       Zu_TextLayout *layoutPtr, ZuContentSize *sizePtr);
