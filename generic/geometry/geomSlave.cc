@@ -90,45 +90,37 @@ ZuGeomArrangement::~ZuGeomArrangement() {
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr) {
     ZuWin(masterPtr->zuwin)->flags |= ZU_WF_GEOM_MASTER;
     slavePtr->masterPtr = masterPtr;
-    if (prevPtr == nullptr) {
-        slavePtr->nextPtr = masterPtr->slavePtr;
-        masterPtr->slavePtr = slavePtr;
+    slavePtr->prevPtr = prevPtr;
+    ZuGeomNode **linkPtr = prevPtr ? &prevPtr->nextPtr : &masterPtr->slavePtr;
+    slavePtr->nextPtr = *linkPtr;
+    *linkPtr = slavePtr;
+    if (slavePtr->nextPtr) {
+        slavePtr->nextPtr->prevPtr = slavePtr;
     } else {
-        slavePtr->nextPtr = prevPtr->nextPtr;
-        prevPtr->nextPtr = slavePtr;
+        masterPtr->lastSlavePtr = slavePtr;
     }
-    if (slavePtr->nextPtr == nullptr) masterPtr->lastSlavePtr = slavePtr;
 }
 
-ZuGeomNode *ZuGeomPrevious(const ZuGeomNode *slavePtr) {
-    ZuGeomNode *p = slavePtr->masterPtr->slavePtr;
-    if (p == slavePtr) return nullptr;
-    while (p && p->nextPtr != slavePtr) p = p->nextPtr;
-    return p;
-}
+ZuGeomNode *ZuGeomPrevious(const ZuGeomNode *slavePtr) { return slavePtr->prevPtr; }
 
 void ZuGeomUnlink(ZuGeomNode *slavePtr) {
     ZuGeomNode *masterPtr = slavePtr->masterPtr;
     if (masterPtr == nullptr) return;
-    ZuGeomNode *prevPtr = nullptr;
-    if (masterPtr->slavePtr == slavePtr) {
-        masterPtr->slavePtr = slavePtr->nextPtr;
-    } else {
-        prevPtr = masterPtr->slavePtr;
-        while (prevPtr && prevPtr->nextPtr != slavePtr) prevPtr = prevPtr->nextPtr;
-        if (prevPtr == nullptr) {
-            // The placer has always said it in its own words.
-            Tcl_Panic(strcmp(masterPtr->mgrPtr->type.name, "place") == 0
-                          ? "UnlinkSlave couldn't find slave to unlink"
-                          : "Unlink couldn't find previous window");
-        }
-        prevPtr->nextPtr = slavePtr->nextPtr;
+    ZuGeomNode *prevPtr = slavePtr->prevPtr, *nextPtr = slavePtr->nextPtr;
+    ZuGeomNode **linkPtr = prevPtr ? &prevPtr->nextPtr : &masterPtr->slavePtr;
+    ZuGeomNode **backPtr = nextPtr ? &nextPtr->prevPtr : &masterPtr->lastSlavePtr;
+    if (*linkPtr != slavePtr || *backPtr != slavePtr) {
+        // The placer has always said it in its own words.
+        Tcl_Panic(strcmp(masterPtr->mgrPtr->type.name, "place") == 0
+                      ? "UnlinkSlave couldn't find slave to unlink"
+                      : "Unlink couldn't find previous window");
     }
-    if (masterPtr->lastSlavePtr == slavePtr) masterPtr->lastSlavePtr = prevPtr;
+    *linkPtr = nextPtr;
+    *backPtr = prevPtr;
     ZuGeomScheduleArrange(masterPtr);
     slavePtr->masterPtr = nullptr;
-    slavePtr->nextPtr = nullptr;
-    if (masterPtr->mgrPtr->slaveLeftProc) masterPtr->mgrPtr->slaveLeftProc(masterPtr);
+    slavePtr->nextPtr = slavePtr->prevPtr = nullptr;
+    if (masterPtr->mgrPtr->slaveLeftProc) masterPtr->mgrPtr->slaveLeftProc(masterPtr, slavePtr);
     if (masterPtr->slavePtr == nullptr) ZuGeomUnclaim(masterPtr);
 }
 
@@ -228,7 +220,7 @@ void ZuGeomStructureEvent(ZuGeomNode *nodePtr, XEvent *eventPtr) {
             Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
             Zu_UnmapWindow(s->zuwin);
             s->masterPtr = nullptr;
-            s->nextPtr = nullptr;
+            s->nextPtr = s->prevPtr = nullptr;
             s = next;
         }
         nodePtr->slavePtr = nullptr;

@@ -14,13 +14,14 @@ using namespace zugrid;
 namespace {
 
 void ArrangeGrid(ClientData clientData);
-void SetGridSize(Gridder *masterPtr);
+void UncountSlave(Gridder *masterPtr, Gridder *slavePtr);
 
-const ZuGeomManager gridder = {{"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
-                               ArrangeGrid,
-                               "grid",
-                               [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); },
-                               nullptr};
+const ZuGeomManager gridder = {
+    {"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
+    ArrangeGrid,
+    "grid",
+    [](ZuGeomNode *masterPtr, ZuGeomNode *slavePtr) { UncountSlave(G(masterPtr), G(slavePtr)); },
+    nullptr};
 ZuGeomRegistration registration(&gridder);
 
 void GridStructureProc(ClientData clientData, XEvent *eventPtr);
@@ -51,6 +52,42 @@ SlotInfo *NewSlots(int n) {
     return p;
 }
 
+// GrownSpace --
+//   The new length of an array that must hold index `needed`: at least
+//   needed + PREALLOC, and doubled, so that a table growing one row at a
+//   time copies its arrays a logarithmic number of times.
+int GrownSpace(int space, int needed) { return std::max(needed + PREALLOC, 2 * space); }
+
+// AddEdge, RemoveEdge --
+//   Count a slave's far edge in, or out of, one axis of its master and
+//   move the axis's End with it. Only when the last slave at the End
+//   leaves is the next edge down searched for.
+void AddEdge(EdgeCounts &edges, int &end, int edge) {
+    if (edge <= 0) return;
+    if (edge >= edges.space) {
+        int newSpace = GrownSpace(edges.space, edge);
+        auto *grown = ZuAlloc<int>(static_cast<size_t>(newSpace));
+        memset(grown, 0, sizeof(int) * static_cast<size_t>(newSpace));
+        if (edges.count) {
+            memcpy(grown, edges.count, sizeof(int) * static_cast<size_t>(edges.space));
+            ZuFree(edges.count);
+        }
+        edges.count = grown;
+        edges.space = newSpace;
+    }
+    edges.count[edge]++;
+    if (edge > end) end = edge;
+}
+
+void RemoveEdge(EdgeCounts &edges, int &end, int edge) {
+    if (edge <= 0) return;
+    if (edge >= edges.space || edges.count[edge] == 0) {
+        Tcl_Panic("RemoveEdge: edge %d of a grid slave was not counted", edge);
+    }
+    if (--edges.count[edge] > 0 || edge != end) return;
+    while (end > 0 && edges.count[end] == 0) end--;
+}
+
 // InitMasterData --
 //   Gives a window used as master its slot data.
 void InitMasterData(Gridder *masterPtr) {
@@ -77,7 +114,7 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
     int &space = (slotType == ROW) ? m->rowSpace : m->columnSpace;
     SlotInfo *&slots = (slotType == ROW) ? m->rowPtr : m->columnPtr;
     if (slot >= space) {
-        int newSpace = slot + PREALLOC;
+        int newSpace = GrownSpace(space, slot);
         auto *grown = NewSlots(newSpace);
         memcpy(grown, slots, sizeof(SlotInfo) * static_cast<size_t>(space));
         ZuFree(slots);
@@ -88,19 +125,51 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
     return TCL_OK;
 }
 
-// SetGridSize --
-//   Recomputes how many columns and rows the slaves cover.
-void SetGridSize(Gridder *masterPtr) {
-    int maxX = 0, maxY = 0;
-    for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
-        if (s->column + s->numCols > maxX) maxX = s->column + s->numCols;
-        if (s->row + s->numRows > maxY) maxY = s->row + s->numRows;
-    }
+// CountSlave, UncountSlave --
+//   A slave's cells enter or leave its master's counts of far edges
+//   (columnEnd and rowEnd follow). A slave is counted while it is in the
+//   master's list; edgeColumn and edgeRow remember what was counted, so a
+//   slave whose settings were reset before it left still comes out right.
+void CountSlave(Gridder *slavePtr) {
+    Gridder *masterPtr = MasterOf(slavePtr);
     InitMasterData(masterPtr);
-    masterPtr->masterDataPtr->columnEnd = maxX;
-    masterPtr->masterDataPtr->rowEnd = maxY;
-    CheckSlotData(masterPtr, maxX, COLUMN, CHECK_SPACE);
-    CheckSlotData(masterPtr, maxY, ROW, CHECK_SPACE);
+    GridMaster *m = masterPtr->masterDataPtr;
+    slavePtr->edgeColumn = std::max(0, slavePtr->column + slavePtr->numCols);
+    slavePtr->edgeRow = std::max(0, slavePtr->row + slavePtr->numRows);
+    AddEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
+    AddEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
+}
+
+void UncountSlave(Gridder *masterPtr, Gridder *slavePtr) {
+    GridMaster *m = masterPtr->masterDataPtr;
+    RemoveEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
+    RemoveEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
+    slavePtr->edgeColumn = slavePtr->edgeRow = 0;
+}
+
+// Recount --
+//   A gridded slave moved or changed its span.
+void Recount(Gridder *slavePtr) {
+    if (MasterOf(slavePtr) == nullptr) return;
+    UncountSlave(MasterOf(slavePtr), slavePtr);
+    CountSlave(slavePtr);
+}
+
+// Link --
+//   Puts a slave at the head of the master's list and counts its cells.
+void Link(Gridder *slavePtr, Gridder *masterPtr) {
+    ZuGeomLink(&slavePtr->node, &masterPtr->node, nullptr);
+    CountSlave(slavePtr);
+}
+
+// SetGridSize --
+//   Makes sure the master's slot arrays hold the columns and rows its
+//   slaves cover (columnEnd and rowEnd are kept up to date as slaves
+//   come, go and move).
+void SetGridSize(Gridder *masterPtr) {
+    InitMasterData(masterPtr);
+    CheckSlotData(masterPtr, masterPtr->masterDataPtr->columnEnd, COLUMN, CHECK_SPACE);
+    CheckSlotData(masterPtr, masterPtr->masterDataPtr->rowEnd, ROW, CHECK_SPACE);
 }
 
 // SetSlaveColumn, SetSlaveRow --
@@ -115,6 +184,7 @@ int SetSlaveColumn(Tcl_Interp *interp, Gridder *s, int column, int numCols) {
     }
     s->column = newColumn;
     s->numCols = newNumCols;
+    Recount(s);
     return TCL_OK;
 }
 
@@ -126,13 +196,14 @@ int SetSlaveRow(Tcl_Interp *interp, Gridder *s, int row, int numRows) {
     }
     s->row = newRow;
     s->numRows = newNumRows;
+    Recount(s);
     return TCL_OK;
 }
 
 void ScheduleArrange(Gridder *masterPtr) { ZuGeomScheduleArrange(&masterPtr->node); }
 
 // Unlink, ReleaseSlave --
-//   The base's steps; the slot counts follow through slaveLeftProc.
+//   The base's steps; the edge counts follow through slaveLeftProc.
 void Unlink(Gridder *slavePtr) { ZuGeomUnlink(&slavePtr->node); }
 void ReleaseSlave(Gridder *slavePtr) { ZuGeomForget(&slavePtr->node); }
 
@@ -436,7 +507,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             ZuGeomUnmaintain(slave, WinOf(MasterOf(slavePtr)));
             Unlink(slavePtr);
         }
-        if (MasterOf(slavePtr) == nullptr) ZuGeomLink(&slavePtr->node, &target->node, nullptr);
+        if (MasterOf(slavePtr) == nullptr) Link(slavePtr, target);
 
         // The slave's parent must be the master or one of its ancestors
         // below any top-level, and the master must not lie inside the
@@ -546,10 +617,12 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     Zu_DeleteEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     Tcl_EventuallyFree(g, [](char *p) {
         auto *gp = reinterpret_cast<Gridder *>(p);
-        if (gp->masterDataPtr) {
-            ZuFree(gp->masterDataPtr->columnPtr);
-            ZuFree(gp->masterDataPtr->rowPtr);
-            ZuFree(gp->masterDataPtr);
+        if (GridMaster *m = gp->masterDataPtr) {
+            ZuFree(m->columnPtr);
+            ZuFree(m->rowPtr);
+            if (m->columnEdges.count) ZuFree(m->columnEdges.count);
+            if (m->rowEdges.count) ZuFree(m->rowEdges.count);
+            ZuFree(m);
         }
         if (gp->in) Tcl_DecrRefCount(gp->in);
         ZuFree(gp);
@@ -909,11 +982,17 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
                 break;
             }
         }
-        for (Gridder *s = FirstSlave(masterPtr); s && code == TCL_OK; s = Next(s)) {
-            if (only && s != only) continue;
+        auto applySlots = [&](const Gridder *s) {
             int first = slotType == COLUMN ? s->column : s->row;
             int span = slotType == COLUMN ? s->numCols : s->numRows;
             for (int k = first; k < first + span && code == TCL_OK; k++) code = apply(k);
+        };
+        if (only) {
+            applySlots(only);
+        } else {
+            for (Gridder *s = FirstSlave(masterPtr); s && code == TCL_OK; s = Next(s)) {
+                applySlots(s);
+            }
         }
     }
     trim();

@@ -305,7 +305,7 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
         for (Slave *s = FirstSlave(masterPtr), *next; s != nullptr; s = next) {
             next = Next(s);
             s->node.masterPtr = nullptr;
-            s->node.nextPtr = nullptr;
+            s->node.nextPtr = s->node.prevPtr = nullptr;
             s->inZuwin = nullptr;  // the window is going away
         }
         masterPtr->node.slavePtr = masterPtr->node.lastSlavePtr = nullptr;

@@ -5,8 +5,9 @@
 // own structures (a widget's panes, canvas items, text segments) use too.
 //
 // A node is the first member of a manager's record. A window used as
-// master has its slaves in `slavePtr` (a list in the manager's order);
-// a slave points at its master's node. An arrangement runs at idle time
+// master has its slaves in `slavePtr` (a doubly linked list in the
+// manager's order, so a slave leaves it in constant time); a slave points
+// at its master's node. An arrangement runs at idle time
 // once per change (ZU_GEOM_ARRANGE_PENDING); while it runs, `abortPtr`
 // points at its abort flag, and anything that changes the slaves, a
 // slave's request or the master's size sets the flag, so the run stops
@@ -32,6 +33,7 @@ struct ZuGeomNode {
     const ZuGeomManager *mgrPtr;
     ZuGeomNode *masterPtr;     // the master this slave is arranged in
     ZuGeomNode *nextPtr;       // the next slave of the same master
+    ZuGeomNode *prevPtr;       // the slave before it, null for the first
     ZuGeomNode *slavePtr;      // as master: the first slave
     ZuGeomNode *lastSlavePtr;  // as master: the last slave
     int *abortPtr;             // as master: the abort flag of a running arrangement
@@ -47,8 +49,9 @@ struct ZuGeomManager {
     Zu_GeomMgr type;
     Tcl_IdleProc *arrangeProc;  // lays out a master; client data: its node
     const char *claimName;      // the name masters are claimed under; null: no claims
-    // Called after a slave left the master (optional).
-    void (*slaveLeftProc)(ZuGeomNode *masterPtr);
+    // Called after a slave left the master (optional); the slave is
+    // already out of the list, its fields are as they were.
+    void (*slaveLeftProc)(ZuGeomNode *masterPtr, ZuGeomNode *slavePtr);
     // For managers whose geometry data is not a node: the window a slave
     // is arranged in (optional; nodes answer through masterPtr).
     Zu_Window (*masterOfProc)(ClientData geomData);
@@ -94,6 +97,7 @@ void ZuGeomCancelArrange(ZuGeomNode *masterPtr);
 
 // ZuGeomLink --
 //   Puts the slave into the master's list after prevPtr (first when null).
+//   Linking, unlinking and ZuGeomPrevious take constant time.
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr);
 // ZuGeomPrevious --
 //   The slave before this one in its master's list, or null.
