@@ -6,7 +6,9 @@
 // A maintained slave is positioned in its own parent at the master's
 // position plus the offsets of every window between them; structure
 // handlers on the master and those windows schedule one idle check that
-// moves the slaves along and maps or unmaps them with their master.
+// moves the slaves along and maps or unmaps them with their master. A
+// master finds a slave's record by hash and unlinks it in constant time, so
+// maintaining many slaves in one master stays linear.
 
 #include "zuInt.h"
 
@@ -19,12 +21,14 @@ struct MaintainSlave {
     ZuWindow *master;
     int x, y, width, height;
     MaintainSlave *nextPtr;
+    MaintainSlave *prevPtr;
 };
 
 struct MaintainMaster {
     ZuWindow *ancestor;  // first window up from the master without a handler
     int checkScheduled;
     MaintainSlave *slavePtr;
+    Tcl_HashTable slaves;  // slave window -> its MaintainSlave
 };
 
 Tcl_HashTable *MaintainTable(ZuDisplay *dispPtr) {
@@ -222,19 +226,26 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
         mPtr->ancestor = masterWin;
         mPtr->checkScheduled = 0;
         mPtr->slavePtr = nullptr;
+        Tcl_InitHashTable(&mPtr->slaves, TCL_ONE_WORD_KEYS);
         Tcl_SetHashValue(hPtr, mPtr);
     } else {
         mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
     }
 
-    MaintainSlave *s = mPtr->slavePtr;
-    while (s && s->slave != slavePtr) s = s->nextPtr;
-    if (s == nullptr) {
+    Tcl_HashEntry *sPtr =
+        Tcl_CreateHashEntry(&mPtr->slaves, reinterpret_cast<char *>(slavePtr), &isNew);
+    MaintainSlave *s;
+    if (!isNew) {
+        s = static_cast<MaintainSlave *>(Tcl_GetHashValue(sPtr));
+    } else {
         s = ZuAlloc<MaintainSlave>();
         s->slave = slavePtr;
         s->master = masterWin;
+        s->prevPtr = nullptr;
         s->nextPtr = mPtr->slavePtr;
+        if (s->nextPtr) s->nextPtr->prevPtr = s;
         mPtr->slavePtr = s;
+        Tcl_SetHashValue(sPtr, s);
         Zu_CreateEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
         // Handlers on the master and every window up to (not including)
         // the slave's parent; some may be there already for other slaves.
@@ -272,11 +283,12 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(masterWin));
     if (hPtr == nullptr) return;
     auto *mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
-    MaintainSlave **pp = &mPtr->slavePtr;
-    while (*pp && (*pp)->slave != slavePtr) pp = &(*pp)->nextPtr;
-    MaintainSlave *s = *pp;
-    if (s == nullptr) return;
-    *pp = s->nextPtr;
+    Tcl_HashEntry *sPtr = Tcl_FindHashEntry(&mPtr->slaves, reinterpret_cast<char *>(slavePtr));
+    if (sPtr == nullptr) return;
+    auto *s = static_cast<MaintainSlave *>(Tcl_GetHashValue(sPtr));
+    Tcl_DeleteHashEntry(sPtr);
+    (s->prevPtr ? s->prevPtr->nextPtr : mPtr->slavePtr) = s->nextPtr;
+    if (s->nextPtr) s->nextPtr->prevPtr = s->prevPtr;
     Zu_DeleteEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
     ZuFree(s);
     if (mPtr->slavePtr != nullptr) return;
@@ -286,6 +298,7 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     }
     if (mPtr->checkScheduled) Tcl_CancelIdleCall(MaintainCheckProc, mPtr);
     Tcl_DeleteHashEntry(hPtr);
+    Tcl_DeleteHashTable(&mPtr->slaves);
     ZuFree(mPtr);
 }
 
