@@ -8,7 +8,9 @@
 // handlers on the master and those windows schedule one idle check that
 // moves the slaves along and maps or unmaps them with their master. A
 // master finds a slave's record by hash and unlinks it in constant time, so
-// maintaining many slaves in one master stays linear.
+// maintaining many slaves in one master stays linear. Moving and mapping
+// a slave runs event scripts, which may end the maintenance of any slave
+// or destroy any window: every step finds its slave again afterwards.
 
 #include "zuInt.h"
 
@@ -29,7 +31,17 @@ struct MaintainMaster {
     int checkScheduled;
     MaintainSlave *slavePtr;
     Tcl_HashTable slaves;  // slave window -> its MaintainSlave
+    bool gone;             // the last slave left; freed once nobody holds it
 };
+
+// FindMaintained --
+//   The record of a slave maintained in masterPtr, or null. slave is only
+//   a key here: it may be a window an event script has freed.
+MaintainSlave *FindMaintained(MaintainMaster *masterPtr, ZuWindow *slave) {
+    if (masterPtr->gone) return nullptr;
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&masterPtr->slaves, reinterpret_cast<char *>(slave));
+    return hPtr ? static_cast<MaintainSlave *>(Tcl_GetHashValue(hPtr)) : nullptr;
+}
 
 Tcl_HashTable *MaintainTable(ZuDisplay *dispPtr) {
     if (!dispPtr->geomInit) {
@@ -75,12 +87,13 @@ void MaintainMasterProc(ClientData clientData, XEvent *eventPtr) {
         }
         break;
     case DestroyNotify: {
-        // The last unmaintain frees masterPtr; stop touching it then.
-        while (true) {
+        // Unmapping a slave may run scripts that end the maintenance of
+        // others; the last one leaving marks the record gone.
+        ZuPreserved keep(masterPtr);
+        while (!masterPtr->gone && masterPtr->slavePtr) {
             MaintainSlave *s = masterPtr->slavePtr;
-            bool last = (s->nextPtr == nullptr);
             Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
-            if (last) break;
+            if (!masterPtr->gone && masterPtr->slavePtr == s) break;  // not ours: stop
         }
         break;
     }
@@ -103,16 +116,24 @@ void MaintainSlaveProc(ClientData clientData, XEvent *eventPtr) {
 void MaintainCheckProc(ClientData clientData) {
     auto *masterPtr = static_cast<MaintainMaster *>(clientData);
     masterPtr->checkScheduled = 0;
-    for (MaintainSlave *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    // Works through a copy of the list: scripts run by the moves and maps
+    // may take any slave out of it.
+    ZuPreserved keep(masterPtr);
+    std::vector<ZuWindow *> slaves;
+    for (MaintainSlave *s = masterPtr->slavePtr; s; s = s->nextPtr) slaves.push_back(s->slave);
+    for (ZuWindow *slave : slaves) {
+        MaintainSlave *s = FindMaintained(masterPtr, slave);
+        if (s == nullptr) continue;
         int x, y;
         bool map = SlavePosition(s, &x, &y);
-        if (x != s->slave->changes.x || y != s->slave->changes.y) {
-            Zu_MoveWindow(ZuHandle(s->slave), x, y);
+        if (x != slave->changes.x || y != slave->changes.y) {
+            Zu_MoveWindow(ZuHandle(slave), x, y);
+            if (FindMaintained(masterPtr, slave) == nullptr) continue;
         }
         if (map) {
-            Zu_MapWindow(ZuHandle(s->slave));
+            Zu_MapWindow(ZuHandle(slave));
         } else {
-            Zu_UnmapWindow(ZuHandle(s->slave));
+            Zu_UnmapWindow(ZuHandle(slave));
         }
     }
 }
@@ -209,11 +230,16 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     ZuWindow *parent = slavePtr->parentPtr;
     masterWin->flags |= ZU_WF_GEOM_MASTER;
     if (masterWin == parent) {
+        // A Configure script may destroy the slave (and with it the
+        // master's hold on it).
+        ZuPreserved keep(slavePtr);
         if (x != slavePtr->changes.x || y != slavePtr->changes.y ||
             width != slavePtr->changes.width || height != slavePtr->changes.height) {
             Zu_MoveResizeWindow(slave, x, y, width, height);
         }
-        if (masterWin->flags & ZU_WF_MAPPED) Zu_MapWindow(slave);
+        if (!(slavePtr->flags & ZU_WF_DEAD) && (masterWin->flags & ZU_WF_MAPPED)) {
+            Zu_MapWindow(slave);
+        }
         return;
     }
 
@@ -226,6 +252,7 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
         mPtr->ancestor = masterWin;
         mPtr->checkScheduled = 0;
         mPtr->slavePtr = nullptr;
+        mPtr->gone = false;
         Tcl_InitHashTable(&mPtr->slaves, TCL_ONE_WORD_KEYS);
         Tcl_SetHashValue(hPtr, mPtr);
     } else {
@@ -265,7 +292,10 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     bool map = SlavePosition(s, &px, &py);
     if (px != slavePtr->changes.x || py != slavePtr->changes.y ||
         width != slavePtr->changes.width || height != slavePtr->changes.height) {
+        // A Configure script may end the maintenance or destroy the slave.
+        ZuPreserved keep(mPtr);
         Zu_MoveResizeWindow(slave, px, py, width, height);
+        if (FindMaintained(mPtr, slavePtr) == nullptr) return;
     }
     if (map) {
         Zu_MapWindow(slave);
@@ -299,7 +329,8 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     if (mPtr->checkScheduled) Tcl_CancelIdleCall(MaintainCheckProc, mPtr);
     Tcl_DeleteHashEntry(hPtr);
     Tcl_DeleteHashTable(&mPtr->slaves);
-    ZuFree(mPtr);
+    mPtr->gone = true;
+    Tcl_EventuallyFree(mPtr, TCL_DYNAMIC);
 }
 
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {
