@@ -125,6 +125,51 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
     return TCL_OK;
 }
 
+// CellKey --
+//   The key of a slave's first column and last row in bottomCells, or -1
+//   for a cell no slave can have.
+int CellKey(int column, int bottomRow) {
+    if (column < -1 || column >= MAX_ELEMENT || bottomRow < -1 || bottomRow >= MAX_ELEMENT) {
+        return -1;
+    }
+    return (column + 1) * (MAX_ELEMENT + 1) + bottomRow + 1;
+}
+
+Tcl_HashEntry *FindCell(GridMaster *m, int key) {
+    return Tcl_FindHashEntry(m->bottomCells, reinterpret_cast<char *>(static_cast<intptr_t>(key)));
+}
+
+// IndexCell, UnindexCell --
+//   A counted slave enters or leaves bottomCells (when there is one).
+void IndexCell(GridMaster *m, Gridder *s) {
+    s->cellKey = -1;
+    if (m->bottomCells == nullptr) return;
+    s->cellKey = CellKey(s->column, s->row + s->numRows - 1);
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(
+        m->bottomCells, reinterpret_cast<char *>(static_cast<intptr_t>(s->cellKey)), &isNew);
+    s->cellPrevPtr = nullptr;
+    s->cellNextPtr = isNew ? nullptr : static_cast<Gridder *>(Tcl_GetHashValue(hPtr));
+    if (s->cellNextPtr) s->cellNextPtr->cellPrevPtr = s;
+    Tcl_SetHashValue(hPtr, s);
+}
+
+void UnindexCell(GridMaster *m, Gridder *s) {
+    if (m->bottomCells == nullptr || s->cellKey < 0) return;
+    if (s->cellNextPtr) s->cellNextPtr->cellPrevPtr = s->cellPrevPtr;
+    if (s->cellPrevPtr) {
+        s->cellPrevPtr->cellNextPtr = s->cellNextPtr;
+    } else if (Tcl_HashEntry *hPtr = FindCell(m, s->cellKey)) {
+        if (s->cellNextPtr) {
+            Tcl_SetHashValue(hPtr, s->cellNextPtr);
+        } else {
+            Tcl_DeleteHashEntry(hPtr);
+        }
+    }
+    s->cellNextPtr = s->cellPrevPtr = nullptr;
+    s->cellKey = -1;
+}
+
 // CountSlave, UncountSlave --
 //   A slave's cells enter or leave its master's counts of far edges
 //   (columnEnd and rowEnd follow). A slave is counted while it is in the
@@ -138,6 +183,7 @@ void CountSlave(Gridder *slavePtr) {
     slavePtr->edgeRow = std::max(0, slavePtr->row + slavePtr->numRows);
     AddEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
     AddEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
+    IndexCell(m, slavePtr);
 }
 
 void UncountSlave(Gridder *masterPtr, Gridder *slavePtr) {
@@ -145,6 +191,7 @@ void UncountSlave(Gridder *masterPtr, Gridder *slavePtr) {
     RemoveEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
     RemoveEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
     slavePtr->edgeColumn = slavePtr->edgeRow = 0;
+    UnindexCell(m, slavePtr);
 }
 
 // Recount --
@@ -159,7 +206,33 @@ void Recount(Gridder *slavePtr) {
 //   Puts a slave at the head of the master's list and counts its cells.
 void Link(Gridder *slavePtr, Gridder *masterPtr) {
     ZuGeomLink(&slavePtr->node, &masterPtr->node, nullptr);
+    InitMasterData(masterPtr);
+    slavePtr->linkStamp = ++masterPtr->masterDataPtr->links;
     CountSlave(slavePtr);
+}
+
+// SlaveEndingAt --
+//   What "^" extends: the first slave in the master's list whose first
+//   column is `column`, whose last row is `row` and which spans at most
+//   `width` columns, or null. The index is made on first use.
+Gridder *SlaveEndingAt(Gridder *masterPtr, int column, int row, int width) {
+    InitMasterData(masterPtr);
+    GridMaster *m = masterPtr->masterDataPtr;
+    if (m->bottomCells == nullptr) {
+        m->bottomCells = ZuAlloc<Tcl_HashTable>();
+        Tcl_InitHashTable(m->bottomCells, TCL_ONE_WORD_KEYS);
+        for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) IndexCell(m, s);
+    }
+    int key = CellKey(column, row);
+    Tcl_HashEntry *hPtr = key < 0 ? nullptr : FindCell(m, key);
+    Gridder *match = nullptr;
+    for (auto *s = hPtr ? static_cast<Gridder *>(Tcl_GetHashValue(hPtr)) : nullptr; s;
+         s = s->cellNextPtr) {
+        if (s->numCols <= width && (match == nullptr || s->linkStamp > match->linkStamp)) {
+            match = s;
+        }
+    }
+    return match;
 }
 
 // SetGridSize --
@@ -579,14 +652,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             lastColumn = otherPtr->column + otherPtr->numCols;
         }
         lastColumn += numSkip;
-        Gridder *match = nullptr;
-        for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
-            if (s->column == lastColumn && s->row + s->numRows - 1 == lastRow &&
-                s->numCols <= width) {
-                match = s;
-                break;
-            }
-        }
+        Gridder *match = SlaveEndingAt(masterPtr, lastColumn, lastRow, width);
         if (match == nullptr) {
             return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
                            "can't find slave to extend with \"^\"");
@@ -622,6 +688,10 @@ void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
             ZuFree(m->rowPtr);
             if (m->columnEdges.count) ZuFree(m->columnEdges.count);
             if (m->rowEdges.count) ZuFree(m->rowEdges.count);
+            if (m->bottomCells) {
+                Tcl_DeleteHashTable(m->bottomCells);
+                ZuFree(m->bottomCells);
+            }
             ZuFree(m);
         }
         if (gp->in) Tcl_DecrRefCount(gp->in);

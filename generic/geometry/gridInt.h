@@ -54,6 +54,11 @@ struct GridMaster {
     Zu_Anchor anchor;
     EdgeCounts columnEdges;  // what columnEnd is the largest of
     EdgeCounts rowEdges;     // what rowEnd is the largest of
+    // The slaves by first column and last row, for "^" to find the slave
+    // above a cell: made on the first "^", null before. Each entry holds
+    // a chain (Gridder.cellNextPtr) of the slaves with that key.
+    Tcl_HashTable *bottomCells;
+    unsigned long long links;  // slaves linked so far: the next link stamp
 };
 
 struct Gridder {
@@ -69,6 +74,11 @@ struct Gridder {
     Gridder *binNextPtr;
     int size;
     int edgeColumn, edgeRow;  // the far edges counted in the master's EdgeCounts
+    // In the master's bottomCells: the key, the chain, and when the slave
+    // was linked (the list is newest first, so a higher stamp comes first).
+    int cellKey;
+    Gridder *cellNextPtr, *cellPrevPtr;
+    unsigned long long linkStamp;
 };
 static_assert(offsetof(Gridder, node) == 0, "a gridder record is its node");
 
