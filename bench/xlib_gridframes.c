@@ -2,8 +2,10 @@
  * client does by hand what gridding N small frames in one toplevel asks
  * of the server. It creates N 4x4 child windows of one parent in a table
  * of 100 columns, maps them and the parent and waits for the server
- * (XSync); then destroys the children one at a time and waits again.
- * Prints the seconds of each phase.
+ * (XSync); then unmaps the parent (untimed: destroying the children of a
+ * viewable window one by one makes the server recompute the clipping of
+ * all their siblings every time) and destroys the children one at a time,
+ * waiting again. Prints the seconds of each phase.
  *
  * Usage: xlib_gridframes N */
 
@@ -45,11 +47,14 @@ int main(int argc, char **argv) {
     XMapWindow(d, parent);
     XSync(d, False);
     double t1 = Now();
+    XUnmapWindow(d, parent);
+    XSync(d, False);
+    double t1u = Now();
     for (int i = 0; i < n; i++) XDestroyWindow(d, w[i]);
     XSync(d, False);
     double t2 = Now();
 
-    printf("%.6f %.6f\n", t1 - t0, t2 - t1);
+    printf("%.6f %.6f\n", t1 - t0, t2 - t1u);
     free(w);
     XCloseDisplay(d);
     return 0;

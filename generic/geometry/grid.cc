@@ -143,8 +143,9 @@ Tcl_HashEntry *FindCell(GridMaster *m, int key) {
 //   A counted slave enters or leaves bottomCells (when there is one).
 void IndexCell(GridMaster *m, Gridder *s) {
     s->cellKey = -1;
-    if (m->bottomCells == nullptr) return;
-    s->cellKey = CellKey(s->column, s->row + s->numRows - 1);
+    int key = CellKey(s->column, s->row + s->numRows - 1);
+    if (m->bottomCells == nullptr || key < 0) return;
+    s->cellKey = key;
     int isNew;
     Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(
         m->bottomCells, reinterpret_cast<char *>(static_cast<intptr_t>(s->cellKey)), &isNew);
