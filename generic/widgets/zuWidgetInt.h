@@ -64,6 +64,13 @@ Zu_Window ZuWidgetCreateWindow(Tcl_Interp *interp, const char *pathName, const c
 //   The record of the widget made by the base that owns zuwin, or NULL.
 ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 
+// ZuWidgetAllocRecord, ZuWidgetFreeRecord --
+//   Zeroed memory for a widget record or a record a widget keeps beside
+//   it (menu entries); plain malloc in a sanitizer build, so that a use
+//   after the free is caught.
+void *ZuWidgetAllocRecord(size_t size);
+void ZuWidgetFreeRecord(void *p);
+
 // ZuWidgetCommandProc --
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);

@@ -1,0 +1,267 @@
+// menuGeometry.cc -- where the entries of a menu lie: columns for ordinary
+// and torn-off menus, wrapping rows for menubars.
+//
+// The arithmetic follows the look of the toolkit's menus on X exactly
+// (the margins of 2 pixels, the width of "M" after labels when a column
+// has accelerators, the 10 pixels around menubar entries), so layouts can
+// be computed by hand from the font metrics.
+
+#include "widgets/zuMenuInt.h"
+
+namespace {
+
+// The size of an entry's label: its picture and its text as -compound
+// puts them together.
+void GetMenuLabelGeometry(const ZuMenuEntry *mePtr, Zu_Font font, const Zu_FontMetrics &fm,
+                          int *widthPtr, int *heightPtr) {
+    bool havePicture;
+    int width, height;
+    ZuMenuEntryImageSize(mePtr, &havePicture, &width, &height);
+    if (!(havePicture && mePtr->compound == ZU_MENU_COMPOUND_NONE)) {
+        if (mePtr->labelPtr != nullptr) {
+            int textWidth = Zu_TextWidth(font, Tcl_GetString(mePtr->labelPtr), mePtr->labelLength);
+            if (havePicture) {
+                switch (mePtr->compound) {
+                case ZU_MENU_COMPOUND_TOP:
+                case ZU_MENU_COMPOUND_BOTTOM:
+                    width = std::max(width, textWidth);
+                    height += fm.linespace + 2;
+                    break;
+                case ZU_MENU_COMPOUND_LEFT:
+                case ZU_MENU_COMPOUND_RIGHT:
+                    height = std::max(height, fm.linespace);
+                    width += textWidth + 2;
+                    break;
+                case ZU_MENU_COMPOUND_CENTER:
+                    height = std::max(height, fm.linespace);
+                    width = std::max(width, textWidth);
+                    break;
+                default: break;
+                }
+            } else {
+                width = textWidth;
+                height = fm.linespace;
+            }
+        } else {
+            height = fm.linespace;
+        }
+    }
+    *widthPtr = width;
+    *heightPtr = height + 1;
+}
+
+// The room the indicator of a check or radio entry takes beside the label,
+// for an entry as high as entryHeight; other entries take the menu's
+// border width. Also keeps the indicator's own size in the entry.
+void GetMenuIndicatorGeometry(ZuMenuEntry *mePtr, int entryHeight, int *widthPtr, int *heightPtr) {
+    bool check = mePtr->type == ZU_CHECK_BUTTON_ENTRY;
+    if ((check || mePtr->type == ZU_RADIO_BUTTON_ENTRY) && mePtr->indicatorOn &&
+        !mePtr->hideMargin) {
+        bool havePicture;
+        int w, h;
+        ZuMenuEntryImageSize(mePtr, &havePicture, &w, &h);
+        if (havePicture) {
+            *widthPtr = 14 * entryHeight / 10;
+            *heightPtr = entryHeight;
+            mePtr->platformEntryData = (check ? 65 : 75) * entryHeight / 100;
+        } else {
+            *widthPtr = *heightPtr = entryHeight;
+            mePtr->platformEntryData = (check ? 80 : 100) * entryHeight / 100;
+        }
+        return;
+    }
+    *widthPtr = mePtr->menuPtr->borderWidth;
+    *heightPtr = 0;
+}
+
+// The metrics of the font an entry is drawn in.
+Zu_Font EntryMetrics(const ZuMenuEntry *mePtr, Zu_Font menuFont, const Zu_FontMetrics &menuMetrics,
+                     Zu_FontMetrics *fmPtr) {
+    if (mePtr->fontPtr == nullptr) {
+        *fmPtr = menuMetrics;
+        return menuFont;
+    }
+    Zu_Font font = ZuMenuEntryFont(mePtr);
+    Zu_GetFontMetrics(font, fmPtr);
+    return font;
+}
+
+// A column of entries is done: each gets the column's sizes.
+void CloseColumn(ZuMenu *menuPtr, int first, int end, int x, int indicatorSpace, int labelWidth,
+                 int accelWidth, int accelSpace, bool last) {
+    if (accelWidth != 0) labelWidth += accelSpace;
+    int abw = menuPtr->activeBorderWidth;
+    for (int j = first; j < end; j++) {
+        ZuMenuEntry *mePtr = menuPtr->entries[j];
+        mePtr->indicatorSpace = indicatorSpace;
+        mePtr->labelWidth = labelWidth;
+        mePtr->width = indicatorSpace + labelWidth + accelWidth + 2 * abw;
+        mePtr->x = x;
+        if (last) {
+            mePtr->entryFlags |= ZU_ENTRY_LAST_COLUMN;
+        } else {
+            mePtr->entryFlags &= ~ZU_ENTRY_LAST_COLUMN;
+        }
+    }
+}
+
+// Places entries first..end-1 of a menubar side by side from x = bw,
+// their bottoms on the row's bottom; the help cascade keeps its place.
+void PlaceRow(ZuMenu *menuPtr, int first, int end, int y, int rowHeight, const ZuMenuEntry *help) {
+    int x = menuPtr->borderWidth;
+    for (int j = first; j < end; j++) {
+        ZuMenuEntry *mePtr = menuPtr->entries[j];
+        if (mePtr == help) continue;
+        mePtr->x = x;
+        mePtr->y = y + rowHeight - mePtr->height;
+        x += mePtr->width;
+    }
+}
+
+}  // namespace
+
+void ZupComputeStandardMenuGeometry(ZuMenu *menuPtr) {
+    Zu_Window zuwin = menuPtr->core.zuwin;
+    if (zuwin == nullptr) return;
+    int bw = menuPtr->borderWidth, abw = menuPtr->activeBorderWidth;
+    Zu_Font menuFont = Zu_GetFontFromObj(zuwin, menuPtr->fontPtr);
+    Zu_FontMetrics menuMetrics;
+    Zu_GetFontMetrics(menuFont, &menuMetrics);
+    int accelSpace = Zu_TextWidth(menuFont, "M", 1);
+    bool normal = menuPtr->menuType == ZU_MENU_NORMAL;
+
+    int x = bw, y = bw, maxY = 0;
+    int indicatorSpace = 0, labelWidth = 0, accelWidth = 0;
+    int columnStart = 0;
+    for (int i = 0; i < menuPtr->numEntries; i++) {
+        ZuMenuEntry *mePtr = menuPtr->entries[i];
+        if (i > 0 && mePtr->columnBreak) {
+            CloseColumn(menuPtr, columnStart, i, x, indicatorSpace, labelWidth, accelWidth,
+                        accelSpace, false);
+            x += menuPtr->entries[columnStart]->width;
+            indicatorSpace = labelWidth = accelWidth = 0;
+            columnStart = i;
+            y = bw;
+        }
+        Zu_FontMetrics fm;
+        Zu_Font font = EntryMetrics(mePtr, menuFont, menuMetrics, &fm);
+        int margin = mePtr->hideMargin ? 0 : 2;
+        if (mePtr->type == ZU_SEPARATOR_ENTRY) {
+            mePtr->height = fm.linespace;
+        } else if (mePtr->type == ZU_TEAROFF_ENTRY) {
+            if (normal) {
+                mePtr->height = fm.linespace;
+                labelWidth = std::max(labelWidth, Zu_TextWidth(font, "W", 1));
+            } else {
+                mePtr->height = 0;
+            }
+        } else {
+            int width, height;
+            GetMenuLabelGeometry(mePtr, font, fm, &width, &height);
+            mePtr->height = height;
+            labelWidth = std::max(labelWidth, width + margin);
+
+            int aw = 0;
+            if (mePtr->type == ZU_CASCADE_ENTRY) {
+                aw = 16;
+            } else if (mePtr->accelPtr != nullptr && menuPtr->menuType != ZU_MENU_MENUBAR) {
+                aw = Zu_TextWidth(font, Tcl_GetString(mePtr->accelPtr), mePtr->accelLength);
+            }
+            accelWidth = std::max(accelWidth, aw + margin);
+            mePtr->height = std::max(mePtr->height, fm.linespace);
+
+            int iw, ih;
+            GetMenuIndicatorGeometry(mePtr, mePtr->height, &iw, &ih);
+            indicatorSpace = std::max(indicatorSpace, iw + margin);
+            mePtr->height = std::max(mePtr->height, ih);
+        }
+        mePtr->height += 2 * abw + 2;
+        mePtr->y = y;
+        y += mePtr->height;
+        maxY = std::max(maxY, y);
+    }
+    int columnWidth = 0;
+    if (menuPtr->numEntries > 0) {
+        CloseColumn(menuPtr, columnStart, menuPtr->numEntries, x, indicatorSpace, labelWidth,
+                    accelWidth, accelSpace, true);
+        columnWidth = menuPtr->entries[columnStart]->width;
+    }
+    menuPtr->totalWidth = std::max(1, x + columnWidth + 2 * bw);
+    menuPtr->totalHeight = std::max(1, maxY + bw);
+}
+
+void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
+    Zu_Window zuwin = menuPtr->core.zuwin;
+    if (zuwin == nullptr) return;
+    if (menuPtr->numEntries == 0) {
+        menuPtr->totalWidth = 0;
+        menuPtr->totalHeight = 1;
+        return;
+    }
+    int bw = menuPtr->borderWidth, abw = menuPtr->activeBorderWidth;
+    Zu_Font menuFont = Zu_GetFontFromObj(zuwin, menuPtr->fontPtr);
+    Zu_FontMetrics menuMetrics;
+    Zu_GetFontMetrics(menuFont, &menuMetrics);
+    // A width of 1 means the window has not been laid out: no wrapping.
+    int maxWindowWidth = Zu_Width(zuwin);
+    if (maxWindowWidth == 1) maxWindowWidth = 0x7ffffff;
+
+    int x = bw, y = bw, rowHeight = 0, rowStart = 0, maxWidth = 0;
+    ZuMenuEntry *help = nullptr;
+    ZuMenuEntry *lastPlain = nullptr;
+    for (int i = 0; i < menuPtr->numEntries; i++) {
+        ZuMenuEntry *mePtr = menuPtr->entries[i];
+        mePtr->entryFlags &= ~ZU_ENTRY_LAST_COLUMN;
+        if (mePtr->type == ZU_SEPARATOR_ENTRY || mePtr->type == ZU_TEAROFF_ENTRY) {
+            mePtr->width = mePtr->height = 0;
+        } else {
+            Zu_FontMetrics fm;
+            Zu_Font font = EntryMetrics(mePtr, menuFont, menuMetrics, &fm);
+            int width, height;
+            GetMenuLabelGeometry(mePtr, font, fm, &width, &height);
+            int iw, ih;
+            GetMenuIndicatorGeometry(mePtr, height, &iw, &ih);
+            mePtr->height = height + 2 * abw + 10;
+            mePtr->width = width + (iw > 0 ? iw : 0) + 2 * abw + 10;
+            mePtr->indicatorSpace = iw;
+        }
+        if (mePtr->entryFlags & ZU_ENTRY_HELP_MENU) {
+            help = mePtr;
+            continue;
+        }
+        lastPlain = mePtr;
+        if (x + mePtr->width + bw > maxWindowWidth) {
+            if (i == rowStart) {
+                mePtr->x = x;
+                mePtr->y = y;
+                y += mePtr->height;
+                rowHeight = 0;
+                rowStart = i + 1;
+            } else {
+                PlaceRow(menuPtr, rowStart, i, y, rowHeight, help);
+                y += rowHeight;
+                rowHeight = mePtr->height;
+                rowStart = i;
+            }
+            maxWidth = std::max(maxWidth, x);
+            x = bw;
+        } else {
+            x += mePtr->width;
+            rowHeight = std::max(rowHeight, mePtr->height);
+        }
+    }
+    if (lastPlain != nullptr) maxWidth = std::max(maxWidth, x + lastPlain->width + bw);
+    PlaceRow(menuPtr, rowStart, menuPtr->numEntries, y, rowHeight, help);
+    if (help != nullptr) {
+        if (x + help->width + bw > maxWindowWidth) {
+            y += rowHeight;
+            rowHeight = help->height;
+        } else {
+            rowHeight = std::max(rowHeight, help->height);
+        }
+        help->x = maxWindowWidth - bw - help->width;
+        help->y = y + rowHeight - help->height;
+    }
+    menuPtr->totalWidth = maxWidth;
+    menuPtr->totalHeight = std::max(1, y + rowHeight + bw);
+}
