@@ -341,12 +341,13 @@ int DeleteCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
     }
     int from, to;
     if (EntryIndex(interp, menuPtr, objv[2], &from) != TCL_OK) return TCL_ERROR;
+    // The tear-off entry is not deleted: "delete 0" deletes the entry after it.
+    if (menuPtr->tearoff && from == 0) from = 1;
     if (objc == 4) {
         if (EntryIndex(interp, menuPtr, objv[3], &to) != TCL_OK) return TCL_ERROR;
     } else {
         to = from;
     }
-    if (menuPtr->tearoff && from == 0) from = 1;
     if (from < 0 || to < from) return TCL_OK;
     ZuDeleteMenuCloneEntries(menuPtr, from, to);
     return TCL_OK;
