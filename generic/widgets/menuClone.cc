@@ -86,6 +86,26 @@ void SetCloneBindtags(Tcl_Interp *interp, ZuMenu *clonePtr) {
     for (Tcl_Obj *w : get) Tcl_DecrRefCount(w);
 }
 
+// CloneAncestors --
+//   The clone instances a menu hangs from through cascades, the menu
+//   itself first (when it is a clone): a walk from one of its cascades
+//   must neither delete them nor copy them again.
+std::vector<ZuMenu *> CloneAncestors(ZuMenu *menuPtr) {
+    std::vector<ZuMenu *> found;
+    if (!ZuMenuIsMaster(menuPtr)) found.push_back(menuPtr);
+    for (size_t k = 0; k < found.size(); k++) {
+        ZuMenuReferences *refPtr = found[k]->menuRefPtr;
+        for (ZuMenuEntry *e = refPtr ? refPtr->parentCascadePtr : nullptr; e; e = e->nextCascadePtr) {
+            ZuMenu *owner = e->menuPtr;
+            if (!ZuMenuIsMaster(owner) && !ZuWidgetGone(&owner->core) &&
+                std::find(found.begin(), found.end(), owner) == found.end()) {
+                found.push_back(owner);
+            }
+        }
+    }
+    return found;
+}
+
 void DeleteWalk(ZuMenu *menuPtr, std::vector<ZuMenu *> &visited) {
     if (std::find(visited.begin(), visited.end(), menuPtr) != visited.end()) return;
     visited.push_back(menuPtr);
@@ -280,7 +300,7 @@ int ZuCloneSubmenuFor(ZuMenuEntry *mePtr, ZuMenuWalk *walkPtr) {
     ZuMenuWalk ownWalk;
     if (walkPtr == nullptr) {
         walkPtr = &ownWalk;
-        ownWalk.Add(menuPtr->masterMenuPtr, menuPtr);
+        for (ZuMenu *m : CloneAncestors(menuPtr)) ownWalk.Add(m->masterMenuPtr, m);
     }
     if (ZuMenu *made = walkPtr->Find(sub->masterMenuPtr)) {
         if (made == sub) return TCL_OK;
@@ -293,13 +313,42 @@ int ZuCloneSubmenuFor(ZuMenuEntry *mePtr, ZuMenuWalk *walkPtr) {
     Tcl_Obj *newName = ZuNewMenuName(interp, ZuMenuPath(menuPtr), sub);
     Tcl_IncrRefCount(newName);
     int code = ZuCloneMenu(sub->masterMenuPtr, newName, nullptr, walkPtr);
-    if (code == TCL_OK && ZuMenuEntryIsLive(mePtr)) code = ZuMenuSetEntryMenu(mePtr, newName);
+    if (code == TCL_OK) {
+        if (ZuMenu *made = MenuOfName(interp, Tcl_GetString(newName))) made->cascadeClone = 1;
+        if (ZuMenuEntryIsLive(mePtr)) code = ZuMenuSetEntryMenu(mePtr, newName);
+    }
     Tcl_DecrRefCount(newName);
     return code;
 }
 
-void ZuRecursivelyDeleteMenu(ZuMenu *menuPtr) {
+void ZuRecursivelyDeleteMenu(ZuMenu *menuPtr, ZuMenu *fromPtr) {
+    // What the tree fromPtr belongs to still shows (with the cascade that
+    // led to menuPtr already unhooked) stays: cascades may lead back up.
     std::vector<ZuMenu *> visited;
+    if (fromPtr != nullptr) {
+        std::vector<ZuMenu *> roots;
+        for (ZuMenu *m : CloneAncestors(fromPtr)) {
+            if (!m->cascadeClone) roots.push_back(m);
+        }
+        if (roots.empty() && !ZuMenuIsMaster(fromPtr)) roots.push_back(fromPtr);
+        for (size_t k = 0; k < roots.size(); k++) {
+            ZuMenu *m = roots[k];
+            for (int i = 0; i < m->numEntries; i++) {
+                ZuMenuEntry *e = m->entries[i];
+                ZuMenu *sub = (e->type == ZU_CASCADE_ENTRY && e->childMenuRefPtr)
+                                  ? e->childMenuRefPtr->menuPtr
+                                  : nullptr;
+                if (sub != nullptr && !ZuMenuIsMaster(sub) && !ZuWidgetGone(&sub->core) &&
+                    std::find(roots.begin(), roots.end(), sub) == roots.end()) {
+                    roots.push_back(sub);
+                }
+            }
+        }
+        for (ZuMenu *m : roots) {
+            Tcl_Preserve(m);
+            visited.push_back(m);
+        }
+    }
     DeleteWalk(menuPtr, visited);
     for (ZuMenu *m : visited) Tcl_Release(m);
 }
@@ -362,7 +411,7 @@ void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenu
                 ZuMenuInstances instances(refPtr->menuPtr->masterMenuPtr);
                 for (ZuMenu *m : instances.list()) {
                     if (!ZuWidgetGone(&m->core) && m->parentTopLevelPtr == zuwin) {
-                        ZuRecursivelyDeleteMenu(m);
+                        ZuRecursivelyDeleteMenu(m, nullptr);
                     }
                 }
             }
@@ -388,8 +437,17 @@ void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenu
     }
     ZuMenuReferences *refPtr = ZuCreateMenuReferences(interp, menuName);
     if (refPtr == nullptr) return;
-    // Listed first, so that a menu made later installs itself.
-    auto *node = ZuAlloc<ZuMenuTopLevelList>();
+    // Listed first (once, however often it is installed), so that a menu
+    // made later installs itself.
+    ZuMenuTopLevelList *node = nullptr;
+    for (ZuMenuTopLevelList **pp = &refPtr->topLevelListPtr; *pp; pp = &(*pp)->nextPtr) {
+        if ((*pp)->zuwin == zuwin) {
+            node = *pp;
+            *pp = node->nextPtr;
+            break;
+        }
+    }
+    if (node == nullptr) node = ZuAlloc<ZuMenuTopLevelList>();
     node->zuwin = zuwin;
     node->nextPtr = refPtr->topLevelListPtr;
     refPtr->topLevelListPtr = node;

@@ -531,7 +531,7 @@ int ZuConfigureMenuCloneEntries(Tcl_Interp *interp, ZuMenu *menuPtr, int index, 
         if (refPtr != nullptr && refPtr->menuPtr != nullptr && !ZuMenuIsMaster(refPtr->menuPtr)) {
             ZuMenu *oldSub = refPtr->menuPtr;
             ZuMenuUnhookCascade(cePtr);
-            ZuRecursivelyDeleteMenu(oldSub);
+            ZuRecursivelyDeleteMenu(oldSub, m);
         }
         if (!ZuMenuEntryIsLive(cePtr)) continue;
         if (ZuConfigureMenuEntry(cePtr, static_cast<int>(cloneWords.size()), cloneWords.data()) !=
@@ -574,7 +574,7 @@ void ZuDeleteMenuCloneEntries(ZuMenu *menuPtr, int first, int last) {
                 }
                 ZuMenu *sub = refPtr->menuPtr;
                 ZuMenuUnhookCascade(mePtr);
-                ZuRecursivelyDeleteMenu(sub);
+                ZuRecursivelyDeleteMenu(sub, m);
                 if (ZuWidgetGone(&m->core)) break;
             }
         }

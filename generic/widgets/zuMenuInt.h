@@ -177,6 +177,7 @@ struct ZuMenu {
     void *platformData;
     void *extensionPtr;
     Zu_SavedOptions *errorStructPtr;
+    int cascadeClone;  // made for a cascade of a clone, not a menu of its own
 };
 ZU_WIDGET_RECORD(ZuMenu);
 
@@ -246,7 +247,9 @@ Tcl_Obj *ZuNewMenuName(Tcl_Interp *interp, const char *parentName, ZuMenu *menuP
 class ZuMenuWalk;
 int ZuCloneMenu(ZuMenu *menuPtr, Tcl_Obj *newMenuName, Tcl_Obj *typePtr, ZuMenuWalk *walkPtr);
 int ZuCloneSubmenuFor(ZuMenuEntry *mePtr, ZuMenuWalk *walkPtr);
-void ZuRecursivelyDeleteMenu(ZuMenu *menuPtr);
+// Destroys a clone and the clones its cascades lead to; the user's own
+// menus (masters) stay, and so do fromPtr and the clones it hangs from.
+void ZuRecursivelyDeleteMenu(ZuMenu *menuPtr, ZuMenu *fromPtr);
 void ZuMenuSetHelpMenu(ZuMenu *menuPtr);
 void ZuMenuHookNewMenu(ZuMenu *menuPtr);
 // ZuSetWindowMenuBar (declared in zuWidgetInt.h for the frames).
