@@ -163,8 +163,14 @@ proc ::zu::menu::Begin {origin kind mode} {
 #   The origin takes a global grab (kept while the chain is up).
 proc ::zu::menu::HoldGrab {} {
     variable Priv
-    if {$Priv(origin) ne "" && [winfo exists $Priv(origin)]} {
-        catch {grab -global $Priv(origin)}
+    set origin $Priv(origin)
+    for {set tries 0} {$tries < 50} {incr tries} {
+        if {$origin eq "" || ![winfo exists $origin] || $Priv(origin) ne $origin} return
+        if {![catch {grab -global $origin}]} return
+        # A menu posted for the first time is viewable only once the server
+        # has mapped it.
+        after 10
+        update
     }
 }
 
