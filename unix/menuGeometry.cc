@@ -10,6 +10,12 @@
 
 namespace {
 
+// Positions and sizes are kept well inside an int: a menu with absurd
+// borders or labels gets an absurd but finite layout (the window itself is
+// cut to what X allows).
+constexpr long long kLimit = 0x3fffffff;
+int Cap(long long v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); }
+
 // The size of an entry's label: its picture and its text as -compound
 // puts them together.
 void GetMenuLabelGeometry(const ZuMenuEntry *mePtr, Zu_Font font, const Zu_FontMetrics &fm,
@@ -89,13 +95,14 @@ Zu_Font EntryMetrics(const ZuMenuEntry *mePtr, Zu_Font menuFont, const Zu_FontMe
 // A column of entries is done: each gets the column's sizes.
 void CloseColumn(ZuMenu *menuPtr, int first, int end, int x, int indicatorSpace, int labelWidth,
                  int accelWidth, int accelSpace, bool last) {
-    if (accelWidth != 0) labelWidth += accelSpace;
+    if (accelWidth != 0) labelWidth = Cap(static_cast<long long>(labelWidth) + accelSpace);
     int abw = menuPtr->activeBorderWidth;
     for (int j = first; j < end; j++) {
         ZuMenuEntry *mePtr = menuPtr->entries[j];
         mePtr->indicatorSpace = indicatorSpace;
         mePtr->labelWidth = labelWidth;
-        mePtr->width = indicatorSpace + labelWidth + accelWidth + 2 * abw;
+        mePtr->width =
+            Cap(static_cast<long long>(indicatorSpace) + labelWidth + accelWidth + 2LL * abw);
         mePtr->x = x;
         if (last) {
             mePtr->entryFlags |= ZU_ENTRY_LAST_COLUMN;
@@ -114,7 +121,7 @@ void PlaceRow(ZuMenu *menuPtr, int first, int end, int y, int rowHeight, const Z
         if (mePtr == help) continue;
         mePtr->x = x;
         mePtr->y = y + rowHeight - mePtr->height;
-        x += mePtr->width;
+        x = Cap(static_cast<long long>(x) + mePtr->width);
     }
 }
 
@@ -130,13 +137,13 @@ void ZupComputeStandardMenuGeometry(ZuMenu *menuPtr) {
     int accelSpace = Zu_TextWidth(menuFont, "M", 1);
     bool normal = menuPtr->menuType == ZU_MENU_NORMAL;
 
-    int x = bw, y = bw, maxY = 0;
+    long long x = bw, y = bw, maxY = 0;
     int indicatorSpace = 0, labelWidth = 0, accelWidth = 0;
     int columnStart = 0;
     for (int i = 0; i < menuPtr->numEntries; i++) {
         ZuMenuEntry *mePtr = menuPtr->entries[i];
         if (i > 0 && mePtr->columnBreak) {
-            CloseColumn(menuPtr, columnStart, i, x, indicatorSpace, labelWidth, accelWidth,
+            CloseColumn(menuPtr, columnStart, i, Cap(x), indicatorSpace, labelWidth, accelWidth,
                         accelSpace, false);
             x += menuPtr->entries[columnStart]->width;
             indicatorSpace = labelWidth = accelWidth = 0;
@@ -159,7 +166,7 @@ void ZupComputeStandardMenuGeometry(ZuMenu *menuPtr) {
             int width, height;
             GetMenuLabelGeometry(mePtr, font, fm, &width, &height);
             mePtr->height = height;
-            labelWidth = std::max(labelWidth, width + margin);
+            labelWidth = std::max(labelWidth, Cap(static_cast<long long>(width) + margin));
 
             int aw = 0;
             if (mePtr->type == ZU_CASCADE_ENTRY) {
@@ -175,19 +182,19 @@ void ZupComputeStandardMenuGeometry(ZuMenu *menuPtr) {
             indicatorSpace = std::max(indicatorSpace, iw + margin);
             mePtr->height = std::max(mePtr->height, ih);
         }
-        mePtr->height += 2 * abw + 2;
-        mePtr->y = y;
+        mePtr->height = Cap(mePtr->height + 2LL * abw + 2);
+        mePtr->y = Cap(y);
         y += mePtr->height;
         maxY = std::max(maxY, y);
     }
     int columnWidth = 0;
     if (menuPtr->numEntries > 0) {
-        CloseColumn(menuPtr, columnStart, menuPtr->numEntries, x, indicatorSpace, labelWidth,
+        CloseColumn(menuPtr, columnStart, menuPtr->numEntries, Cap(x), indicatorSpace, labelWidth,
                     accelWidth, accelSpace, true);
         columnWidth = menuPtr->entries[columnStart]->width;
     }
-    menuPtr->totalWidth = std::max(1, x + columnWidth + 2 * bw);
-    menuPtr->totalHeight = std::max(1, maxY + bw);
+    menuPtr->totalWidth = std::max(1, Cap(x + columnWidth + 2LL * bw));
+    menuPtr->totalHeight = std::max(1, Cap(maxY + bw));
 }
 
 void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
@@ -206,7 +213,8 @@ void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
     int maxWindowWidth = Zu_Width(zuwin);
     if (maxWindowWidth == 1) maxWindowWidth = 0x7ffffff;
 
-    int x = bw, y = bw, rowHeight = 0, rowStart = 0, maxWidth = 0;
+    long long x = bw, y = bw, rowHeight = 0, maxWidth = 0;
+    int rowStart = 0;
     ZuMenuEntry *help = nullptr;
     ZuMenuEntry *lastPlain = nullptr;
     for (int i = 0; i < menuPtr->numEntries; i++) {
@@ -221,8 +229,8 @@ void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
             GetMenuLabelGeometry(mePtr, font, fm, &width, &height);
             int iw, ih;
             GetMenuIndicatorGeometry(mePtr, height, &iw, &ih);
-            mePtr->height = height + 2 * abw + 10;
-            mePtr->width = width + (iw > 0 ? iw : 0) + 2 * abw + 10;
+            mePtr->height = Cap(height + 2LL * abw + 10);
+            mePtr->width = Cap(static_cast<long long>(width) + (iw > 0 ? iw : 0) + 2LL * abw + 10);
             mePtr->indicatorSpace = iw;
         }
         if (mePtr->entryFlags & ZU_ENTRY_HELP_MENU) {
@@ -232,13 +240,13 @@ void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
         lastPlain = mePtr;
         if (x + mePtr->width + bw > maxWindowWidth) {
             if (i == rowStart) {
-                mePtr->x = x;
-                mePtr->y = y;
+                mePtr->x = Cap(x);
+                mePtr->y = Cap(y);
                 y += mePtr->height;
                 rowHeight = 0;
                 rowStart = i + 1;
             } else {
-                PlaceRow(menuPtr, rowStart, i, y, rowHeight, help);
+                PlaceRow(menuPtr, rowStart, i, Cap(y), Cap(rowHeight), help);
                 y += rowHeight;
                 rowHeight = mePtr->height;
                 rowStart = i;
@@ -247,21 +255,21 @@ void ZupComputeMenubarGeometry(ZuMenu *menuPtr) {
             x = bw;
         } else {
             x += mePtr->width;
-            rowHeight = std::max(rowHeight, mePtr->height);
+            rowHeight = std::max<long long>(rowHeight, mePtr->height);
         }
     }
     if (lastPlain != nullptr) maxWidth = std::max(maxWidth, x + lastPlain->width + bw);
-    PlaceRow(menuPtr, rowStart, menuPtr->numEntries, y, rowHeight, help);
+    PlaceRow(menuPtr, rowStart, menuPtr->numEntries, Cap(y), Cap(rowHeight), help);
     if (help != nullptr) {
         if (x + help->width + bw > maxWindowWidth) {
             y += rowHeight;
             rowHeight = help->height;
         } else {
-            rowHeight = std::max(rowHeight, help->height);
+            rowHeight = std::max<long long>(rowHeight, help->height);
         }
-        help->x = maxWindowWidth - bw - help->width;
-        help->y = y + rowHeight - help->height;
+        help->x = Cap(static_cast<long long>(maxWindowWidth) - bw - help->width);
+        help->y = Cap(y + rowHeight - help->height);
     }
-    menuPtr->totalWidth = maxWidth;
-    menuPtr->totalHeight = std::max(1, y + rowHeight + bw);
+    menuPtr->totalWidth = Cap(maxWidth);
+    menuPtr->totalHeight = std::max(1, Cap(y + rowHeight + bw));
 }

@@ -90,6 +90,10 @@ ZuMenu *TopmostMenuAncestor(ZuMenu *menuPtr) {
 //   type on the first configuration (with the X window's kind), the
 //   tear-off entry, the graphics contexts, every entry, the geometry.
 int ConfigureInstance(ZuMenu *menuPtr) {
+    // Borders are kept to what a window can show, so that the layout's
+    // sums stay small.
+    menuPtr->borderWidth = std::clamp(menuPtr->borderWidth, 0, 32767);
+    menuPtr->activeBorderWidth = std::clamp(menuPtr->activeBorderWidth, 0, 32767);
     if (menuPtr->menuType == ZU_MENU_UNSET) {
         int type = menuPtr->typeOption < 0 ? ZU_MENU_NORMAL : menuPtr->typeOption;
         menuPtr->menuType = type;
