@@ -478,6 +478,14 @@ proc ::zu::menu::Release {X Y} {
     lassign [EntryUnder $X $Y] w i
     set mode $Priv(mode)
     set Priv(mode) click
+    if {[IsMenubar $w] && $w eq $Priv(origin)} {
+        # A plain entry of the bar runs when released on.
+        if {$i ne "none" && $i eq [$w index active] && [Selectable $w $i]
+                && [$w type $i] ne "cascade"} {
+            Invoke $w $i
+        }
+        return
+    }
     if {$w ne "" && [winfo class $w] eq "Menu" && ![IsMenubar $w]} {
         if {$i eq "none" || ![Selectable $w $i]} {
             if {$mode eq "press" && $Priv(entered) && $i eq "none"
@@ -752,6 +760,28 @@ proc ::zu::menu::MbPost {mb {mode press}} {
     }
 }
 
+# ::zu::menu::MbStep --
+#   Left and Right in the menu of a menubutton: the next (dir 1) or
+#   previous menubutton among its siblings that can post takes over.
+proc ::zu::menu::MbStep {dir} {
+    variable Priv
+    set mb $Priv(origin)
+    if {$Priv(kind) ne "menubutton" || ![winfo exists $mb]} return
+    set siblings {}
+    foreach c [winfo children [winfo parent $mb]] {
+        if {[winfo class $c] eq "Menubutton" && ($c eq $mb || [Neighbours $c $mb])
+                && [winfo viewable $c]} {
+            lappend siblings $c
+        }
+    }
+    set n [llength $siblings]
+    if {$n < 2} return
+    set i [lsearch -exact $siblings $mb]
+    set next [lindex $siblings [expr {($i + $dir) % $n}]]
+    End
+    MbPost $next key
+}
+
 # ::zu::MbPost --
 #   Posts a menubutton's menu as a press would (used by Alt+letter).
 proc ::zu::MbPost {w} {
@@ -883,7 +913,7 @@ proc ::zu::menu::Key {m key} {
             if {$i ne "none" && [$m type $i] eq "cascade"} {
                 OpenCascade $m $i 1
             } elseif {![BarStep 1]} {
-                # Nothing to the right: stay.
+                MbStep 1
             }
         }
         Left {
@@ -892,8 +922,8 @@ proc ::zu::menu::Key {m key} {
                     && ![IsMenubar $parent] && $parent ne $m} {
                 CloseCascade $parent
                 focus $parent
-            } else {
-                BarStep -1
+            } elseif {![BarStep -1]} {
+                MbStep -1
             }
         }
         Escape {
@@ -932,8 +962,11 @@ proc ::zu::menu::BarKey {bar key} {
         }
         Down - Return - space {
             set i [$bar index active]
-            if {$i ne "none"} {
+            if {$i eq "none"} return
+            if {[$bar type $i] eq "cascade"} {
                 BarSelect $bar $i 1
+            } else {
+                Invoke $bar $i
             }
         }
         Escape {
@@ -1051,6 +1084,11 @@ if {[llength [info commands ::bind]]} {
     }
     unset key
     bind Menu <KeyPress> {::zu::menu::Letter %W %A}
+    # Keys in a menu stay there: no traversal out of it, F10 closes it.
+    bind Menu <Key-Tab> break
+    bind Menu <Shift-Key-Tab> break
+    catch {bind Menu <Key-ISO_Left_Tab> break}
+    bind Menu <Key-F10> {::zu::menu::End; break}
     bind Menu <Alt-KeyPress> {::zu::menu::Letter %W %A}
 
     bind Menubutton <ButtonPress-1> {::zu::menu::MbPress %W %X %Y}
