@@ -23,6 +23,32 @@ void FreeGC(Display *display, GC *gcPtr) {
     *gcPtr = nullptr;
 }
 
+// StippledBackground --
+//   GC values that paint pixel through the "gray50" stipple (fetched once
+//   for the menu; solid when it cannot be had); returns their mask.
+unsigned long StippledBackground(ZuMenu *menuPtr, unsigned long pixel, XGCValues *v) {
+    v->foreground = pixel;
+    unsigned long mask = GCForeground;
+    if (menuPtr->gray == None) {
+        menuPtr->gray = Zu_GetBitmap(menuPtr->core.interp, menuPtr->core.zuwin, "gray50");
+    }
+    if (menuPtr->gray != None) {
+        v->fill_style = FillStippled;
+        v->stipple = menuPtr->gray;
+        mask |= GCFillStyle | GCStipple;
+    }
+    return mask;
+}
+
+void FreeMenuGCs(ZuMenu *menuPtr) {
+    Display *display = menuPtr->core.display;
+    FreeGC(display, &menuPtr->textGC);
+    FreeGC(display, &menuPtr->activeGC);
+    FreeGC(display, &menuPtr->disabledGC);
+    FreeGC(display, &menuPtr->indicatorGC);
+    FreeGC(display, &menuPtr->disabledImageGC);
+}
+
 // The four GCs a menu or an entry draws with.
 struct EntryGCs {
     GC text, active, disabled, indicator;
@@ -48,15 +74,7 @@ EntryGCs MakeGCs(ZuMenu *menuPtr, Zu_Font font, Zu_3DBorder border, XColor *fg,
     if (disabledFg != nullptr) {
         v.foreground = disabledFg->pixel;
     } else {
-        v.foreground = bg;
-        if (menuPtr->gray == None) {
-            menuPtr->gray = Zu_GetBitmap(menuPtr->core.interp, zuwin, "gray50");
-        }
-        if (menuPtr->gray != None) {
-            v.fill_style = FillStippled;
-            v.stipple = menuPtr->gray;
-            mask |= GCFillStyle | GCStipple;
-        }
+        mask |= StippledBackground(menuPtr, bg, &v);
     }
     g.disabled = Zu_GetGC(zuwin, mask, &v);
 
@@ -109,21 +127,9 @@ void ZuMenuConfigureDrawOptions(ZuMenu *menuPtr) {
                 Color(menuPtr, menuPtr->indicatorFgPtr));
     // The stippled background that covers a disabled entry's picture.
     XGCValues v;
-    v.foreground = Zu_3DBorderColor(border)->pixel;
-    unsigned long mask = GCForeground;
-    if (menuPtr->gray == None) menuPtr->gray = Zu_GetBitmap(menuPtr->core.interp, zuwin, "gray50");
-    if (menuPtr->gray != None) {
-        v.fill_style = FillStippled;
-        v.stipple = menuPtr->gray;
-        mask |= GCFillStyle | GCStipple;
-    }
+    unsigned long mask = StippledBackground(menuPtr, Zu_3DBorderColor(border)->pixel, &v);
     GC disabledImage = Zu_GetGC(zuwin, mask, &v);
-    Display *display = menuPtr->core.display;
-    FreeGC(display, &menuPtr->textGC);
-    FreeGC(display, &menuPtr->activeGC);
-    FreeGC(display, &menuPtr->disabledGC);
-    FreeGC(display, &menuPtr->indicatorGC);
-    FreeGC(display, &menuPtr->disabledImageGC);
+    FreeMenuGCs(menuPtr);
     menuPtr->textGC = g.text;
     menuPtr->activeGC = g.active;
     menuPtr->disabledGC = g.disabled;
@@ -161,13 +167,8 @@ int ZuMenuConfigureEntryDrawOptions(ZuMenuEntry *mePtr, int index) {
 }
 
 void ZuMenuFreeDrawOptions(ZuMenu *menuPtr) {
-    Display *display = menuPtr->core.display;
-    FreeGC(display, &menuPtr->textGC);
-    FreeGC(display, &menuPtr->activeGC);
-    FreeGC(display, &menuPtr->disabledGC);
-    FreeGC(display, &menuPtr->indicatorGC);
-    FreeGC(display, &menuPtr->disabledImageGC);
-    if (menuPtr->gray != None) Zu_FreeBitmap(display, menuPtr->gray);
+    FreeMenuGCs(menuPtr);
+    if (menuPtr->gray != None) Zu_FreeBitmap(menuPtr->core.display, menuPtr->gray);
     menuPtr->gray = None;
 }
 
