@@ -228,9 +228,9 @@ proc ::zu::menu::End {} {
     return
 }
 
-# ::zu::menu::Chain --
-#   The chain after menu m was given a new submenu sub (or none): what
-#   hung below m is gone.
+# ::zu::menu::Truncate --
+#   Menu m is about to post another submenu (or none): what hung below it
+#   leaves the chain.
 proc ::zu::menu::Truncate {m} {
     variable Priv
     set i [lsearch -exact $Priv(chain) $m]
@@ -261,6 +261,7 @@ proc ::zu::menu::CancelTimer {} {
 }
 
 # ::zu::menu::IsMenubar --
+#   Whether w is a menu shown as a menubar.
 proc ::zu::menu::IsMenubar {w} {
     expr {[winfo exists $w] && [winfo class $w] eq "Menu" && [$w cget -type] eq "menubar"}
 }
@@ -1031,7 +1032,7 @@ proc ::zu::menu::TornRelease {m x y} {
 # Class bindings.
 # ------------------------------------------------------------------
 
-# ::zu::menu::MenuEvent --
+# ::zu::menu::Pointer --
 #   Dispatches a pointer event reaching a menu (or a window of a chain).
 proc ::zu::menu::Pointer {what w x y X Y} {
     variable Priv
