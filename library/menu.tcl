@@ -3,7 +3,7 @@
 # tear-offs, option menus, and the copies the menu widget makes of itself.
 #
 # Posting starts a chain: its origin (a menubutton, a menubar, a pop-up or
-# a torn-off menu) and the menus posted from it, top to bottom. While a
+# a torn-off menu; menubuttons post through menubutton.tcl) and the menus posted from it, top to bottom. While a
 # chain is up the origin holds a global grab, so that a click anywhere
 # (in another client too) reaches us and unposts it; the focus and the
 # grab that were there before come back afterwards. Events may reach any
@@ -407,32 +407,6 @@ proc ::zu::menu::LeaveMenus {} {
     $last activate none
 }
 
-# ::zu::menu::Neighbours --
-#   Whether two menubuttons sit in the same parent and may hand a posted
-#   menu on to each other.
-proc ::zu::menu::Neighbours {a b} {
-    if {![winfo exists $a] || ![winfo exists $b]} {
-        return 0
-    }
-    if {[winfo parent $a] ne [winfo parent $b]} {
-        return 0
-    }
-    if {[$a cget -state] eq "disabled" || [$a cget -menu] eq ""} {
-        return 0
-    }
-    return 1
-}
-
-# ::zu::menu::Slide --
-#   The pointer slid onto another menubutton while one was posted: that
-#   one posts its menu instead, keeping the way the first was posted.
-proc ::zu::menu::Slide {mb} {
-    variable Priv
-    set mode $Priv(mode)
-    End
-    MbPost $mb $mode
-}
-
 # ::zu::menu::Press --
 #   A button went down at root X Y while a chain is up: on a menu entry it
 #   activates it (the release invokes); on the posted menubutton or on the
@@ -697,111 +671,6 @@ proc ::zu::menu::AltKey {w char} {
     if {[llength [info commands ::zu::AltKey]]} {
         ::zu::AltKey $w $char
     }
-}
-
-# ------------------------------------------------------------------
-# Menubuttons.
-# ------------------------------------------------------------------
-
-# ::zu::menu::MbPosition --
-#   Where the menu of menubutton mb goes for its -direction: {x y}.
-proc ::zu::menu::MbPosition {mb menu} {
-    set x [winfo rootx $mb]
-    set y [winfo rooty $mb]
-    switch -- [$mb cget -direction] {
-        above {
-            incr y -[winfo reqheight $menu]
-        }
-        below {
-            incr y [winfo height $mb]
-        }
-        left {
-            incr x -[winfo reqwidth $menu]
-        }
-        right {
-            incr x [winfo width $mb]
-        }
-        flush {}
-    }
-    list $x $y
-}
-
-# ::zu::menu::MbPost --
-#   Posts the menu of menubutton mb under a global grab. mode is "press"
-#   (the button is held: dragging into the menu and releasing invokes),
-#   "click" (posted and left up) or "key" (posted from the keyboard: the
-#   first entry active and the menu has the keyboard).
-proc ::zu::menu::MbPost {mb {mode press}} {
-    variable Priv
-    if {![winfo exists $mb] || [$mb cget -state] eq "disabled"} return
-    set menu [$mb cget -menu]
-    if {$menu eq "" || ![winfo exists $menu] || [winfo class $menu] ne "Menu"} return
-    if {[Posted] && $Priv(origin) eq $mb} return
-    Begin $mb menubutton [expr {$mode eq "key" ? "click" : $mode}]
-    set Priv(relief) [$mb cget -relief]
-    # The menu's post command may change its size before it is placed.
-    $menu yposition 0
-    lassign [MbPosition $mb $menu] x y
-    if {[catch {$menu post $x $y} msg opts]} {
-        End
-        return -options $opts $msg
-    }
-    if {![winfo exists $menu]} {
-        End
-        return
-    }
-    set Priv(chain) [list $menu]
-    catch {$mb configure -relief sunken}
-    HoldGrab
-    if {$mode eq "key"} {
-        focus $menu
-        FirstEntry $menu
-    } else {
-        focus $menu
-    }
-}
-
-# ::zu::menu::MbStep --
-#   Left and Right in the menu of a menubutton: the next (dir 1) or
-#   previous menubutton among its siblings that can post takes over.
-proc ::zu::menu::MbStep {dir} {
-    variable Priv
-    set mb $Priv(origin)
-    if {$Priv(kind) ne "menubutton" || ![winfo exists $mb]} return
-    set siblings {}
-    foreach c [winfo children [winfo parent $mb]] {
-        if {[winfo class $c] eq "Menubutton" && ($c eq $mb || [Neighbours $c $mb])
-                && [winfo viewable $c]} {
-            lappend siblings $c
-        }
-    }
-    set n [llength $siblings]
-    if {$n < 2} return
-    set i [lsearch -exact $siblings $mb]
-    set next [lindex $siblings [expr {($i + $dir) % $n}]]
-    End
-    MbPost $next key
-}
-
-# ::zu::MbPost --
-#   Posts a menubutton's menu as a press would (used by Alt+letter).
-proc ::zu::MbPost {w} {
-    ::zu::menu::MbPost $w key
-}
-
-# ::zu::menu::MbPress --
-#   Button 1 on a menubutton: posts its menu, or unposts it when it is up.
-proc ::zu::menu::MbPress {mb X Y} {
-    variable Priv
-    if {[Posted]} {
-        if {$Priv(origin) eq $mb} {
-            set Priv(ignoreRelease) 1
-            End
-            return
-        }
-        End
-    }
-    MbPost $mb press
 }
 
 # ------------------------------------------------------------------
@@ -1092,11 +961,6 @@ if {[llength [info commands ::bind]]} {
     bind Menu <Key-F10> {::zu::menu::End; break}
     bind Menu <Alt-KeyPress> {::zu::menu::Letter %W %A}
 
-    bind Menubutton <ButtonPress-1> {::zu::menu::MbPress %W %X %Y}
-    bind Menubutton <Motion> {if {[::zu::menu::Posted]} {::zu::menu::Track %X %Y}}
-    bind Menubutton <B1-Motion> {if {[::zu::menu::Posted]} {::zu::menu::Track %X %Y}}
-    bind Menubutton <ButtonRelease-1> {if {[::zu::menu::Posted]} {::zu::menu::Release %X %Y}}
-    bind Menubutton <Key-space> {::zu::menu::MbPost %W key}
 
     bind all <Key-F10> {::zu::menu::BarKeyboard %W}
     bind all <Alt-KeyPress> {::zu::menu::AltKey %W %A}

@@ -65,27 +65,27 @@ void DrawLabel(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font, const Zu
 
     // Where picture and text go relative to each other.
     int imageX = 0, imageY = 0, textX = 0, textY = 0;
-    if (havePicture && mePtr->compound != ZU_MENU_COMPOUND_NONE) {
+    if (havePicture && mePtr->compound != ZU_COMPOUND_NONE) {
         int centredImageX = std::max(tw - iw, 0) / 2;
         int centredTextX = (std::max(iw, tw) - tw) / 2;
         switch (mePtr->compound) {
-        case ZU_MENU_COMPOUND_BOTTOM:
+        case ZU_COMPOUND_BOTTOM:
             imageY = fm.linespace / 2 + 2;
             textY = -ih / 2;
             imageX = centredImageX;
             textX = centredTextX;
             break;
-        case ZU_MENU_COMPOUND_TOP:
+        case ZU_COMPOUND_TOP:
             imageY = -fm.linespace / 2;
             textY = ih / 2 + 2;
             imageX = centredImageX;
             textX = centredTextX;
             break;
-        case ZU_MENU_COMPOUND_CENTER:
+        case ZU_COMPOUND_CENTER:
             imageX = centredImageX;
             textX = centredTextX;
             break;
-        case ZU_MENU_COMPOUND_LEFT:
+        case ZU_COMPOUND_LEFT:
             if (mePtr->type == ZU_CHECK_BUTTON_ENTRY || mePtr->type == ZU_RADIO_BUTTON_ENTRY) {
                 imageX = 0;
                 textX = iw + 2;
@@ -94,7 +94,7 @@ void DrawLabel(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font, const Zu
                 textX = std::max(iw - indicatorSpace + 2, 0);
             }
             break;
-        case ZU_MENU_COMPOUND_RIGHT:
+        case ZU_COMPOUND_RIGHT:
             imageX = tw + 2;
             textX = 0;
             break;
@@ -103,13 +103,12 @@ void DrawLabel(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font, const Zu
     }
 
     int pictureX = left + imageX, pictureY = y + imageY + (height - ih) / 2;
-    if (image != nullptr) {
-        Zu_RedrawImage(image, 0, 0, iw, ih, look.d, pictureX, pictureY);
-    } else if (bitmap != None) {
-        XCopyPlane(look.display, bitmap, look.d, look.gc, 0, 0, static_cast<unsigned>(iw),
-                   static_cast<unsigned>(ih), pictureX, pictureY, 1);
+    if (havePicture) {
+        ZuContentDrawing picture = {look.zuwin, look.d, look.gc, image,   bitmap,
+                                    iw,         ih,     false,   nullptr, -1};
+        ZuContentDrawPicture(picture, pictureX, pictureY);
     }
-    if ((!havePicture || mePtr->compound != ZU_MENU_COMPOUND_NONE) && mePtr->labelLength > 0) {
+    if ((!havePicture || mePtr->compound != ZU_COMPOUND_NONE) && mePtr->labelLength > 0) {
         int baseline = y + textY + (height + fm.ascent - fm.descent) / 2;
         Zu_DrawChars(look.display, look.d, look.gc, font, label, mePtr->labelLength, left + textX,
                      baseline);
@@ -162,7 +161,7 @@ void DrawAccelerator(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font,
 void DrawIndicator(ZuMenuEntry *mePtr, const EntryLook &look, int x, int y, int height) {
     bool check = mePtr->type == ZU_CHECK_BUTTON_ENTRY;
     if (!(check || mePtr->type == ZU_RADIO_BUTTON_ENTRY) || !mePtr->indicatorOn ||
-        mePtr->hideMargin || !ZuHave(ZupDrawCheckIndicator)) {
+        mePtr->hideMargin) {
         return;
     }
     ZuMenu *menuPtr = mePtr->menuPtr;
@@ -172,8 +171,7 @@ void DrawIndicator(ZuMenuEntry *mePtr, const EntryLook &look, int x, int y, int 
     ZupDrawCheckIndicator(look.zuwin, look.display, look.d, cx, cy, border, look.indicatorColor,
                           Zu_3DBorderColor(border), look.disableColor,
                           (mePtr->entryFlags & ZU_ENTRY_SELECTED) ? 1 : 0,
-                          mePtr->state == ZU_ENTRY_DISABLED,
-                          check ? ZU_INDICATOR_CHECK_MENU : ZU_INDICATOR_RADIO_MENU);
+                          mePtr->state == ZU_ENTRY_DISABLED, check ? ZU_CHECK_MENU : ZU_RADIO_MENU);
 }
 
 }  // namespace

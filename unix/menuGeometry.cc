@@ -23,22 +23,22 @@ void GetMenuLabelGeometry(const ZuMenuEntry *mePtr, Zu_Font font, const Zu_FontM
     bool havePicture;
     int width, height;
     ZuMenuEntryImageSize(mePtr, &havePicture, &width, &height);
-    if (!(havePicture && mePtr->compound == ZU_MENU_COMPOUND_NONE)) {
+    if (!(havePicture && mePtr->compound == ZU_COMPOUND_NONE)) {
         if (mePtr->labelPtr != nullptr) {
             int textWidth = Zu_TextWidth(font, Tcl_GetString(mePtr->labelPtr), mePtr->labelLength);
             if (havePicture) {
                 switch (mePtr->compound) {
-                case ZU_MENU_COMPOUND_TOP:
-                case ZU_MENU_COMPOUND_BOTTOM:
+                case ZU_COMPOUND_TOP:
+                case ZU_COMPOUND_BOTTOM:
                     width = std::max(width, textWidth);
                     height += fm.linespace + 2;
                     break;
-                case ZU_MENU_COMPOUND_LEFT:
-                case ZU_MENU_COMPOUND_RIGHT:
+                case ZU_COMPOUND_LEFT:
+                case ZU_COMPOUND_RIGHT:
                     height = std::max(height, fm.linespace);
                     width += textWidth + 2;
                     break;
-                case ZU_MENU_COMPOUND_CENTER:
+                case ZU_COMPOUND_CENTER:
                     height = std::max(height, fm.linespace);
                     width = std::max(width, textWidth);
                     break;

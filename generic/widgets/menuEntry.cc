@@ -16,7 +16,6 @@ namespace {
 enum : int { ENTRY_IMAGE = 0x1, ENTRY_SELECT_IMAGE = 0x2 };
 
 const char *const entryStateStrings[] = {"active", "normal", "disabled", nullptr};
-const char *const compoundStrings[] = {"bottom", "center", "left", "none", "right", "top", nullptr};
 
 #define E(field) ZU_OFFSET(ZuMenuEntry, field)
 
@@ -35,7 +34,7 @@ const Zu_OptionSpec commandEntryOptSpec[] = {
     EntryOpt(ZU_OPTION_BITMAP, "-bitmap", nullptr, E(bitmapPtr)).NullOk(),
     ZuOptBoolean("-columnbreak", nullptr, nullptr, "0", E(columnBreak)),
     EntryOpt(ZU_OPTION_STRING, "-command", nullptr, E(commandPtr)).NullOk(),
-    ZuOptStringTable("-compound", "compound", "Compound", "none", E(compound), compoundStrings),
+    ZuOptStringTable("-compound", "compound", "Compound", "none", E(compound), zuCompoundStrings),
     EntryOpt(ZU_OPTION_FONT, "-font", nullptr, E(fontPtr)).NullOk(),
     EntryOpt(ZU_OPTION_COLOR, "-foreground", nullptr, E(fgPtr)).NullOk(),
     ZuOptBoolean("-hidemargin", nullptr, nullptr, "0", E(hideMargin)),
@@ -154,27 +153,6 @@ void HookCascade(ZuMenuEntry *mePtr, const char *name) {
     mePtr->childMenuRefPtr = refPtr;
 }
 
-// SetImage --
-//   Replaces an entry's image instance by the one its option now names:
-//   the new one is got before the old one goes.
-int SetImage(ZuMenuEntry *mePtr, Tcl_Obj *namePtr, Zu_Image *imagePtr,
-             Zu_ImageChangedProc *changeProc) {
-    ZuMenu *menuPtr = mePtr->menuPtr;
-    Zu_Image image = nullptr;
-    if (namePtr != nullptr) {
-        const char *name = Tcl_GetString(namePtr);
-        if (!ZuHave(Zu_GetImage)) {
-            return ZuError(menuPtr->core.interp, {"ZU", "LOOKUP", "IMAGE", name},
-                           "image \"%s\" doesn't exist", name);
-        }
-        image = Zu_GetImage(menuPtr->core.interp, menuPtr->core.zuwin, name, changeProc, mePtr);
-        if (image == nullptr) return TCL_ERROR;
-    }
-    if (*imagePtr != nullptr) Zu_FreeImage(*imagePtr);
-    *imagePtr = image;
-    return TCL_OK;
-}
-
 // ConfigureEntryParts --
 //   What follows from an entry's options once they are set: the string
 //   lengths, the cascade's place among the cascades of its menu name, the
@@ -199,12 +177,16 @@ int ConfigureEntryParts(ZuMenuEntry *mePtr, int mask) {
 
     if (ZuMenuConfigureEntryDrawOptions(mePtr, mePtr->index) != TCL_OK) return TCL_ERROR;
 
+    Zu_Window zuwin = menuPtr->core.zuwin;
+    auto name = [](Tcl_Obj *objPtr) { return objPtr ? Tcl_GetString(objPtr) : nullptr; };
     if ((mask & ENTRY_IMAGE) &&
-        SetImage(mePtr, mePtr->imagePtr, &mePtr->image, ZuMenuImageProc) != TCL_OK) {
+        ZuContentSetImage(interp, zuwin, name(mePtr->imagePtr), ZuMenuImageProc, mePtr,
+                          &mePtr->image) != TCL_OK) {
         return TCL_ERROR;
     }
-    if ((mask & ENTRY_SELECT_IMAGE) && SetImage(mePtr, mePtr->selectImagePtr, &mePtr->selectImage,
-                                                ZuMenuSelectImageProc) != TCL_OK) {
+    if ((mask & ENTRY_SELECT_IMAGE) &&
+        ZuContentSetImage(interp, zuwin, name(mePtr->selectImagePtr), ZuMenuSelectImageProc, mePtr,
+                          &mePtr->selectImage) != TCL_OK) {
         return TCL_ERROR;
     }
 
@@ -394,9 +376,8 @@ void ZuDestroyMenuEntry(ZuMenuEntry *mePtr) {
         }
     }
     if (mePtr->type == ZU_CASCADE_ENTRY) ZuMenuUnhookCascade(mePtr);
-    if (mePtr->image) Zu_FreeImage(mePtr->image);
-    if (mePtr->selectImage) Zu_FreeImage(mePtr->selectImage);
-    mePtr->image = mePtr->selectImage = nullptr;
+    ZuContentFreeImage(&mePtr->image);
+    ZuContentFreeImage(&mePtr->selectImage);
     TraceVariable(mePtr, false);
     ZuMenuEntryFreeDrawOptions(mePtr);
     Zu_FreeConfigOptions(mePtr, mePtr->optionTable, menuPtr->core.zuwin);

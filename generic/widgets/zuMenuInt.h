@@ -20,28 +20,8 @@
 
 #include "zuInt.h"
 
-// ------------------------------------------------------------------
-// Images: the image manager is reached through weak references until it
-// is part of every build.
-// ------------------------------------------------------------------
-
-extern "C" {
-typedef struct Zu_Image_ *Zu_Image;
-typedef void(Zu_ImageChangedProc)(ClientData clientData, int x, int y, int width, int height,
-                                  int imageWidth, int imageHeight);
-ZU_LATER Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
-                              Zu_ImageChangedProc *changeProc, ClientData clientData);
-ZU_LATER void Zu_FreeImage(Zu_Image image);
-ZU_LATER void Zu_RedrawImage(Zu_Image image, int imageX, int imageY, int width, int height,
-                             Drawable drawable, int drawableX, int drawableY);
-ZU_LATER void Zu_SizeOfImage(Zu_Image image, int *widthPtr, int *heightPtr);
-}
-
-// Indicators of check and radio entries, drawn by the button family.
-ZU_LATER void ZupDrawCheckIndicator(Zu_Window zuwin, Display *display, Drawable drawable, int x,
-                                    int y, Zu_3DBorder border, XColor *indicatorColor,
-                                    XColor *selectColor, XColor *disableColor, int on, int disabled,
-                                    int mode);
+// Entries show what label-like widgets show (widgets/zuContentInt.h,
+// gathered by zuInt.h): their -compound values, images and indicators.
 
 // ------------------------------------------------------------------
 // Constants.
@@ -64,16 +44,6 @@ enum : int {
 // Entry states (-state).
 enum : int { ZU_ENTRY_ACTIVE = 0, ZU_ENTRY_NORMAL = 1, ZU_ENTRY_DISABLED = 2 };
 
-// -compound of entries, in table order.
-enum : int {
-    ZU_MENU_COMPOUND_BOTTOM = 0,
-    ZU_MENU_COMPOUND_CENTER = 1,
-    ZU_MENU_COMPOUND_LEFT = 2,
-    ZU_MENU_COMPOUND_NONE = 3,
-    ZU_MENU_COMPOUND_RIGHT = 4,
-    ZU_MENU_COMPOUND_TOP = 5
-};
-
 // ZuMenu.menuFlags. Redisplay uses the widget base's pending flag.
 enum : int {
     ZU_MENU_RESIZE_PENDING = 0x2,
@@ -88,9 +58,6 @@ enum : int {
     ZU_ENTRY_LAST_COLUMN = 0x4,
     ZU_ENTRY_HELP_MENU = 0x40000000,
 };
-
-// Indicator modes of ZupDrawCheckIndicator for menu entries.
-enum : int { ZU_INDICATOR_CHECK_MENU = 1, ZU_INDICATOR_RADIO_MENU = 3 };
 
 // ------------------------------------------------------------------
 // Records.
