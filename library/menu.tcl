@@ -453,6 +453,12 @@ proc ::zu::menu::Release {X Y} {
     lassign [EntryUnder $X $Y] w i
     set mode $Priv(mode)
     set Priv(mode) click
+    # The release of the click that posted a menu under the pointer (a
+    # pop-up, a flush menubutton) before the pointer moved leaves it up.
+    if {$mode eq "press" && !$Priv(entered) && $w ne "" && [winfo class $w] eq "Menu"
+            && ![IsMenubar $w] && [lsearch -exact $Priv(chain) $w] == 0} {
+        return
+    }
     if {[IsMenubar $w] && $w eq $Priv(origin)} {
         # A plain entry of the bar runs when released on.
         if {$i ne "none" && $i eq [$w index active] && [Selectable $w $i]

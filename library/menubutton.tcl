@@ -33,6 +33,15 @@ proc ::zu::MbPostPosition {w menu} {
         below { incr y [winfo height $w] }
         left  { incr x -$width }
         right { incr x [winfo width $w] }
+        flush {
+            # An option menu lays the entry showing the current value over
+            # the button.
+            if {[winfo exists $menu] && [winfo class $menu] eq "Menu"
+                    && ![catch {$menu index [$w cget -text]} i] && $i ne "none"
+                    && [$menu entrycget $i -label] eq [$w cget -text]} {
+                incr y -[$menu yposition $i]
+            }
+        }
     }
     list $x $y
 }
@@ -82,13 +91,15 @@ proc ::zu::MbPost {w} {
 }
 
 # ::zu::menu::MbPress --
-#   Button 1 on a menubutton: posts its menu, or unposts it when it is up.
+#   Button 1 reached a menubutton: it posts its menu. While a chain is up
+#   the press may really be elsewhere (the grab brings it here): it is
+#   handled where it is, and a press on the posted menubutton unposts.
 proc ::zu::menu::MbPress {mb X Y} {
     variable Priv
     if {[Posted]} {
-        if {$Priv(origin) eq $mb} {
-            set Priv(ignoreRelease) 1
-            End
+        set w [winfo containing -displayof $mb $X $Y]
+        if {$w ne $mb || $Priv(origin) eq $mb} {
+            Press $X $Y
             return
         }
         End
