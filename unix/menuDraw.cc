@@ -61,11 +61,11 @@ void DrawLabel(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font, const Zu
         }
     }
     const char *label = mePtr->labelPtr ? Tcl_GetString(mePtr->labelPtr) : "";
-    int tw = mePtr->labelLength > 0 ? Zu_TextWidth(font, label, mePtr->labelLength) : 0;
 
     // Where picture and text go relative to each other.
     int imageX = 0, imageY = 0, textX = 0, textY = 0;
     if (havePicture && mePtr->compound != ZU_COMPOUND_NONE) {
+        int tw = mePtr->labelLength > 0 ? Zu_TextWidth(font, label, mePtr->labelLength) : 0;
         int centredImageX = std::max(tw - iw, 0) / 2;
         int centredTextX = (std::max(iw, tw) - tw) / 2;
         switch (mePtr->compound) {
@@ -112,8 +112,8 @@ void DrawLabel(ZuMenuEntry *mePtr, const EntryLook &look, Zu_Font font, const Zu
         int baseline = y + textY + (height + fm.ascent - fm.descent) / 2;
         Zu_DrawChars(look.display, look.d, look.gc, font, label, mePtr->labelLength, left + textX,
                      baseline);
-        int numChars = Tcl_NumUtfChars(label, mePtr->labelLength);
-        if (mePtr->underline >= 0 && mePtr->underline < numChars) {
+        if (mePtr->underline >= 0 &&
+            mePtr->underline < Tcl_NumUtfChars(label, mePtr->labelLength)) {
             const char *first = Tcl_UtfAtIndex(label, mePtr->underline);
             const char *after = Tcl_UtfNext(first);
             Zu_UnderlineChars(look.display, look.d, look.gc, font, label, left + textX, baseline,

@@ -185,10 +185,18 @@ int MenuEventProc(void *recordPtr, XEvent *eventPtr) {
     case Expose:
         if (eventPtr->xexpose.count == 0) ZuEventuallyRedrawMenu(menuPtr, nullptr);
         return 1;
-    case ConfigureNotify:
-        ZuEventuallyRecomputeMenu(menuPtr);
-        ZuEventuallyRedrawMenu(menuPtr, nullptr);
+    case ConfigureNotify: {
+        // A menu that only moved (posting does that) keeps its layout and
+        // what it shows; a new size lays it out and draws it again.
+        int width = eventPtr->xconfigure.width, height = eventPtr->xconfigure.height;
+        if (width != menuPtr->seenWidth || height != menuPtr->seenHeight) {
+            menuPtr->seenWidth = width;
+            menuPtr->seenHeight = height;
+            ZuEventuallyRecomputeMenu(menuPtr);
+            ZuEventuallyRedrawMenu(menuPtr, nullptr);
+        }
         return 1;
+    }
     case MapNotify: ZuEventuallyRedrawMenu(menuPtr, nullptr); return 1;
     case FocusIn:
     case FocusOut: return 1;

@@ -144,7 +144,8 @@ struct ZuMenu {
     void *platformData;
     void *extensionPtr;
     Zu_SavedOptions *errorStructPtr;
-    int cascadeClone;  // made for a cascade of a clone, not a menu of its own
+    int cascadeClone;           // made for a cascade of a clone, not a menu of its own
+    int seenWidth, seenHeight;  // the window's size at the last ConfigureNotify
 };
 ZU_WIDGET_RECORD(ZuMenu);
 
