@@ -222,9 +222,9 @@ void ZupDrawFrame(Zu_Window zuwin, Zu_3DBorder border, int highlightWidth, int b
 void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidth,
                             Drawable drawable);
 
-// Menus and embedding, built later.
-ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
-                                 const char *menuName);
+// Menus (menuClone.cc): a toplevel's menubar follows its -menu.
+void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
+                        const char *menuName);
 
 // Embedding (unix/embed.cc).
 int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
