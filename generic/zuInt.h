@@ -567,10 +567,6 @@ ZU_LATER void ZuFontPkgFree(ZuMainInfo *mainPtr);
 ZU_LATER void ZuStylePkgInit(ZuMainInfo *mainPtr);
 ZU_LATER void ZuStylePkgFree(ZuMainInfo *mainPtr);
 
-// Images.
-ZU_LATER void ZuRegisterImageTypes();
-ZU_LATER void ZuDeleteAllImages(ZuMainInfo *mainPtr);
-
 // Graphics contexts.
 ZU_LATER void ZuGCCleanup(ZuDisplay *dispPtr);
 
@@ -652,6 +648,9 @@ ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 #endif
 #if __has_include("widgets/zuWidgetInt.h")
 #include "widgets/zuWidgetInt.h"
+#endif
+#if __has_include("image/zuImgInt.h")
+#include "image/zuImgInt.h"
 #endif
 #if __has_include("zuWmInt.h")
 #include "zuWmInt.h"
