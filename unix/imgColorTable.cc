@@ -21,7 +21,9 @@ Tcl_ThreadDataKey cacheKey;
 
 void DisposeColorTable(ClientData clientData);
 
-void FreeCache(ClientData) {
+}  // namespace
+
+void ZuImgFreeColorCache() {
     auto *tsdPtr = static_cast<CacheData *>(Tcl_GetThreadData(&cacheKey, sizeof(CacheData)));
     if (!tsdPtr->initialized) return;
     Tcl_HashSearch search;
@@ -37,12 +39,13 @@ void FreeCache(ClientData) {
     tsdPtr->initialized = 0;
 }
 
+namespace {
+
 Tcl_HashTable *Cache() {
     auto *tsdPtr = static_cast<CacheData *>(Tcl_GetThreadData(&cacheKey, sizeof(CacheData)));
     if (!tsdPtr->initialized) {
         tsdPtr->initialized = 1;
         Tcl_InitHashTable(&tsdPtr->table, sizeof(ColorTableId) / sizeof(int));
-        Tcl_CreateThreadExitHandler(FreeCache, nullptr);
     }
     return &tsdPtr->table;
 }

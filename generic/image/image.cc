@@ -49,7 +49,7 @@ struct TypeRegistry {
 };
 Tcl_ThreadDataKey typeKey;
 
-void FreeTypes(ClientData) {
+void FreeTypes() {
     auto *tsdPtr = static_cast<TypeRegistry *>(Tcl_GetThreadData(&typeKey, sizeof(TypeRegistry)));
     for (Zu_ImageType **list : {&tsdPtr->imageTypeList, &tsdPtr->oldImageTypeList}) {
         while (*list) {
@@ -63,10 +63,7 @@ void FreeTypes(ClientData) {
 
 TypeRegistry *Types() {
     auto *tsdPtr = static_cast<TypeRegistry *>(Tcl_GetThreadData(&typeKey, sizeof(TypeRegistry)));
-    if (!tsdPtr->initialized) {
-        tsdPtr->initialized = 1;
-        Tcl_CreateThreadExitHandler(FreeTypes, nullptr);
-    }
+    tsdPtr->initialized = 1;
     return tsdPtr;
 }
 
@@ -509,7 +506,18 @@ void ZuDeleteAllImages(ZuMainInfo *mainPtr) {
 
 // ZuRegisterImageTypes --
 //   The built-in image types and photo formats, once per thread.
+// The image module's thread exit: after the toolkit has destroyed the
+// thread's applications (and so every image), the registries and the
+// colour tables go.
+void ImageThreadExit(ClientData) {
+    FreeTypes();
+    ZuFreePhotoFormats();
+    ZuImgFreeColorCache();
+}
+
 void ZuRegisterImageTypes() {
+    // Registered before the application's own teardown, so run after it.
+    ZuCreateThreadExitHandler(ImageThreadExit, nullptr);
     Zu_CreateImageType(&zuBitmapImageType);
     Zu_CreateImageType(&zuPhotoImageType);
     Zu_CreatePhotoImageFormat(&zuImgFmtGIF);

@@ -13,7 +13,9 @@ struct FormatData {
 };
 Tcl_ThreadDataKey formatKey;
 
-void FreeFormats(ClientData) {
+}  // namespace
+
+void ZuFreePhotoFormats() {
     auto *tsdPtr = static_cast<FormatData *>(Tcl_GetThreadData(&formatKey, sizeof(FormatData)));
     while (Zu_PhotoImageFormat *f = tsdPtr->formats.formatList) {
         tsdPtr->formats.formatList = f->nextPtr;
@@ -26,6 +28,8 @@ void FreeFormats(ClientData) {
     }
     tsdPtr->initialized = 0;
 }
+
+namespace {
 
 void AddFormat(Zu_PhotoImageFormat **list, const Zu_PhotoImageFormat *formatPtr, bool copyName) {
     Zu_PhotoImageFormat *copy = ZuAlloc<Zu_PhotoImageFormat>();
@@ -44,10 +48,7 @@ void AddFormat(Zu_PhotoImageFormat **list, const Zu_PhotoImageFormat *formatPtr,
 
 ZuPhotoFormats *ZuGetPhotoFormats() {
     auto *tsdPtr = static_cast<FormatData *>(Tcl_GetThreadData(&formatKey, sizeof(FormatData)));
-    if (!tsdPtr->initialized) {
-        tsdPtr->initialized = 1;
-        Tcl_CreateThreadExitHandler(FreeFormats, nullptr);
-    }
+    tsdPtr->initialized = 1;
     return &tsdPtr->formats;
 }
 

@@ -141,6 +141,7 @@ struct ZuPhotoFormats {
     Zu_PhotoImageFormat *oldFormatList;
 };
 ZuPhotoFormats *ZuGetPhotoFormats();
+void ZuFreePhotoFormats();
 int ZuMatchFileFormat(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName,
                       Tcl_Obj *formatObj, Zu_PhotoImageFormat **imageFormatPtr, int *widthPtr,
                       int *heightPtr, int *oldFormat);
@@ -230,6 +231,8 @@ void ZuImgDisposeInstance(ClientData clientData);
 // Colour tables (unix/imgColorTable.cc).
 ColorTable *ZuImgGetColorTable(PhotoInstance *instancePtr);
 void ZuImgFreeColorTable(ColorTable *colorPtr, int force);
+// At thread exit: the tables left (none still in use by then).
+void ZuImgFreeColorCache();
 // Palettes: validity for a visual, and the default one.
 bool ZuImgIsValidPalette(const XVisualInfo &vi, const char *palette);
 std::string ZuImgDefaultPalette(const XVisualInfo &vi);

@@ -71,26 +71,28 @@ struct ThreadJob {
 Tcl_ThreadCreateType RunThread(ClientData clientData) {
     auto *job = static_cast<ThreadJob *>(clientData);
     Tcl_Interp *interp = Tcl_CreateInterp();
+    Tcl_Init(interp);
     std::string setup = "load {} Zu; load [file join {" + job->build + "} libzutest.so] Zutest";
     job->code = Tcl_Eval(interp, setup.c_str());
     if (job->code == TCL_OK) job->code = Tcl_Eval(interp, job->script.c_str());
     job->result = Tcl_GetStringResult(interp);
-    if (job->code == TCL_OK) Tcl_Eval(interp, "destroy .");
+    Tcl_Eval(interp, "catch {destroy .}");
     Tcl_DeleteInterp(interp);
     Tcl_FinalizeThread();
     TCL_THREAD_CREATE_RETURN;
 }
 
 int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const subs[] = {"show", "redraw", "changes", "size", "free", "pixels",
-                                       "hogcolors", "releasecolors", "threads", nullptr};
+    static const char *const subs[] = {"show",   "redraw",    "changes",       "size",    "free",
+                                       "pixels", "hogcolors", "releasecolors", "threads", nullptr};
     enum { SHOW, REDRAW, CHANGES, SIZE, FREE, PIXELS, HOG, RELEASE, THREADS };
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "subcommand ?arg ...?");
         return TCL_ERROR;
     }
     int index;
-    if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &index) != TCL_OK) return TCL_ERROR;
+    if (Tcl_GetIndexFromObj(interp, objv[1], subs, "subcommand", 0, &index) != TCL_OK)
+        return TCL_ERROR;
     switch (index) {
     case SHOW: {
         if (objc != 4) {
@@ -112,7 +114,8 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     }
     case REDRAW: {
         if (objc != 9) {
-            Tcl_WrongNumArgs(interp, 2, objv, "handle imageX imageY width height drawableX drawableY");
+            Tcl_WrongNumArgs(interp, 2, objv,
+                             "handle imageX imageY width height drawableX drawableY");
             return TCL_ERROR;
         }
         Shown *s = Lookup(interp, objv[2]);
@@ -165,8 +168,9 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         if (zuwin == nullptr || Ints(interp, objv + 3, 4, v) != TCL_OK) return TCL_ERROR;
         Display *display = Zu_Display(zuwin);
         XSync(display, False);
-        XImage *img = XGetImage(display, Zu_WindowId(zuwin), v[0], v[1], static_cast<unsigned>(v[2]),
-                                static_cast<unsigned>(v[3]), AllPlanes, ZPixmap);
+        XImage *img =
+            XGetImage(display, Zu_WindowId(zuwin), v[0], v[1], static_cast<unsigned>(v[2]),
+                      static_cast<unsigned>(v[3]), AllPlanes, ZPixmap);
         if (img == nullptr) {
             Tcl_SetObjResult(interp, Tcl_NewStringObj("couldn't read the window's pixels", -1));
             return TCL_ERROR;
@@ -210,7 +214,8 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         unsigned long pixel;
         // Take cells one by one until only keep can be had.
         std::vector<unsigned long> cells;
-        while (XAllocColorCells(hogDisplay, cmap, False, nullptr, 0, &pixel, 1)) cells.push_back(pixel);
+        while (XAllocColorCells(hogDisplay, cmap, False, nullptr, 0, &pixel, 1))
+            cells.push_back(pixel);
         for (int i = 0; i < keep && !cells.empty(); i++) {
             XFreeColors(hogDisplay, cmap, &cells.back(), 1, 0);
             cells.pop_back();
@@ -246,8 +251,10 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         for (int i = 0; i < n; i++) {
             int state;
             Tcl_JoinThread(ids[i], &state);
-            Tcl_ListObjAppendElement(nullptr, results,
-                                     Tcl_NewStringObj((std::to_string(jobs[i].code) + " " + jobs[i].result).c_str(), -1));
+            Tcl_ListObjAppendElement(
+                nullptr, results,
+                Tcl_NewStringObj((std::to_string(jobs[i].code) + " " + jobs[i].result).c_str(),
+                                 -1));
         }
         Tcl_SetObjResult(interp, results);
         return TCL_OK;

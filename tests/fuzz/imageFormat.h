@@ -34,8 +34,8 @@ inline void FuzzPhotoFormat(const Zu_PhotoImageFormat &format, const uint8_t *da
         format.stringMatchProc(input, nullptr, &w, &h, interp);
         PhotoMaster *photo = ZuNewDetachedPhoto();
         Tcl_ResetResult(interp);
-        int r = format.stringReadProc(interp, input, nullptr, ZuPhotoHandleOf(photo), 0, 0, w > 0 ? w : 1,
-                                      h > 0 ? h : 1, 0, 0);
+        int r = format.stringReadProc(interp, input, nullptr, ZuPhotoHandleOf(photo), 0, 0,
+                                      w > 0 ? w : 1, h > 0 ? h : 1, 0, 0);
         if (r == TCL_OK && photo->pix32 == nullptr && (photo->width > 0 && photo->height > 0)) {
             __builtin_trap();
         }
