@@ -133,7 +133,7 @@ ZuXbmStatus ZuParseXbmText(std::string_view text, ZuXbmData *data) {
     // After the last value: the end of the array, or a comma before more.
     if (word.empty() || word[0] != '}') {
         std::string_view next = words.Next();
-        if (!next.empty() && !words.CommaBefore() && next[0] != '}') return ZU_XBM_FORMAT;
+        if (next.empty() || (!words.CommaBefore() && next[0] != '}')) return ZU_XBM_FORMAT;
     }
     data->width = static_cast<int>(width);
     data->height = static_cast<int>(height);

@@ -11,7 +11,10 @@
 //   zutest::image pixels window x y w h    -> rows of #rrggbb
 //   zutest::image hogcolors keep           -> cells taken by another client, leaving keep free
 //   zutest::image releasecolors
-//   zutest::image threads n script         -> each thread's result
+//   zutest::image threads n script         -> each thread's result (the script sees
+//                                             ::zutest::threadIndex)
+//   zutest::image xputimage window w h     -> puts w x h pixels with XPutImage, then XSync
+//                                             (the display benchmark's baseline)
 
 #include "zutest.h"
 
@@ -62,6 +65,7 @@ int Ints(Tcl_Interp *interp, Tcl_Obj *const objv[], int n, int *out) {
 }
 
 struct ThreadJob {
+    int index = 0;
     std::string script;
     std::string build;
     std::string result;
@@ -74,6 +78,8 @@ Tcl_ThreadCreateType RunThread(ClientData clientData) {
     Tcl_Init(interp);
     std::string setup = "load {} Zu; load [file join {" + job->build + "} libzutest.so] Zutest";
     job->code = Tcl_Eval(interp, setup.c_str());
+    Tcl_SetVar2Ex(interp, "::zutest::threadIndex", nullptr, Tcl_NewIntObj(job->index),
+                  TCL_GLOBAL_ONLY);
     if (job->code == TCL_OK) job->code = Tcl_Eval(interp, job->script.c_str());
     job->result = Tcl_GetStringResult(interp);
     Tcl_Eval(interp, "catch {destroy .}");
@@ -83,9 +89,10 @@ Tcl_ThreadCreateType RunThread(ClientData clientData) {
 }
 
 int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const subs[] = {"show",   "redraw",    "changes",       "size",    "free",
-                                       "pixels", "hogcolors", "releasecolors", "threads", nullptr};
-    enum { SHOW, REDRAW, CHANGES, SIZE, FREE, PIXELS, HOG, RELEASE, THREADS };
+    static const char *const subs[] = {"show",    "redraw",    "changes",   "size",
+                                       "free",    "pixels",    "hogcolors", "releasecolors",
+                                       "threads", "xputimage", nullptr};
+    enum { SHOW, REDRAW, CHANGES, SIZE, FREE, PIXELS, HOG, RELEASE, THREADS, XPUT };
     if (objc < 2) {
         Tcl_WrongNumArgs(interp, 1, objv, "subcommand ?arg ...?");
         return TCL_ERROR;
@@ -229,6 +236,29 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         if (hogDisplay) XCloseDisplay(hogDisplay);
         hogDisplay = nullptr;
         return TCL_OK;
+    case XPUT: {
+        int v[2];
+        Zu_Window zuwin = objc == 5 ? Window(interp, objv[2]) : nullptr;
+        if (zuwin == nullptr || Ints(interp, objv + 3, 2, v) != TCL_OK) return TCL_ERROR;
+        Display *display = Zu_Display(zuwin);
+        Zu_MakeWindowExist(zuwin);
+        static thread_local XImage *img = nullptr;
+        if (img == nullptr || img->width != v[0] || img->height != v[1]) {
+            if (img) XDestroyImage(img);
+            char *data = static_cast<char *>(malloc(static_cast<size_t>(v[0]) * v[1] * 4));
+            for (size_t i = 0; i < static_cast<size_t>(v[0]) * v[1] * 4; i++)
+                data[i] = static_cast<char>(i * 7);
+            img = XCreateImage(display, Zu_Visual(zuwin), static_cast<unsigned>(Zu_Depth(zuwin)),
+                               ZPixmap, 0, data, static_cast<unsigned>(v[0]),
+                               static_cast<unsigned>(v[1]), 32, 0);
+        }
+        GC gc = XCreateGC(display, Zu_WindowId(zuwin), 0, nullptr);
+        XPutImage(display, Zu_WindowId(zuwin), gc, img, 0, 0, 0, 0, static_cast<unsigned>(v[0]),
+                  static_cast<unsigned>(v[1]));
+        XFreeGC(display, gc);
+        XSync(display, False);
+        return TCL_OK;
+    }
     case THREADS: {
         int n;
         if (objc != 4 || Tcl_GetIntFromObj(interp, objv[2], &n) != TCL_OK) {
@@ -239,6 +269,7 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         std::vector<ThreadJob> jobs(static_cast<size_t>(n));
         std::vector<Tcl_ThreadId> ids(static_cast<size_t>(n));
         for (int i = 0; i < n; i++) {
+            jobs[i].index = i;
             jobs[i].script = Tcl_GetString(objv[3]);
             jobs[i].build = build ? build : ".";
             if (Tcl_CreateThread(&ids[i], RunThread, &jobs[i], TCL_THREAD_STACK_DEFAULT,
