@@ -44,3 +44,10 @@ for s in 512 2048 4096; do
     "$work/png_baseline" make256 "$work/few$s.png" $s
 done
 "$build/drev" "$here/scripts/images.tcl" "$build" "$work" "$runs"
+cat >"$work/ppm.tcl" <<TCL
+image create photo p -file {$work/rgba2048.png}
+p write {$work/rgb2048.ppm} -format ppm
+exit
+TCL
+"$build/drev" "$work/ppm.tcl"
+"$build/drev" "$here/scripts/imageMemory.tcl" "$build" "$work/rgb2048.ppm"

@@ -68,19 +68,4 @@ foreach s {256 1024 2048} {
     update
 }
 
-# Client memory per pixel of a 2048 x 2048 photo.
-image create photo src -file [file join $work rgba2048.png]
-set ppm [src data -format ppm]
-image delete src
-update
-set before [rss]
-image create photo m
-m put $ppm -format ppm
-set undisplayed [expr {([rss] - $before) / double(2048 * 2048)}]
-toplevel .t -width 200 -height 200
-update
-set h [zutest::image show .t m]
-zutest::image redraw $h 0 0 200 200 0 0
-set shown [expr {([rss] - $before) / double(2048 * 2048)}]
-puts [format "images: memory per pixel, 2048^2 photo: undisplayed %.2f bytes (goal 4.1), shown at 24 bits %.2f bytes (goal 7.1)" $undisplayed $shown]
 exit

@@ -170,24 +170,33 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
     int codeWidth = size + 1, nextFree = clearCode + 2, prev = -1;
     unsigned firstChar = 0;
 
+    // Pixel values by index: the map's entries, opaque black beyond.
+    std::vector<uint32_t> lut(static_cast<size_t>(tableSize));
+    for (int i = 0; i < tableSize; i++) {
+        unsigned char black[4] = {0, 0, 0, 255};
+        memcpy(&lut[static_cast<size_t>(i)], i < 256 ? map[i] : black, 4);
+    }
     // Output position, with the interlace passes.
     static const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-    int pass = 0, row = 0, col = 0;
-    auto emit = [&](unsigned index) -> bool {
-        unsigned char *p = pixels + (static_cast<size_t>(row) * width + col) * 4;
-        if (index < 256) {
-            memcpy(p, map[index], 4);
-        } else {
-            p[0] = p[1] = p[2] = 0;
-            p[3] = 255;
-        }
-        if (++col < width) return true;
-        col = 0;
-        if (!interlace) return ++row < rows;
-        row += steps[pass];
-        while (row >= rows) {
-            if (++pass >= 4) return false;
-            row = starts[pass];
+    int pass = 0, row = 0;
+    uint32_t *out = reinterpret_cast<uint32_t *>(pixels);
+    int left = width;
+    // Stores a string of indices; false once the last row is full.
+    auto emit = [&](const uint16_t *s, int n) -> bool {
+        for (int i = 0; i < n; i++) {
+            *out++ = lut[s[i]];
+            if (--left > 0) continue;
+            left = width;
+            if (!interlace) {
+                if (++row >= rows) return false;
+                continue;
+            }
+            row += steps[pass];
+            while (row >= rows) {
+                if (++pass >= 4) return false;
+                row = starts[pass];
+            }
+            out = reinterpret_cast<uint32_t *>(pixels) + static_cast<size_t>(row) * width;
         }
         return true;
     };
@@ -209,9 +218,7 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
             n = 1;
             firstChar = static_cast<unsigned>(code);
             prev = code;
-            bool more = true;
-            for (int i = 0; i < n && more; i++) more = emit(stack[static_cast<size_t>(i)]);
-            if (!more) break;
+            if (!emit(stack.data(), n)) break;
             continue;
         }
         int c = code == nextFree ? prev : code;
@@ -225,7 +232,7 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
         firstChar = stack[0];
         if (nextFree >= kMaxCodes) {
             // The table is full: this string is the frame's last.
-            for (int i = 0; i < n && emit(stack[static_cast<size_t>(i)]); i++) {}
+            emit(stack.data(), n);
             break;
         }
         prefix[static_cast<size_t>(nextFree)] = static_cast<uint16_t>(prev);
@@ -235,9 +242,7 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
         nextFree++;
         if (nextFree >= (1 << codeWidth) && nextFree < kMaxCodes) codeWidth++;
         prev = code;
-        bool more = true;
-        for (int i = 0; i < n && more; i++) more = emit(stack[static_cast<size_t>(i)]);
-        if (!more) break;
+        if (!emit(stack.data(), n)) break;
     }
     return TCL_OK;
 }
@@ -588,8 +593,12 @@ int CommonWriteGIF(Tcl_Interp *interp, const Zu_PhotoImageBlock *b,
     }
     int red = b->offset[0];
     int greenOffset = b->offset[1] - red, blueOffset = b->offset[2] - red;
+    // Alpha follows the later of red and blue, when the pixel has room for
+    // it and the block says it has alpha (an opaque photo is written with
+    // all 256 colours).
     int alphaPos = std::max(red, b->offset[2]) + 1;
-    int alphaOffset = alphaPos < b->pixelSize ? alphaPos - red : 0;
+    bool blockAlpha = b->offset[3] >= 0 && b->offset[3] < b->pixelSize && b->offset[3] != red;
+    int alphaOffset = (alphaPos < b->pixelSize && blockAlpha) ? alphaPos - red : 0;
     bool hasAlpha = alphaOffset != 0;
 
     // The colour table.

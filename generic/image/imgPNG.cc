@@ -64,7 +64,8 @@ struct PNGImage {
     int phase = 0;
     bool done = false;
     Zu_PhotoImageBlock block{};
-    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> pixels;  // grown line by line when the input size is unknown
+    unsigned char *buffer = nullptr;    // or all of it, once the input is known to back it
     int paletteLen = 0;
     bool useTRNS = false;
     unsigned char palette[256][4];
@@ -81,6 +82,7 @@ struct PNGImage {
         if (thisLineObj) Tcl_DecrRefCount(thisLineObj);
         if (objDataPtr) Tcl_DecrRefCount(objDataPtr);
         delete b64;
+        free(buffer);
     }
 };
 
@@ -446,10 +448,29 @@ int DecodeLine(PNGImage *png) {
     const Pass &pass = kPasses[png->phase];
     int passWidth = PassWidth(png->phase, png->width);
     Zu_PhotoImageBlock &b = png->block;
-    size_t need = (static_cast<size_t>(png->currentLine) + 1) * static_cast<size_t>(b.pitch);
-    if (png->pixels.size() < need) png->pixels.resize(need);
-    unsigned char *row = png->pixels.data() + static_cast<size_t>(png->currentLine) * b.pitch;
+    unsigned char *row;
+    if (png->buffer) {
+        row = png->buffer + static_cast<size_t>(png->currentLine) * b.pitch;
+    } else {
+        size_t need = (static_cast<size_t>(png->currentLine) + 1) * static_cast<size_t>(b.pitch);
+        if (png->pixels.size() < need) png->pixels.resize(need);
+        row = png->pixels.data() + static_cast<size_t>(png->currentLine) * b.pitch;
+    }
     int depth = png->bitDepth;
+    if (depth == 8 && pass.colStep == 1 && (png->colorType == 6 || png->colorType == 4)) {
+        // The file's samples are the block's layout.
+        memcpy(row, src, static_cast<size_t>(passWidth) * b.pixelSize);
+        passWidth = 0;
+    } else if (depth == 8 && pass.colStep == 1 && png->colorType == 2 && !png->useTRNS) {
+        for (int i = 0; i < passWidth; i++, src += 3) {
+            unsigned char *d = row + static_cast<size_t>(i) * 4;
+            d[0] = src[0];
+            d[1] = src[1];
+            d[2] = src[2];
+            d[3] = 255;
+        }
+        passWidth = 0;
+    }
     bool wide = depth == 16;
     int bitPos = 0;
     auto sample = [&]() -> unsigned {
@@ -658,6 +679,10 @@ int DecodePNG(Tcl_Interp *interp, PNGImage *png, Tcl_Obj *format, Zu_PhotoHandle
         return png->objDataPtr ? PngError(png, "EARLY_END", "unexpected end of image data")
                                : PngError(png, "EOF", "unexpected end of file");
     }
+    if (left >= 0) {
+        png->buffer = ZuAllocPixels(static_cast<uint64_t>(png->block.pitch) * png->block.height);
+        if (png->buffer == nullptr) return ZuPhotoNoMemory(interp);
+    }
     png->lastLineObj = Tcl_NewObj();
     png->thisLineObj = Tcl_NewObj();
     Tcl_IncrRefCount(png->lastLineObj);
@@ -694,8 +719,12 @@ int DecodePNG(Tcl_Interp *interp, PNGImage *png, Tcl_Obj *format, Zu_PhotoHandle
     if (CheckCRC(png, crc) != TCL_OK) return TCL_ERROR;
 
     Zu_PhotoImageBlock &b = png->block;
-    png->pixels.resize(static_cast<size_t>(b.pitch) * b.height);
-    b.pixelPtr = png->pixels.data();
+    if (png->buffer) {
+        b.pixelPtr = png->buffer;
+    } else {
+        png->pixels.resize(static_cast<size_t>(b.pitch) * b.height);
+        b.pixelPtr = png->pixels.data();
+    }
     if (png->alpha != 1.0) {
         bool wide = png->bitDepth == 16;
         for (int y = 0; y < b.height; y++) {

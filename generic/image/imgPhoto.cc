@@ -270,6 +270,18 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
                 }
                 continue;
             }
+            if (simpleZoom && width <= block.width && (compRule == ZU_PHOTO_COMPOSITE_SET || !l.hasAlpha)) {
+                // Straight copy of one row, alpha opaque when the block has none.
+                const unsigned char *s = srcRow;
+                const int step = block.pixelSize;
+                for (int c = 0; c < width; c++, dst += 4, s += step) {
+                    dst[0] = s[0];
+                    dst[1] = s[l.green];
+                    dst[2] = s[l.blue];
+                    dst[3] = l.hasAlpha ? s[l.alpha] : 255;
+                }
+                continue;
+            }
             size_t period = cols.size();
             for (int c = 0; c < width; c++, dst += 4) {
                 const unsigned char *s =
