@@ -55,7 +55,6 @@ foreach s {256 1024 2048} {
     image create photo d
     set h [zutest::image show .t d]
     set zu [median $runs {
-        d blank
         d put $ppm -format ppm
         d redither
         zutest::image redraw $h 0 0 $s $s 0 0

@@ -147,7 +147,8 @@ class CodeReader {
 //   Decodes a frame's LZW data into width x rows RGBA pixels (the buffer
 //   starts transparent).
 int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int width, int rows,
-              ColorMap map, bool interlace, int transparent) {
+              ColorMap map, bool interlace, int transparent, bool *completePtr) {
+    *completePtr = false;
     unsigned char size;
     if (!src->ReadExactly(&size, 1)) {
         return ZuError(interp, {"ZU", "IMAGE", "GIF", "PREMATURE_END"},
@@ -188,12 +189,12 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
             if (--left > 0) continue;
             left = width;
             if (!interlace) {
-                if (++row >= rows) return false;
+                if (++row >= rows) return *completePtr = true, false;
                 continue;
             }
             row += steps[pass];
             while (row >= rows) {
-                if (++pass >= 4) return false;
+                if (++pass >= 4) return *completePtr = true, false;
                 row = starts[pass];
             }
             out = reinterpret_cast<uint32_t *>(pixels) + static_cast<size_t>(row) * width;
@@ -395,8 +396,9 @@ int ReadGIF(Tcl_Interp *interp, GifSource *src, const char *fileName, Tcl_Obj *f
         }
         unsigned char *pixels = ZuAllocPixels(static_cast<uint64_t>(frameW) * frameH * 4);
         if (pixels == nullptr) return ZuPhotoNoMemory(interp);
-        int result =
-            ReadImage(interp, src, pixels, frameW, frameH, map, (d[8] & 0x40) != 0, transparent);
+        bool complete;
+        int result = ReadImage(interp, src, pixels, frameW, frameH, map, (d[8] & 0x40) != 0,
+                               transparent, &complete);
         if (result == TCL_OK) {
             Zu_PhotoImageBlock block;
             block.pixelPtr = pixels + (static_cast<size_t>(srcY) * frameW + srcX) * 4;
@@ -405,6 +407,8 @@ int ReadGIF(Tcl_Interp *interp, GifSource *src, const char *fileName, Tcl_Obj *f
             block.pitch = frameW * 4;
             block.pixelSize = 4;
             for (int i = 0; i < 4; i++) block.offset[i] = i;
+            // Every pixel delivered and none transparent: the block is opaque.
+            if (complete && transparent < 0) block.offset[3] = 0;
             result = Zu_PhotoPutBlock(interp, photo, &block, destX, destY, width, height,
                                       ZU_PHOTO_COMPOSITE_SET);
         }

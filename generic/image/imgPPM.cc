@@ -152,8 +152,7 @@ int FileReadPPM(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_
                        h.maxIntensity);
     }
     if (!ClipRegion(h, srcX, srcY, &width, &height)) return TCL_OK;
-    Zu_PhotoImageBlock block = MakeBlock(h.color, h.width);
-    int64_t pitch = block.pitch;
+    int64_t pitch = static_cast<int64_t>(h.color ? 3 : 1) * h.width;
     auto notEnough = [&]() {
         return ZuError(interp, {"ZU", "IMAGE", "PPM", "EOF"},
                        "error reading PPM image file \"%s\": not enough data", fileName);
@@ -165,6 +164,8 @@ int FileReadPPM(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_
         if (Zu_PhotoExpand(interp, photo, destX + width, destY + height) != TCL_OK)
             return TCL_ERROR;
     }
+    if (pitch > INT_MAX) return ZuPhotoNoMemory(interp);
+    Zu_PhotoImageBlock block = MakeBlock(h.color, h.width);
     int nLines = static_cast<int>(std::clamp<int64_t>((10000 + pitch - 1) / pitch, 1, height));
     std::vector<unsigned char> buf(static_cast<size_t>(nLines * pitch));
     auto readFully = [&](size_t n) -> int {
@@ -173,12 +174,15 @@ int FileReadPPM(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_
             int r = Tcl_Read(chan, reinterpret_cast<char *>(buf.data()) + got,
                              static_cast<int>(n - got));
             if (r < 0) {
-                return ZuError(interp, {}, "error reading PPM image file \"%s\": %s", fileName,
-                               Tcl_PosixError(interp)) == TCL_ERROR
-                           ? -1
-                           : -1;
+                Tcl_ResetResult(interp);
+                Tcl_AppendResult(interp, "error reading PPM image file \"", fileName, "\": ",
+                                 Tcl_PosixError(interp), nullptr);
+                return -1;
             }
-            if (r == 0) return notEnough() == TCL_ERROR ? -1 : -1;
+            if (r == 0) {
+                notEnough();
+                return -1;
+            }
             got += static_cast<size_t>(r);
         }
         return 0;
@@ -220,12 +224,12 @@ int StringReadPPM(Tcl_Interp *interp, Tcl_Obj *data, Tcl_Obj *, Zu_PhotoHandle p
                        "PPM image data has bad maximum intensity value %d", h.maxIntensity);
     }
     if (!ClipRegion(h, srcX, srcY, &width, &height)) return TCL_OK;
-    Zu_PhotoImageBlock block = MakeBlock(h.color, h.width);
-    int64_t pitch = block.pitch;
+    int64_t pitch = static_cast<int64_t>(h.color ? 3 : 1) * h.width;
     int64_t left = length - offset;
     if (left < (static_cast<int64_t>(srcY) + height) * pitch) {
         return ZuError(interp, {"ZU", "IMAGE", "PPM", "TRUNCATED"}, "truncated PPM data");
     }
+    Zu_PhotoImageBlock block = MakeBlock(h.color, h.width);
     const unsigned char *p = bytes + offset + static_cast<size_t>(srcY) * pitch;
     if (h.maxIntensity == 255) {
         block.pixelPtr =

@@ -30,9 +30,10 @@ Layout BlockLayout(const Zu_PhotoImageBlock *blockPtr) {
 }
 
 // Adds to the valid region every run of pixels with non-zero alpha in the
-// rectangle.
-void AddAlphaRuns(PhotoMaster *masterPtr, int x, int y, int width, int height) {
+// rectangle; true when some alpha there is neither 0 nor 255.
+bool AddAlphaRuns(PhotoMaster *masterPtr, int x, int y, int width, int height) {
     std::vector<ZuRun> runs;
+    bool complex = false;
     for (int r = y; r < y + height; r++) {
         runs.clear();
         const unsigned char *p =
@@ -41,11 +42,15 @@ void AddAlphaRuns(PhotoMaster *masterPtr, int x, int y, int width, int height) {
         while (c < width) {
             while (c < width && p[static_cast<size_t>(c) * 4] == 0) c++;
             int start = c;
-            while (c < width && p[static_cast<size_t>(c) * 4] != 0) c++;
+            while (c < width && p[static_cast<size_t>(c) * 4] != 0) {
+                complex = complex || p[static_cast<size_t>(c) * 4] != 255;
+                c++;
+            }
             if (c > start) runs.push_back({x + start, x + c});
         }
         masterPtr->validRegion->AddRuns(r, runs.data(), runs.size());
     }
+    return complex;
 }
 
 bool RowHasComplexAlpha(const unsigned char *p, int width) {
@@ -314,13 +319,15 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
     }
 
     // The valid region.
+    bool regionComplex = false;
     if (!l.hasAlpha) {
         masterPtr->validRegion->AddRect(x, y, width, height);
     } else {
         if (compRule == ZU_PHOTO_COMPOSITE_SET)
             masterPtr->validRegion->RemoveRect(x, y, width, height);
-        AddAlphaRuns(masterPtr, x, y, width, height);
+        regionComplex = AddAlphaRuns(masterPtr, x, y, width, height);
     }
+    bool wholeImage = x == 0 && y == 0 && width == masterPtr->width && height == masterPtr->height;
 
     // Complex alpha.
     if (!sourceIsSimplePhoto && height == 1) {
@@ -330,7 +337,8 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
             masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
         }
     } else if (l.hasAlpha || (masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA)) {
-        if (ZuImgPhotoHasComplexAlpha(masterPtr)) {
+        // The region's own scan tells when it is the whole image.
+        if ((wholeImage && l.hasAlpha) ? regionComplex : ZuImgPhotoHasComplexAlpha(masterPtr)) {
             masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
         } else {
             masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
