@@ -115,6 +115,17 @@ bool ClipRegion(const PPMHeader &h, int srcX, int srcY, int *widthPtr, int *heig
     return *widthPtr > 0 && *heightPtr > 0;
 }
 
+// Scales a band of n rows in buf and puts its region at (destX, destY).
+int PutBand(Tcl_Interp *interp, Zu_PhotoHandle photo, Zu_PhotoImageBlock *block,
+            std::vector<unsigned char> *buf, int maxIntensity, int srcX, int destX, int destY,
+            int width, int n) {
+    Scale(buf->data(), static_cast<size_t>(n) * static_cast<size_t>(block->pitch), maxIntensity);
+    block->pixelPtr = buf->data() + static_cast<size_t>(srcX) * block->pixelSize;
+    block->width = width;
+    block->height = n;
+    return Zu_PhotoPutBlock(interp, photo, block, destX, destY, width, n, ZU_PHOTO_COMPOSITE_SET);
+}
+
 int FileMatchPPM(Tcl_Channel chan, const char *, Tcl_Obj *, int *widthPtr, int *heightPtr,
                  Tcl_Interp *) {
     PPMHeader h;
@@ -175,8 +186,8 @@ int FileReadPPM(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_
                              static_cast<int>(n - got));
             if (r < 0) {
                 Tcl_ResetResult(interp);
-                Tcl_AppendResult(interp, "error reading PPM image file \"", fileName, "\": ",
-                                 Tcl_PosixError(interp), nullptr);
+                Tcl_AppendResult(interp, "error reading PPM image file \"", fileName,
+                                 "\": ", Tcl_PosixError(interp), nullptr);
                 return -1;
             }
             if (r == 0) {
@@ -194,12 +205,8 @@ int FileReadPPM(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName, Tcl_
     for (int row = 0; row < height; row += nLines) {
         int n = std::min(nLines, height - row);
         if (readFully(static_cast<size_t>(n * pitch)) < 0) return TCL_ERROR;
-        Scale(buf.data(), static_cast<size_t>(n * pitch), h.maxIntensity);
-        block.pixelPtr = buf.data() + static_cast<size_t>(srcX) * block.pixelSize;
-        block.width = width;
-        block.height = n;
-        if (Zu_PhotoPutBlock(interp, photo, &block, destX, destY + row, width, n,
-                             ZU_PHOTO_COMPOSITE_SET) != TCL_OK) {
+        if (PutBand(interp, photo, &block, &buf, h.maxIntensity, srcX, destX, destY + row, width,
+                    n) != TCL_OK) {
             return TCL_ERROR;
         }
     }
@@ -245,12 +252,8 @@ int StringReadPPM(Tcl_Interp *interp, Tcl_Obj *data, Tcl_Obj *, Zu_PhotoHandle p
     for (int row = 0; row < height; row += nLines) {
         int n = std::min(nLines, height - row);
         memcpy(buf.data(), p + static_cast<size_t>(row) * pitch, static_cast<size_t>(n * pitch));
-        Scale(buf.data(), static_cast<size_t>(n * pitch), h.maxIntensity);
-        block.pixelPtr = buf.data() + static_cast<size_t>(srcX) * block.pixelSize;
-        block.width = width;
-        block.height = n;
-        if (Zu_PhotoPutBlock(interp, photo, &block, destX, destY + row, width, n,
-                             ZU_PHOTO_COMPOSITE_SET) != TCL_OK) {
+        if (PutBand(interp, photo, &block, &buf, h.maxIntensity, srcX, destX, destY + row, width,
+                    n) != TCL_OK) {
             return TCL_ERROR;
         }
     }
