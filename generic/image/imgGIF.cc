@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kMaxLzwBits = 12;
 constexpr int kMaxCodes = 4096;
-// Pixels any frame may claim without its data backing them.
-constexpr int64_t kFreePixels = 4 * 1024 * 1024;
+// Pixels any frame may claim without its data backing them (1024 x 1024).
+constexpr int64_t kFreePixels = 1024 * 1024;
 
 typedef unsigned char ColorMap[256][4];
 
