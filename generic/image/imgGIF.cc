@@ -159,13 +159,15 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
     if (transparent >= 0) memset(map[transparent], 0, 4);
     const int clearCode = 1 << size, endCode = clearCode + 1;
     const int tableSize = 2 << kMaxLzwBits;
-    std::vector<uint16_t> prefix(static_cast<size_t>(tableSize));
-    std::vector<uint16_t> suffix(static_cast<size_t>(tableSize));
-    std::vector<uint16_t> length(static_cast<size_t>(tableSize));
+    // The string table: each entry a prefix code, a last index and the
+    // string's length, side by side for the walk.
+    struct Entry {
+        uint16_t prefix, suffix, length;
+    };
+    std::vector<Entry> table(static_cast<size_t>(tableSize));
     // Codes not yet defined stand for their own value, as literals do.
     for (int i = 0; i < tableSize; i++) {
-        suffix[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-        length[static_cast<size_t>(i)] = 1;
+        table[static_cast<size_t>(i)] = {0, static_cast<uint16_t>(i), 1};
     }
     std::vector<uint16_t> stack(kMaxCodes + 1);
     int codeWidth = size + 1, nextFree = clearCode + 2, prev = -1;
@@ -223,11 +225,13 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
             continue;
         }
         int c = code == nextFree ? prev : code;
-        n = length[static_cast<size_t>(c)];
+        n = table[static_cast<size_t>(c)].length;
         int k = n;
-        for (int walk = c; k > 0; walk = prefix[static_cast<size_t>(walk)]) {
-            stack[static_cast<size_t>(--k)] = suffix[static_cast<size_t>(walk)];
-            if (length[static_cast<size_t>(walk)] <= 1) break;
+        for (int walk = c; k > 0;) {
+            const Entry &e = table[static_cast<size_t>(walk)];
+            stack[static_cast<size_t>(--k)] = e.suffix;
+            if (e.length <= 1) break;
+            walk = e.prefix;
         }
         if (code == nextFree) stack[static_cast<size_t>(n++)] = stack[0];
         firstChar = stack[0];
@@ -236,10 +240,10 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
             emit(stack.data(), n);
             break;
         }
-        prefix[static_cast<size_t>(nextFree)] = static_cast<uint16_t>(prev);
-        suffix[static_cast<size_t>(nextFree)] = static_cast<uint16_t>(firstChar);
-        length[static_cast<size_t>(nextFree)] =
-            static_cast<uint16_t>(std::min(length[static_cast<size_t>(prev)] + 1, kMaxCodes));
+        table[static_cast<size_t>(nextFree)] = {
+            static_cast<uint16_t>(prev), static_cast<uint16_t>(firstChar),
+            static_cast<uint16_t>(
+                std::min(table[static_cast<size_t>(prev)].length + 1, kMaxCodes))};
         nextFree++;
         if (nextFree >= (1 << codeWidth) && nextFree < kMaxCodes) codeWidth++;
         prev = code;

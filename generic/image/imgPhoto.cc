@@ -157,9 +157,8 @@ int ZuImgPhotoSetSize(PhotoMaster *masterPtr, int width, int height) {
         masterPtr->width = width;
         masterPtr->height = height;
     }
-    if (ZuImgPhotoHasComplexAlpha(masterPtr)) {
-        masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
-    } else {
+    // Resizing keeps a subset of the pixels: only a set flag can change.
+    if ((masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA) && !ZuImgPhotoHasComplexAlpha(masterPtr)) {
         masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
     }
     for (PhotoInstance *p = masterPtr->instancePtr; p; p = p->nextPtr) {
@@ -275,7 +274,8 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
                 }
                 continue;
             }
-            if (simpleZoom && width <= block.width && (compRule == ZU_PHOTO_COMPOSITE_SET || !l.hasAlpha)) {
+            if (simpleZoom && width <= block.width &&
+                (compRule == ZU_PHOTO_COMPOSITE_SET || !l.hasAlpha)) {
                 // Straight copy of one row, alpha opaque when the block has none.
                 const unsigned char *s = srcRow;
                 const int step = block.pixelSize;

@@ -868,9 +868,9 @@ int ZuImgPhotoConfigureMaster(Tcl_Interp *interp, PhotoMaster *masterPtr, int ob
     Zu_ImageChanged(masterPtr->zuMaster, 0, 0, masterPtr->width, masterPtr->height,
                     masterPtr->width, masterPtr->height);
     masterPtr->flags &= ~ZU_PHOTO_IMAGE_CHANGED;
-    if (ZuImgPhotoHasComplexAlpha(masterPtr)) {
-        masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
-    } else {
+    // The puts keep the flag set whenever a pixel has partial alpha, so
+    // only a set flag needs the pixels looked at again.
+    if ((masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA) && !ZuImgPhotoHasComplexAlpha(masterPtr)) {
         masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
     }
     return TCL_OK;
