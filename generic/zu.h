@@ -158,6 +158,10 @@ ZUAPI void Zu_MainLoop(void);
 ZUAPI int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, const char **argv,
                        const Zu_ArgvInfo *argTable, int flags);
 ZUAPI const char *Zu_PkgInitStubsCheck(Tcl_Interp *interp, const char *version, int exact);
+/* The console: standard channels that feed a console window's interpreter
+ * (console.tcl in the script library). */
+ZUAPI void Zu_InitConsoleChannels(Tcl_Interp *interp);
+ZUAPI int Zu_CreateConsoleWindow(Tcl_Interp *interp);
 
 /* ------------------------------------------------------------------ */
 /* Windows.                                                            */
@@ -815,6 +819,29 @@ ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
+/* The other half of a container and its embedded toplevel when both are
+ * in this process, else NULL. */
+ZUAPI Zu_Window Zu_GetOtherWindow(Zu_Window zuwin);
+
+/* Selections: a handler produces up to maxBytes bytes of the value from
+ * byte offset (fewer marks the end, -1 means no value); a receiver gets the
+ * retrieved value piece by piece, each NUL-terminated. */
+typedef int(Zu_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
+typedef void(Zu_LostSelProc)(ClientData clientData);
+typedef int(Zu_GetSelProc)(ClientData clientData, Tcl_Interp *interp, const char *portion);
+
+ZUAPI void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
+                               Zu_SelectionProc *proc, ClientData clientData, Atom format);
+ZUAPI void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target);
+ZUAPI void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc *proc,
+                           ClientData clientData);
+ZUAPI void Zu_ClearSelection(Zu_Window zuwin, Atom selection);
+ZUAPI int Zu_GetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom target,
+                          Zu_GetSelProc *proc, ClientData clientData);
+ZUAPI int Zu_ClipboardClear(Tcl_Interp *interp, Zu_Window zuwin);
+ZUAPI int Zu_ClipboardAppend(Tcl_Interp *interp, Zu_Window zuwin, Atom type, Atom format,
+                             const char *buffer);
+ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
 
 /* (end of window manager) */
 
@@ -974,7 +1001,265 @@ ZUAPI void Zu_PhotoSetSize_Panic(Zu_PhotoHandle handle, int width, int height);
 /* Canvas item kinds and services.                                     */
 /* ------------------------------------------------------------------ */
 
+/* A canvas widget (opaque) and the header every canvas item starts with. */
+typedef struct Zu_Canvas_ *Zu_Canvas;
+
+typedef struct Zu_Item {
+    int id;                        /* unique within the canvas, never reused */
+    struct Zu_Item *nextPtr;       /* next item above in the display list */
+    Zu_Uid staticTagSpace[3];      /* inline tag storage */
+    Zu_Uid *tagPtr;                /* staticTagSpace or a heap array */
+    int tagSpace;                  /* capacity of tagPtr */
+    int numTags;                   /* tags in use */
+    struct Zu_ItemType *typePtr;   /* the item's kind */
+    int x1, y1, x2, y2;            /* bounding box; x2/y2 exclusive */
+    struct Zu_Item *prevPtr;       /* next item below */
+    Zu_State state;                /* -state; ZU_STATE_NULL follows the canvas */
+    char *reserved1;
+    int redraw_flags;              /* ZU_ITEM_* redraw bits */
+} Zu_Item;
+
+/* Zu_Item.redraw_flags. */
+#define ZU_ITEM_STATE_DEPENDANT 0x1 /* looks different while current */
+#define ZU_ITEM_DONT_REDRAW 0x2     /* insert/delete damaged its own area */
+#define ZU_ITEM_FORCED_REDRAW 0x8   /* set by the canvas: redraw pending */
+
+/* Zu_ItemType.alwaysRedraw bits. */
+#define ZU_ITEM_ALWAYS_REDRAW 0x1
+#define ZU_MOVABLE_POINTS 0x2
+#define ZU_CONFIG_OBJS_ITEM 0x80
+
+/* Item kind procedures. Kinds without ZU_CONFIG_OBJS_ITEM receive their
+ * words as a NULL-terminated array of strings in place of objv. */
+typedef int(Zu_ItemCreateProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr, int objc,
+                               Tcl_Obj *const objv[]);
+typedef int(Zu_ItemConfigureProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                                  int objc, Tcl_Obj *const objv[], int flags);
+typedef int(Zu_ItemCoordProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr, int objc,
+                              Tcl_Obj *const objv[]);
+typedef void(Zu_ItemDeleteProc)(Zu_Canvas canvas, Zu_Item *itemPtr, Display *display);
+typedef void(Zu_ItemDisplayProc)(Zu_Canvas canvas, Zu_Item *itemPtr, Display *display,
+                                 Drawable dst, int x, int y, int width, int height);
+typedef double(Zu_ItemPointProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double *pointPtr);
+typedef int(Zu_ItemAreaProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double *rectPtr);
+typedef int(Zu_ItemPostscriptProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                                   int prepass);
+typedef void(Zu_ItemScaleProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double originX,
+                               double originY, double scaleX, double scaleY);
+typedef void(Zu_ItemTranslateProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double deltaX,
+                                   double deltaY);
+typedef int(Zu_ItemIndexProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                              Tcl_Obj *indexObj, int *indexPtr);
+typedef void(Zu_ItemCursorProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int index);
+typedef int(Zu_ItemSelectionProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int offset, char *buffer,
+                                  int maxBytes);
+typedef void(Zu_ItemInsertProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int beforeThis,
+                                Tcl_Obj *string);
+typedef void(Zu_ItemDCharsProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int first, int last);
+
+typedef struct Zu_ItemType {
+    const char *name;
+    int itemSize;
+    Zu_ItemCreateProc *createProc;
+    const Zu_ConfigSpec *configSpecs;
+    Zu_ItemConfigureProc *configProc;
+    Zu_ItemCoordProc *coordProc;
+    Zu_ItemDeleteProc *deleteProc;
+    Zu_ItemDisplayProc *displayProc;
+    int alwaysRedraw;
+    Zu_ItemPointProc *pointProc;
+    Zu_ItemAreaProc *areaProc;
+    Zu_ItemPostscriptProc *postscriptProc;
+    Zu_ItemScaleProc *scaleProc;
+    Zu_ItemTranslateProc *translateProc;
+    Zu_ItemIndexProc *indexProc;
+    Zu_ItemCursorProc *icursorProc;
+    Zu_ItemSelectionProc *selectionProc;
+    Zu_ItemInsertProc *insertProc;
+    Zu_ItemDCharsProc *dCharsProc;
+    struct Zu_ItemType *nextPtr;
+    char *reserved1;
+    int reserved2;
+    char *reserved3;
+    char *reserved4;
+} Zu_ItemType;
+
+/* Selection, insertion cursor and focus state shared by text-like items. */
+typedef struct Zu_CanvasTextInfo {
+    Zu_3DBorder selBorder;
+    int selBorderWidth;
+    XColor *selFgColorPtr;
+    Zu_Item *selItemPtr;
+    int selectFirst;
+    int selectLast;
+    Zu_Item *anchorItemPtr;
+    int selectAnchor;
+    Zu_3DBorder insertBorder;
+    int insertWidth;
+    int insertBorderWidth;
+    Zu_Item *focusItemPtr;
+    int gotFocus;
+    int cursorOn;
+} Zu_CanvasTextInfo;
+
+/* A dash pattern: number > 0 segment lengths, number < 0 a character
+ * pattern of -number characters, 0 solid; inline up to 8 entries. */
+typedef struct Zu_Dash {
+    int number;
+    union {
+        char *pt;
+        char array[8];
+    } pattern;
+} Zu_Dash;
+
+/* Outline attributes of an item and their active/disabled variants. */
+typedef struct Zu_Outline {
+    GC gc;
+    double width;
+    double activeWidth;
+    double disabledWidth;
+    int offset; /* -dashoffset */
+    Zu_Dash dash;
+    Zu_Dash activeDash;
+    Zu_Dash disabledDash;
+    void *reserved1;
+    void *reserved2;
+    void *reserved3;
+    Zu_TSOffset tsoffset;
+    XColor *color;
+    XColor *activeColor;
+    XColor *disabledColor;
+    Pixmap stipple;
+    Pixmap activeStipple;
+    Pixmap disabledStipple;
+} Zu_Outline;
+
+/* A smoothing method for -smooth: coordProc with a NULL point array
+ * returns the bound on its output size; otherwise it writes to whichever
+ * of xPoints and dblPoints is not NULL and returns the count. */
+typedef struct Zu_SmoothMethod {
+    const char *name;
+    int (*coordProc)(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
+                     XPoint xPoints[], double dblPoints[]);
+    int (*postscriptProc)(Tcl_Interp *interp, Zu_Canvas canvas, double *coordPtr, int numPoints,
+                          int numSteps);
+} Zu_SmoothMethod;
+
+ZUAPI void Zu_CreateItemType(Zu_ItemType *typePtr);
+ZUAPI Zu_ItemType *Zu_GetItemTypes(void);
+ZUAPI void Zu_CanvasEventuallyRedraw(Zu_Canvas canvas, int x1, int y1, int x2, int y2);
+ZUAPI Zu_Window Zu_CanvasZuwin(Zu_Canvas canvas);
+ZUAPI Zu_CanvasTextInfo *Zu_CanvasGetTextInfo(Zu_Canvas canvas);
+ZUAPI void Zu_CanvasDrawableCoords(Zu_Canvas canvas, double x, double y, short *drawableXPtr,
+                                   short *drawableYPtr);
+ZUAPI void Zu_CanvasWindowCoords(Zu_Canvas canvas, double x, double y, short *screenXPtr,
+                                 short *screenYPtr);
+ZUAPI int Zu_CanvasGetCoord(Tcl_Interp *interp, Zu_Canvas canvas, const char *string,
+                            double *doublePtr);
+ZUAPI int Zu_CanvasGetCoordFromObj(Tcl_Interp *interp, Zu_Canvas canvas, Tcl_Obj *obj,
+                                   double *doublePtr);
+ZUAPI void Zu_CanvasSetStippleOrigin(Zu_Canvas canvas, GC gc);
+ZUAPI void Zu_CanvasSetOffset(Zu_Canvas canvas, GC gc, Zu_TSOffset *offset);
+ZUAPI int Zu_CanvasTagsParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+ZUAPI const char *Zu_CanvasTagsPrintProc(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+ZUAPI int Zu_GetDash(Tcl_Interp *interp, const char *value, Zu_Dash *dash);
+ZUAPI void Zu_CreateOutline(Zu_Outline *outline);
+ZUAPI void Zu_DeleteOutline(Display *display, Zu_Outline *outline);
+ZUAPI int Zu_ConfigOutlineGC(XGCValues *gcValues, Zu_Canvas canvas, Zu_Item *item,
+                             Zu_Outline *outline);
+ZUAPI int Zu_ChangeOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+ZUAPI int Zu_ResetOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *method);
+
 /* (end of canvas) */
+
+/* ------------------------------------------------------------------ */
+/* The classic widget base.                                            */
+/* ------------------------------------------------------------------ */
+
+/* A classic widget's record starts with a ZuWidgetCore. Its class is one
+ * constant ZuWidgetClass: ZuWidgetCreate makes widgets from it, and the base
+ * runs the widget command (cget, configure and the class's subcommands),
+ * configure with rollback, the standard events, the idle redisplay and the
+ * destruction; the class supplies Apply, Display and what else it needs. */
+
+/* ZuWidgetCore.flags. */
+#define ZU_WIDGET_REDRAW_PENDING 0x1 /* the display procedure is scheduled */
+#define ZU_WIDGET_GOT_FOCUS 0x4      /* the window has the keyboard focus */
+#define ZU_WIDGET_DESTROYED 0x8      /* DestroyNotify seen; the record waits to be freed */
+#define ZU_WIDGET_BLANK 0x10         /* the window's background is all there is to draw */
+#define ZU_WIDGET_CMD_DELETED 0x20   /* the widget command is gone */
+
+/* The change mask of the first Apply of a new widget holds every bit,
+ * this one included; no option may set it. */
+#define ZU_WIDGET_CREATING 0x40000000
+
+typedef struct ZuWidgetClass ZuWidgetClass;
+typedef struct ZuWidgetCommand ZuWidgetCommand;
+typedef struct ZuWidgetCreation ZuWidgetCreation;
+
+typedef struct ZuWidgetCore {
+    Zu_Window zuwin;  /* NULL once the window is destroyed */
+    Display *display; /* kept to free resources after zuwin is gone */
+    Tcl_Interp *interp;
+    Tcl_Command widgetCmd;
+    Zu_OptionTable optionTable;
+    const ZuWidgetClass *classPtr;
+    const ZuWidgetCommand *commands; /* every subcommand, base's and class's */
+    unsigned int flags;              /* ZU_WIDGET_* */
+} ZuWidgetCore;
+
+/* A subcommand: objv[0] is the widget, objv[1] the subcommand's name. */
+typedef int(ZuWidgetCmdProc)(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+struct ZuWidgetCommand {
+    const char *name;
+    ZuWidgetCmdProc *proc;
+};
+
+/* What makes a widget class. Every procedure but applyProc may be NULL. */
+struct ZuWidgetClass {
+    const char *className;            /* the window class */
+    size_t recordSize;                /* the record, ZuWidgetCore first */
+    const Zu_OptionSpec *optionSpecs; /* the option template */
+    unsigned long eventMask;          /* beyond Expose, StructureNotify and FocusChange */
+    const ZuWidgetCommand *commands;  /* own subcommands, in order, ended by a NULL name */
+    int highlightOffset;              /* where the int focus-ring width is; 0: no ring */
+    int kind;                         /* for classes that share one implementation */
+    /* Before the record has options: may make the window itself
+     * (ZuWidgetMakeWindow) and set its class. */
+    int (*preCreateProc)(void *recordPtr, ZuWidgetCreation *creationPtr);
+    /* Derives the record's state from its options; mask is the OR of the
+     * type masks of the options set. An error undoes the configure. */
+    int (*applyProc)(void *recordPtr, int mask);
+    void (*displayProc)(void *recordPtr);      /* idle redisplay, window mapped */
+    void (*worldChangedProc)(void *recordPtr); /* fonts or colours changed */
+    void (*resizedProc)(void *recordPtr);      /* ConfigureNotify */
+    /* Every event but DestroyNotify, before the standard handling; a
+     * non-zero result means the event needs nothing more. */
+    int (*eventProc)(void *recordPtr, XEvent *eventPtr);
+    void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
+    void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+};
+
+ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
+                         Tcl_Obj *const objv[]);
+/* Sets option/value words with rollback: Apply with the change mask; if it
+ * fails, the old values come back and are applied again. */
+ZUAPI int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]);
+/* Schedules the display procedure once at idle time (a mapped widget only). */
+ZUAPI void ZuWidgetEventuallyRedraw(void *recordPtr);
+/* Draws at once, cancelling a pending idle redisplay (a mapped widget only). */
+ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
+/* Keeps one variable trace of a widget in line with an option: the trace
+ * on *tracedPtr (the name traced before, a copy the widget owns) moves to
+ * nameObj, global, for writes and unsets; NULL only removes it. Apply calls
+ * it with the option's value, releaseProc with NULL. */
+ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
+                                Tcl_VarTraceProc *traceProc);
+
+/* (end of the widget base) */
 
 #ifdef __cplusplus
 }
