@@ -49,6 +49,20 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
         }
     }
     const int bitsPerPixel = imagePtr->bits_per_pixel;
+    // On the usual 8-8-8 visuals the exact tables are plain shifts.
+    int shift[3] = {-1, -1, -1};
+    if (colorWindow && !doDithering) {
+        const unsigned long *tables[3] = {colorPtr->redValues, colorPtr->greenValues,
+                                          colorPtr->blueValues};
+        for (int i = 0; i < 3; i++) {
+            int s = tables[i][1] ? __builtin_ctzl(tables[i][1]) : -1;
+            for (int j = 0; j < 256 && s >= 0; j++) {
+                if (tables[i][j] != (static_cast<unsigned long>(j) << s)) s = -1;
+            }
+            shift[i] = s;
+        }
+    }
+    const bool shifts = shift[0] >= 0 && shift[1] >= 0 && shift[2] >= 0;
     const bool oneBit = imagePtr->depth == 1;
     int nLines = std::clamp((65536 + width - 1) / width, 1, height);
     int bytesPerLine = ((bitsPerPixel * width + 31) >> 3) & ~3;
@@ -73,7 +87,15 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
                 errStore ? errStore + y * errStride + static_cast<size_t>(xStart) * 3 : nullptr;
             if (colorWindow && !doDithering) {
                 // Exact: component values straight into pixel values.
-                if (native32) {
+                if (native32 && shifts) {
+                    auto *out = reinterpret_cast<uint32_t *>(dstRow);
+                    const int rs = shift[0], gs = shift[1], bs = shift[2];
+                    for (int x = 0; x < width; x++, src += 4) {
+                        out[x] = (static_cast<uint32_t>(src[0]) << rs) |
+                                 (static_cast<uint32_t>(src[1]) << gs) |
+                                 (static_cast<uint32_t>(src[2]) << bs);
+                    }
+                } else if (native32) {
                     auto *out = reinterpret_cast<uint32_t *>(dstRow);
                     for (int x = 0; x < width; x++, src += 4) {
                         out[x] = static_cast<uint32_t>(colorPtr->redValues[src[0]] +

@@ -279,6 +279,16 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
                 // Straight copy of one row, alpha opaque when the block has none.
                 const unsigned char *s = srcRow;
                 const int step = block.pixelSize;
+                if (step == 3 && l.green == 1 && l.blue == 2 && !l.hasAlpha) {
+                    // Packed RGB, the common case of PPM and colour lists.
+                    for (int c = 0; c < width; c++, dst += 4, s += 3) {
+                        dst[0] = s[0];
+                        dst[1] = s[1];
+                        dst[2] = s[2];
+                        dst[3] = 255;
+                    }
+                    continue;
+                }
                 for (int c = 0; c < width; c++, dst += 4, s += step) {
                     dst[0] = s[0];
                     dst[1] = s[l.green];
