@@ -89,6 +89,7 @@ ZuGeomArrangement::~ZuGeomArrangement() {
 
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr) {
     ZuWin(masterPtr->zuwin)->flags |= ZU_WF_GEOM_MASTER;
+    masterPtr->listChanges++;
     slavePtr->masterPtr = masterPtr;
     slavePtr->prevPtr = prevPtr;
     ZuGeomNode **linkPtr = prevPtr ? &prevPtr->nextPtr : &masterPtr->slavePtr;
@@ -117,6 +118,7 @@ void ZuGeomUnlink(ZuGeomNode *slavePtr) {
     }
     *linkPtr = nextPtr;
     *backPtr = prevPtr;
+    masterPtr->listChanges++;
     ZuGeomScheduleArrange(masterPtr);
     slavePtr->masterPtr = nullptr;
     slavePtr->nextPtr = slavePtr->prevPtr = nullptr;
@@ -210,20 +212,31 @@ void ZuGeomStructureEvent(ZuGeomNode *nodePtr, XEvent *eventPtr) {
     case MapNotify:
         if (nodePtr->slavePtr) ZuGeomQueueArrange(nodePtr);
         break;
-    case UnmapNotify:
-        for (ZuGeomNode *s = nodePtr->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
+    case UnmapNotify: {
+        // Unmapping a slave runs its scripts, which may take any slave out
+        // of the list and free it: after a change start over (slaves
+        // already unmapped are passed at once).
+        ZuPreserved keep(nodePtr);
+        for (ZuGeomNode *s = nodePtr->slavePtr; s;) {
+            unsigned changes = nodePtr->listChanges;
+            Zu_UnmapWindow(s->zuwin);
+            s = nodePtr->listChanges == changes ? s->nextPtr : nodePtr->slavePtr;
+        }
         break;
+    }
     case DestroyNotify:
         ZuGeomUnlink(nodePtr);
-        for (ZuGeomNode *s = nodePtr->slavePtr; s;) {
-            ZuGeomNode *next = s->nextPtr;
-            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
-            Zu_UnmapWindow(s->zuwin);
+        // Each slave leaves the list before its Unmap scripts run, so that
+        // whatever they destroy finds the list whole.
+        while (ZuGeomNode *s = nodePtr->slavePtr) {
+            nodePtr->slavePtr = s->nextPtr;
+            if (s->nextPtr) s->nextPtr->prevPtr = nullptr;
             s->masterPtr = nullptr;
             s->nextPtr = s->prevPtr = nullptr;
-            s = next;
+            nodePtr->listChanges++;
+            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
+            Zu_UnmapWindow(s->zuwin);
         }
-        nodePtr->slavePtr = nullptr;
         nodePtr->lastSlavePtr = nullptr;
         ZuGeomCancelArrange(nodePtr);
         if (nodePtr->abortPtr) *nodePtr->abortPtr = 1;

@@ -37,6 +37,7 @@ struct ZuGeomNode {
     ZuGeomNode *slavePtr;      // as master: the first slave
     ZuGeomNode *lastSlavePtr;  // as master: the last slave
     int *abortPtr;             // as master: the abort flag of a running arrangement
+    unsigned listChanges;      // as master: counts links and unlinks of slaves
     int flags;
     int doubleBw;             // twice the X border width the last arrangement used
     ZuGeomNode *nextNodePtr;  // the window's next manager record (ZuWindow.geomNodeList)
