@@ -1,0 +1,71 @@
+# Themed widgets: labels, buttons, check and radio buttons, menubuttons,
+# frames and labelframes in their states, and a row of radio buttons that
+# switches the theme. "-theme name" on the command line picks the theme
+# shown first.
+
+if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
+    namespace eval ::demo::themed {
+        variable theme [szu::style theme use]
+        variable check1 1
+        variable check2 0
+        variable radio b
+    }
+    if {[set i [lsearch -exact $argv -theme]] >= 0} {
+        set ::demo::themed::theme [lindex $argv [expr {$i + 1}]]
+        szu::setTheme $::demo::themed::theme
+    }
+
+    # A window of its own beside the main one, so it shows in full.
+    toplevel .themed
+    if {[info commands wm] ne ""} {
+        wm title .themed "Zu demo: themed widgets"
+        wm geometry .themed +490+0
+    }
+    szu::frame .themed.bg -padding 8
+    pack .themed.bg -fill both -expand 1
+    szu::labelframe .themed.bg.lf -text "Themed widgets" -padding 6
+    pack .themed.bg.lf -fill both -expand 1
+    set f .themed.bg.lf
+
+    # Theme switcher.
+    szu::frame $f.themes
+    szu::label $f.themes.l -text "Theme:"
+    pack $f.themes.l -side left
+    foreach name [szu::themes] {
+        szu::radiobutton $f.themes.$name -text $name -value $name \
+            -variable ::demo::themed::theme -command [list szu::setTheme $name]
+        pack $f.themes.$name -side left -padx 2
+    }
+    grid $f.themes -row 0 -column 0 -columnspan 4 -sticky w -pady {0 6}
+
+    # One column per state: normal, active, pressed, focus, disabled.
+    set states {normal {} active active pressed {pressed active} focus focus disabled disabled}
+    set col 0
+    foreach {label state} $states {
+        szu::label $f.h$col -text $label -anchor center
+        grid $f.h$col -row 1 -column $col -sticky ew -padx 3
+        szu::button $f.b$col -text Button
+        szu::checkbutton $f.c$col -text Check -variable ::demo::themed::check1
+        szu::radiobutton $f.r$col -text Radio -value b -variable ::demo::themed::radio
+        szu::menubutton $f.m$col -text Menu
+        foreach w [list $f.b$col $f.c$col $f.r$col $f.m$col] row {2 3 4 5} {
+            if {$state ne ""} { $w state $state }
+            grid $w -row $row -column $col -sticky w -padx 3 -pady 2
+        }
+        incr col
+    }
+    szu::checkbutton $f.off -text "Unchecked" -variable ::demo::themed::check2
+    szu::checkbutton $f.tri -text "Tri-state" -variable ::demo::themed::unset
+    szu::radiobutton $f.roff -text "Other" -value a -variable ::demo::themed::radio
+    szu::button $f.def -text "Default" -default active
+    grid $f.off $f.tri $f.roff $f.def -row 6 -sticky w -padx 3 -pady 2
+
+    szu::frame $f.frames
+    foreach relief {flat raised sunken groove ridge solid} {
+        szu::frame $f.frames.$relief -width 40 -height 24 -borderwidth 2 -relief $relief
+        pack $f.frames.$relief -side left -padx 3
+    }
+    szu::labelframe $f.frames.lf -text "Label" -width 70 -height 30
+    pack $f.frames.lf -side left -padx 3
+    grid $f.frames -row 7 -column 0 -columnspan 5 -sticky w -pady {6 0}
+}
