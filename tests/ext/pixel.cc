@@ -3,6 +3,8 @@
 #include "zutest.h"
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -39,8 +41,56 @@ int PixelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// zutest::screenshot window file -- writes what the window shows to a
+// binary PPM file, for a person to look at.
+int ScreenshotCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "window file");
+        return TCL_ERROR;
+    }
+    Zu_Window mainWin = Zu_MainWindow(interp);
+    if (mainWin == nullptr) return TCL_ERROR;
+    Zu_Window zuwin = Zu_NameToWindow(interp, Tcl_GetString(objv[1]), mainWin);
+    if (zuwin == nullptr) return TCL_ERROR;
+    int width = Zu_Width(zuwin), height = Zu_Height(zuwin);
+    Display *display = Zu_Display(zuwin);
+    XSync(display, False);
+    XImage *image = XGetImage(display, Zu_WindowId(zuwin), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("couldn't read the window's pixels", -1));
+        return TCL_ERROR;
+    }
+    std::string data = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    Colormap colormap = Zu_Colormap(zuwin);
+    std::unordered_map<unsigned long, XColor> known;  // one query per pixel value
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            auto it = known.find(pixel);
+            if (it == known.end()) {
+                XColor c;
+                c.pixel = pixel;
+                XQueryColor(display, colormap, &c);
+                it = known.emplace(pixel, c).first;
+            }
+            const XColor &color = it->second;
+            data += static_cast<char>(color.red >> 8);
+            data += static_cast<char>(color.green >> 8);
+            data += static_cast<char>(color.blue >> 8);
+        }
+    }
+    XDestroyImage(image);
+    Tcl_Channel chan = Tcl_OpenFileChannel(interp, Tcl_GetString(objv[2]), "w", 0644);
+    if (chan == nullptr) return TCL_ERROR;
+    Tcl_SetChannelOption(interp, chan, "-translation", "binary");
+    Tcl_Write(chan, data.data(), static_cast<int>(data.size()));
+    return Tcl_Close(interp, chan);
+}
+
 int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::pixel", PixelCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::screenshot", ScreenshotCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
