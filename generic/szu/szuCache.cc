@@ -176,8 +176,8 @@ Tcl_Obj *UseResource(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr,
         // A border fails when its colour does, and the other way round:
         // the name is reported once, whichever was asked for first.
         if (isColor) {
-            Tcl_HashTable *other = (table == &SubCache::colorTable) ? &sub->borderTable
-                                                                    : &sub->colorTable;
+            Tcl_HashTable *other =
+                (table == &SubCache::colorTable) ? &sub->borderTable : &sub->colorTable;
             Tcl_HashEntry *o = Tcl_CreateHashEntry(other, name, &isNew);
             if (isNew) Tcl_SetHashValue(o, nullptr);
         }

@@ -80,7 +80,8 @@ int FrameConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
         return TCL_ERROR;
     }
     if ((width > 0 || height > 0) && (mask & SZU_GEOMETRY_CHANGED)) {
-        Zu_GeometryRequest(zuwin, width, height);
+        // No larger than a window can be.
+        Zu_GeometryRequest(zuwin, std::clamp(width, 0, 32767), std::clamp(height, 0, 32767));
     }
     return SzuCoreConfigure(interp, recordPtr, mask);
 }

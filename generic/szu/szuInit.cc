@@ -96,8 +96,14 @@ int SzuIntValue(Tcl_Obj *objPtr, int fallback) {
 }
 
 int SzuPixelsValue(Zu_Window zuwin, Tcl_Obj *objPtr, int fallback) {
+    // Distances beyond what a window can be are cut to that, so element
+    // arithmetic on them cannot overflow.
+    constexpr int kMaxDistance = 32767;
     int v;
-    return (objPtr && Zu_GetPixelsFromObj(nullptr, zuwin, objPtr, &v) == TCL_OK) ? v : fallback;
+    if (objPtr == nullptr || Zu_GetPixelsFromObj(nullptr, zuwin, objPtr, &v) != TCL_OK) {
+        return fallback;
+    }
+    return std::clamp(v, -kMaxDistance, kMaxDistance);
 }
 
 int SzuReliefValue(Tcl_Obj *objPtr, int fallback) {

@@ -5,6 +5,8 @@
 
 #include "szu/szuInt.h"
 
+#include <cstdlib>
+
 namespace {
 
 // ------------------------------------------------------------------
@@ -73,9 +75,11 @@ int TextReqWidth(TextElement *text) {
         w == 0) {
         return text->width;
     }
-    int c = Zu_TextWidth(text->zufont, "0", 1);
-    if (w > 0) return w * c;
-    return std::max(-w * c, text->width);
+    // In characters, but never more than a window can be.
+    long long chars =
+        static_cast<long long>(std::clamp(w, -32767, 32767)) * Zu_TextWidth(text->zufont, "0", 1);
+    int width = static_cast<int>(std::min<long long>(std::llabs(chars), 32767));
+    return w > 0 ? width : std::max(width, text->width);
 }
 
 void TextDraw(TextElement *text, Zu_Window zuwin, Drawable d, Szu_Box b) {

@@ -90,7 +90,9 @@ void UnparseNode(Szu_LayoutTemplate node, Tcl_Obj *result) {
 }
 
 void UnparseList(Szu_LayoutTemplate node, Tcl_Obj *result) {
-    for (; node; node = node->next) UnparseNode(node, result);
+    for (; node; node = node->next) {
+        if (node->name[0] != '\0') UnparseNode(node, result);
+    }
 }
 
 // ------------------------------------------------------------------
@@ -260,6 +262,9 @@ extern "C" Szu_LayoutTemplate Szu_ParseLayoutTemplate(Tcl_Interp *interp, Tcl_Ob
     int objc;
     Tcl_Obj **objv;
     if (Tcl_ListObjGetElements(interp, objPtr, &objc, &objv) != TCL_OK) return nullptr;
+    // An empty layout is one node of the null element, which shows
+    // nothing and is left out when the layout is written back.
+    if (objc == 0) return NewTemplateNode("", 0);
 
     Szu_TemplateNode_ *first = nullptr, *last = nullptr;
     auto fail = [&first]() -> Szu_LayoutTemplate {
