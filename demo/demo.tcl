@@ -19,7 +19,8 @@ foreach ::demo::page [lsort [glob -nocomplain -directory $::demo::dir pages/*.tc
 }
 
 if {$::demo::shot ne ""} {
-    after 500 {
+    # Long enough for the embedded application of a page to draw too.
+    after 1500 {
         update
         exec import -window root $::demo::shot
         destroy .

@@ -158,6 +158,10 @@ ZUAPI void Zu_MainLoop(void);
 ZUAPI int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, const char **argv,
                        const Zu_ArgvInfo *argTable, int flags);
 ZUAPI const char *Zu_PkgInitStubsCheck(Tcl_Interp *interp, const char *version, int exact);
+/* The console: standard channels that feed a console window's interpreter
+ * (console.tcl in the script library). */
+ZUAPI void Zu_InitConsoleChannels(Tcl_Interp *interp);
+ZUAPI int Zu_CreateConsoleWindow(Tcl_Interp *interp);
 
 /* ------------------------------------------------------------------ */
 /* Windows.                                                            */
@@ -815,6 +819,29 @@ ZUAPI Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin);
 ZUAPI void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y);
 ZUAPI void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int widthInc, int heightInc);
 ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
+/* The other half of a container and its embedded toplevel when both are
+ * in this process, else NULL. */
+ZUAPI Zu_Window Zu_GetOtherWindow(Zu_Window zuwin);
+
+/* Selections: a handler produces up to maxBytes bytes of the value from
+ * byte offset (fewer marks the end, -1 means no value); a receiver gets the
+ * retrieved value piece by piece, each NUL-terminated. */
+typedef int(Zu_SelectionProc)(ClientData clientData, int offset, char *buffer, int maxBytes);
+typedef void(Zu_LostSelProc)(ClientData clientData);
+typedef int(Zu_GetSelProc)(ClientData clientData, Tcl_Interp *interp, const char *portion);
+
+ZUAPI void Zu_CreateSelHandler(Zu_Window zuwin, Atom selection, Atom target,
+                               Zu_SelectionProc *proc, ClientData clientData, Atom format);
+ZUAPI void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target);
+ZUAPI void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc *proc,
+                           ClientData clientData);
+ZUAPI void Zu_ClearSelection(Zu_Window zuwin, Atom selection);
+ZUAPI int Zu_GetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom target,
+                          Zu_GetSelProc *proc, ClientData clientData);
+ZUAPI int Zu_ClipboardClear(Tcl_Interp *interp, Zu_Window zuwin);
+ZUAPI int Zu_ClipboardAppend(Tcl_Interp *interp, Zu_Window zuwin, Atom type, Atom format,
+                             const char *buffer);
+ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
 
 /* (end of window manager) */
 
@@ -829,6 +856,92 @@ ZUAPI void Zu_UnsetGrid(Zu_Window zuwin);
 /* ------------------------------------------------------------------ */
 
 /* (end of canvas) */
+
+/* ------------------------------------------------------------------ */
+/* The classic widget base.                                            */
+/* ------------------------------------------------------------------ */
+
+/* A classic widget's record starts with a ZuWidgetCore. Its class is one
+ * constant ZuWidgetClass: ZuWidgetCreate makes widgets from it, and the base
+ * runs the widget command (cget, configure and the class's subcommands),
+ * configure with rollback, the standard events, the idle redisplay and the
+ * destruction; the class supplies Apply, Display and what else it needs. */
+
+/* ZuWidgetCore.flags. */
+#define ZU_WIDGET_REDRAW_PENDING 0x1 /* the display procedure is scheduled */
+#define ZU_WIDGET_GOT_FOCUS 0x4      /* the window has the keyboard focus */
+#define ZU_WIDGET_DESTROYED 0x8      /* DestroyNotify seen; the record waits to be freed */
+#define ZU_WIDGET_BLANK 0x10         /* the window's background is all there is to draw */
+#define ZU_WIDGET_CMD_DELETED 0x20   /* the widget command is gone */
+
+/* The change mask of the first Apply of a new widget holds every bit,
+ * this one included; no option may set it. */
+#define ZU_WIDGET_CREATING 0x40000000
+
+typedef struct ZuWidgetClass ZuWidgetClass;
+typedef struct ZuWidgetCommand ZuWidgetCommand;
+typedef struct ZuWidgetCreation ZuWidgetCreation;
+
+typedef struct ZuWidgetCore {
+    Zu_Window zuwin;  /* NULL once the window is destroyed */
+    Display *display; /* kept to free resources after zuwin is gone */
+    Tcl_Interp *interp;
+    Tcl_Command widgetCmd;
+    Zu_OptionTable optionTable;
+    const ZuWidgetClass *classPtr;
+    const ZuWidgetCommand *commands; /* every subcommand, base's and class's */
+    unsigned int flags;              /* ZU_WIDGET_* */
+} ZuWidgetCore;
+
+/* A subcommand: objv[0] is the widget, objv[1] the subcommand's name. */
+typedef int(ZuWidgetCmdProc)(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+struct ZuWidgetCommand {
+    const char *name;
+    ZuWidgetCmdProc *proc;
+};
+
+/* What makes a widget class. Every procedure but applyProc may be NULL. */
+struct ZuWidgetClass {
+    const char *className;            /* the window class */
+    size_t recordSize;                /* the record, ZuWidgetCore first */
+    const Zu_OptionSpec *optionSpecs; /* the option template */
+    unsigned long eventMask;          /* beyond Expose, StructureNotify and FocusChange */
+    const ZuWidgetCommand *commands;  /* own subcommands, in order, ended by a NULL name */
+    int highlightOffset;              /* where the int focus-ring width is; 0: no ring */
+    int kind;                         /* for classes that share one implementation */
+    /* Before the record has options: may make the window itself
+     * (ZuWidgetMakeWindow) and set its class. */
+    int (*preCreateProc)(void *recordPtr, ZuWidgetCreation *creationPtr);
+    /* Derives the record's state from its options; mask is the OR of the
+     * type masks of the options set. An error undoes the configure. */
+    int (*applyProc)(void *recordPtr, int mask);
+    void (*displayProc)(void *recordPtr);      /* idle redisplay, window mapped */
+    void (*worldChangedProc)(void *recordPtr); /* fonts or colours changed */
+    void (*resizedProc)(void *recordPtr);      /* ConfigureNotify */
+    /* Every event but DestroyNotify, before the standard handling; a
+     * non-zero result means the event needs nothing more. */
+    int (*eventProc)(void *recordPtr, XEvent *eventPtr);
+    void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
+    void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+};
+
+ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
+                         Tcl_Obj *const objv[]);
+/* Sets option/value words with rollback: Apply with the change mask; if it
+ * fails, the old values come back and are applied again. */
+ZUAPI int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[]);
+/* Schedules the display procedure once at idle time (a mapped widget only). */
+ZUAPI void ZuWidgetEventuallyRedraw(void *recordPtr);
+/* Draws at once, cancelling a pending idle redisplay (a mapped widget only). */
+ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
+/* Keeps one variable trace of a widget in line with an option: the trace
+ * on *tracedPtr (the name traced before, a copy the widget owns) moves to
+ * nameObj, global, for writes and unsets; NULL only removes it. Apply calls
+ * it with the option's value, releaseProc with NULL. */
+ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
+                                Tcl_VarTraceProc *traceProc);
+
+/* (end of the widget base) */
 
 #ifdef __cplusplus
 }

@@ -60,6 +60,7 @@ struct ZuDisplayFocusInfo;
 struct ZuOptionElArray;
 struct ZuGrabEvent;
 struct ZuStyleInfo;
+struct ZuGeomNode;
 typedef struct Zu_GeomMgr Zu_GeomMgr;
 
 // ------------------------------------------------------------------
@@ -87,6 +88,17 @@ enum : unsigned {
     ZU_WF_TOP_HIERARCHY = 0x20000,
     ZU_WF_PARENT_PROPERTY = 0x40000,
     ZU_WF_MANAGEABLE = 0x80000,
+    // Some geometry manager has arranged a slave in the window (set by the
+    // slave base and by Zu_MaintainGeometry, never cleared): windows
+    // without it or children cannot be part of a management loop.
+    ZU_WF_GEOM_MASTER = 0x100000,
+};
+
+struct ZuEventHandler {
+    unsigned long mask;
+    Zu_EventProc *proc;
+    ClientData clientData;
+    ZuEventHandler *nextPtr;
 };
 
 struct ZuWindow {
@@ -102,6 +114,8 @@ struct ZuWindow {
     ZuWindow *nextPtr;
     ZuMainInfo *mainPtr;
     char *pathName;
+    // The window's name: the last part of its path name (not interned; the
+    // main window's, the application name, is a unique string).
     Zu_Uid nameUid;
     Zu_Uid classUid;
     XWindowChanges changes;
@@ -135,6 +149,12 @@ struct ZuWindow {
     // can have one, which keeps creating N children linear.
     unsigned long stackOrder;
     unsigned long maxXChildOrder;
+    // Room for the first event handler (free while proc is null): most
+    // windows have one or two, and the first costs no allocation.
+    ZuEventHandler firstHandler;
+    // The records geometry managers keep for the window
+    // (geometry/zuGeomSlave.h), chained through their nodes.
+    ZuGeomNode *geomNodeList;
 };
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
@@ -171,6 +191,9 @@ struct ZuMainInfo {
     ZuStyleInfo *styleInfoPtr;  // element styles
     void *themeInfoPtr;         // themed layer
     void *sendInfoPtr;          // inter-application send
+    // Events every window of the application selects beyond the default
+    // set: VisibilityChangeMask once a binding asks for Visibility.
+    unsigned long extraEventMask;
 };
 
 // ------------------------------------------------------------------
@@ -272,24 +295,11 @@ struct ZuDisplay {
     ZuGrabEvent *lastGrabEventPtr;
     int grabFlags;
 
-    // Grid.
-    int gridInit;
-    Tcl_HashTable gridHashTable;
-
     // Images.
     int imageId;
 
     // Menus.
     int postCommandGeneration;
-
-    // Packer.
-    int packInit;
-    Tcl_HashTable packerHashTable;
-
-    // Placer.
-    int placeInit;
-    Tcl_HashTable masterTable;
-    Tcl_HashTable slaveTable;
 
     // Selection.
     ZuSelectionInfo *selectionInfoPtr;
@@ -455,6 +465,14 @@ ZuDisplay *ZuGetDisplayList();
 ZuMainInfo *ZuGetMainInfoList();
 void ZuCloseDisplay(ZuDisplay *dispPtr);
 void ZuDoConfigureNotify(ZuWindow *winPtr);
+
+// ZuSelectEvents --
+//   Adds event types to what the window selects from the server (events
+//   most windows need no one to ask for, such as VisibilityNotify, are
+//   selected on demand). ZuSelectEventsForAll does it for every window of
+//   the application, now and from then on.
+void ZuSelectEvents(ZuWindow *winPtr, unsigned long mask);
+void ZuSelectEventsForAll(ZuMainInfo *mainPtr, unsigned long mask);
 ZuWindow *ZuGetTopHierarchy(ZuWindow *winPtr);
 int ZupAlwaysShowSelection(Zu_Window zuwin);
 int ZupScanWindowId(Tcl_Interp *interp, const char *string, Window *idPtr);
@@ -478,13 +496,6 @@ const char *ZuDefaultLibraryDir();
 // Core: events (event.cc, xerror.cc, atom.cc, exit.cc) and the X event
 // source (unix/xevent.cc).
 // ------------------------------------------------------------------
-
-struct ZuEventHandler {
-    unsigned long mask;
-    Zu_EventProc *proc;
-    ClientData clientData;
-    ZuEventHandler *nextPtr;
-};
 
 struct ZuErrorHandler {
     ZuDisplay *dispPtr;
@@ -594,24 +605,14 @@ ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
 ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
 ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
 
-// Selection and clipboard.
-ZU_LATER void ZuSelDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuSelEventProc(Zu_Window zuwin, XEvent *eventPtr);
-ZU_LATER void ZuSelPropProc(XEvent *eventPtr);
-ZU_LATER void ZuClipCleanup(ZuDisplay *dispPtr);
+// Embedding (unix/embed.cc).
+ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);
+Window ZuUnixContainerId(ZuWindow *winPtr);
+Window ZuEmbedParentRoot(ZuWindow *winPtr);
+bool ZuIsContainerWindow(Display *display, Window window);
 
-// Send.
-ZU_LATER const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
-ZU_LATER void ZuSendCleanup(ZuDisplay *dispPtr);
-ZU_LATER int ZuGetInterpNames(Tcl_Interp *interp, Zu_Window zuwin);
-
-// Embedding.
-ZU_LATER ZuWindow *ZuGetOtherWindow(ZuWindow *winPtr);
-ZU_LATER Window ZupGetContainerWindow(ZuWindow *winPtr);
-ZU_LATER void ZuFreeWindowContainerInfo(ZuWindow *winPtr);
-
-// Busy windows and consoles.
-ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
+// Busy windows (core/busy.cc).
+void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 
 // ------------------------------------------------------------------
 // Each subsystem's own cross-module declarations.
@@ -655,6 +656,9 @@ ZU_LATER void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 #endif
 #if __has_include("zuWmInt.h")
 #include "zuWmInt.h"
+#endif
+#if __has_include("select/zuSelInt.h")
+#include "select/zuSelInt.h"
 #endif
 
 #endif  // ZU_INT_H

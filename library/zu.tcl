@@ -17,7 +17,9 @@ if {[lsearch -exact $::auto_path $::zu_library] < 0} {
 
 apply {{} {
     foreach file [lsort [glob -nocomplain -directory $::zu_library *.tcl]] {
-        if {[file tail $file] in {zu.tcl pkgIndex.tcl}} continue
+        # console.tcl builds the console window in the console's own
+        # interpreter (Zu_CreateConsoleWindow sources it there).
+        if {[file tail $file] in {zu.tcl pkgIndex.tcl console.tcl}} continue
         uplevel #0 [list source -encoding utf-8 $file]
     }
 }}

@@ -135,3 +135,15 @@ void ZuGCCleanup(ZuDisplay *dispPtr) {
     }
     dispPtr->gcInit = -1;
 }
+
+bool ZuGCIsShared(Display *display, GC gc) {
+    ZuDisplay *dispPtr = ZuGetDisplay(display);
+    if (dispPtr == nullptr || dispPtr->gcInit <= 0) return false;
+    return Tcl_FindHashEntry(&dispPtr->gcIdTable, reinterpret_cast<char *>(gc)) != nullptr;
+}
+
+GC ZupCreateOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values) {
+    return XCreateGC(display, drawable, valueMask, values);
+}
+
+void ZupFreeOwnGC(Display *display, GC gc) { XFreeGC(display, gc); }

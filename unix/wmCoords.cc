@@ -48,7 +48,7 @@ extern "C" void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
                 }
                 break;
             }
-            ZuWindow *otherPtr = ZuHave(ZuGetOtherWindow) ? ZuGetOtherWindow(winPtr) : nullptr;
+            ZuWindow *otherPtr = ZupGetOtherWindow(winPtr);
             if (otherPtr != nullptr) {
                 winPtr = otherPtr;
                 continue;
@@ -166,9 +166,8 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
             continue;
         }
         if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
-                (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-            ZuHave(ZuGetOtherWindow)) {
-            ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
+            (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) {
+            ZuWindow *otherPtr = ZupGetOtherWindow(winPtr);
             if (otherPtr != nullptr && otherPtr != winPtr) {
                 winPtr = otherPtr;
                 continue;

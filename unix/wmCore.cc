@@ -60,11 +60,10 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
             XUnmapWindow(winPtr->display, winPtr->window);
         }
         XEvent copy = *eventPtr;
-        copy.xany.window = winPtr->window;
         if (mapped) {
-            copy.xmap.event = winPtr->window;
+            copy.xmap.event = copy.xmap.window = winPtr->window;
         } else {
-            copy.xunmap.event = winPtr->window;
+            copy.xunmap.event = copy.xunmap.window = winPtr->window;
         }
         Zu_HandleEvent(&copy);
         return;
@@ -199,9 +198,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
 
     Window parent = RootWindow(winPtr->display, winPtr->screenNum);
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
-        parent = ZupGetContainerWindow(winPtr);
-    }
+    if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuUnixContainerId(winPtr);
     wrapperPtr->window =
         XCreateWindow(winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
                       static_cast<unsigned>(wrapperPtr->changes.width),

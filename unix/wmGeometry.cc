@@ -26,6 +26,12 @@ Zu_RestrictAction WaitRestrictProc(ClientData clientData, XEvent *eventPtr) {
     auto *info = static_cast<WaitInfo *>(clientData);
     if (eventPtr->type == ReparentNotify) return ZU_PROCESS_EVENT;
     if (eventPtr->xany.display != info->display) return ZU_DEFER_EVENT;
+    // A container of ours must see a wrapper's creation and map request
+    // for the map we may be waiting for to happen at all.
+    if ((eventPtr->type == CreateNotify || eventPtr->type == MapRequest) &&
+        ZuIsContainerWindow(eventPtr->xany.display, eventPtr->xany.window)) {
+        return ZU_PROCESS_EVENT;
+    }
     ZuWmInfo *wmPtr = info->winPtr->wmInfoPtr;
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return ZU_DEFER_EVENT;
     Window w = eventPtr->xany.window;
@@ -365,8 +371,8 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
         UpdateSizeHints(winPtr, width, height - wmPtr->menuHeight);
 
     // An embedded toplevel whose container is ours asks the container.
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZuGetOtherWindow)) {
-        ZuWindow *containerPtr = ZuGetOtherWindow(winPtr);
+    if (winPtr->flags & ZU_WF_EMBEDDED) {
+        ZuWindow *containerPtr = ZupGetOtherWindow(winPtr);
         if (containerPtr != nullptr) {
             Zu_GeometryRequest(ZuHandle(containerPtr), width, height);
             return;

@@ -105,9 +105,15 @@ void ZuCreateXEventSource() {
     ZuCreateExitHandler(ExitSource, nullptr);
 }
 
+// ZupTransferEvents --
+//   Moves a batch of what Xlib has queued into Tcl's queue. A burst of
+//   events waits in Xlib's queue and comes over a batch at a time, as Tcl
+//   services the previous one, so the memory of queued events does not
+//   grow with the burst.
 void ZupTransferEvents(Display *display) {
+    constexpr int BATCH = 64;
     ZuDisplay *dispPtr = ZuGetDisplay(display);
-    while (QLength(display) > 0) {
+    for (int n = 0; n < BATCH && QLength(display) > 0; n++) {
         ZuEvent event;
         memset(&event, 0, sizeof event);
         XNextEvent(display, &event.general);
@@ -160,7 +166,7 @@ void ZupUseInputMethods(ZuDisplay *dispPtr) {
 }
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuHave(ZuSendCleanup)) ZuSendCleanup(dispPtr);
+    ZuSendCleanup(dispPtr);
     if (ZuHave(ZuWmCleanup)) ZuWmCleanup(dispPtr);
     if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
     if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);
@@ -235,9 +241,9 @@ void ZupWarpPointer(ZuDisplay *dispPtr) {
 }
 
 Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
-    if ((winPtr->flags & ZU_WF_EMBEDDED) && ZuHave(ZupGetContainerWindow)) {
-        parent = ZupGetContainerWindow(winPtr);
-    }
+    // An embedded toplevel's own window starts on the container's root: the
+    // container takes every new child of its window for the wrapper.
+    if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuEmbedParentRoot(winPtr);
     return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height),

@@ -43,6 +43,7 @@ struct SubFont {
     char **fontMap;
     XFontStruct *fontStructPtr;
     FontFamily *familyPtr;
+    Display *display;  // where fontStructPtr lives (null for the control subfont)
 };
 
 struct UnixFont {
@@ -173,9 +174,84 @@ int EncodeChar(int ch, char *buf) {
     return 3;
 }
 
+// GlyphsDrawn --
+//   For a font without per-character metrics (the server scales it from a
+//   bitmap source and reports one cell for every code), which of the codes
+//   really have a glyph: each is drawn into its own cell of a bitmap, and a
+//   code counts when its cell shows ink that differs from the default
+//   character's, or when it is a space character (spaceFlags) and draws
+//   none.
+std::vector<bool> GlyphsDrawn(Display *display, XFontStruct *fs, const std::vector<XChar2b> &codes,
+                              const std::vector<bool> &spaceFlags) {
+    std::vector<bool> drawn(codes.size(), false);
+    int cellW = std::max(1, fs->max_bounds.rbearing - fs->min_bounds.lbearing);
+    int cellH = std::max(1, fs->max_bounds.ascent + fs->max_bounds.descent);
+    if (cellW > ZU_MAX_SIZE / 32 || cellH > ZU_MAX_SIZE) return drawn;
+    constexpr int COLUMNS = 32;
+    // Rows per pass: about a megabit of bitmap at a time.
+    int rowsPerPass = std::clamp((1 << 20) / (cellW * COLUMNS * cellH), 1, 33);
+    int width = cellW * COLUMNS, height = cellH * rowsPerPass;
+    Window root = DefaultRootWindow(display);
+    Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), 1);
+    XGCValues gcValues;
+    gcValues.font = fs->fid;
+    gcValues.foreground = 0;
+    gcValues.background = 0;
+    GC gc = XCreateGC(display, pixmap, GCFont | GCForeground | GCBackground, &gcValues);
+    auto cellInk = [&](XImage *image, int cell) {
+        std::vector<unsigned char> bits(static_cast<size_t>(cellW * cellH));
+        int x0 = (cell % COLUMNS) * cellW, y0 = (cell / COLUMNS) * cellH;
+        for (int y = 0; y < cellH; y++) {
+            for (int x = 0; x < cellW; x++) {
+                bits[static_cast<size_t>(y * cellW + x)] = XGetPixel(image, x0 + x, y0 + y) ? 1 : 0;
+            }
+        }
+        return bits;
+    };
+    // The first cell of every pass holds the default character.
+    XChar2b defaultChar = {static_cast<unsigned char>(fs->default_char >> 8),
+                           static_cast<unsigned char>(fs->default_char & 0xff)};
+    size_t perPass = static_cast<size_t>(COLUMNS * rowsPerPass - 1);
+    for (size_t first = 0; first < codes.size(); first += perPass) {
+        size_t count = std::min(perPass, codes.size() - first);
+        XSetForeground(display, gc, 0);
+        XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height));
+        XSetForeground(display, gc, 1);
+        for (size_t k = 0; k <= count; k++) {
+            const XChar2b *code = k == 0 ? &defaultChar : &codes[first + k - 1];
+            int cell = static_cast<int>(k);
+            XDrawString16(display, pixmap, gc, (cell % COLUMNS) * cellW - fs->min_bounds.lbearing,
+                          (cell / COLUMNS) * cellH + fs->max_bounds.ascent, code, 1);
+        }
+        XImage *image = XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), 1, XYPixmap);
+        if (image == nullptr) break;
+        std::vector<unsigned char> defaultInk = cellInk(image, 0);
+        std::vector<unsigned char> blank(defaultInk.size(), 0);
+        for (size_t k = 1; k <= count; k++) {
+            std::vector<unsigned char> ink = cellInk(image, static_cast<int>(k));
+            bool inked = ink != blank;
+            // A missing glyph draws as the default character; the default
+            // character itself is one of the font's glyphs.
+            const XChar2b &code = codes[first + k - 1];
+            bool isDefault = code.byte1 == defaultChar.byte1 && code.byte2 == defaultChar.byte2;
+            drawn[first + k - 1] = inked ? (isDefault || defaultInk == blank || ink != defaultInk)
+                                         : spaceFlags[first + k - 1];
+        }
+        XDestroyImage(image);
+    }
+    XFreeGC(display, gc);
+    XFreePixmap(display, pixmap);
+    return drawn;
+}
+
 // FontMapLoadPage --
 //   Builds one page of a subfont's character map: which of its 1024
-//   characters the X font really shows.
+//   characters the X font really shows. A character shows when the font
+//   has a glyph for it: not all-zero metrics, or, for a font without
+//   per-character metrics, a glyph that draws.
 void FontMapLoadPage(SubFont *subFontPtr, int row) {
     subFontPtr->fontMap[row] = static_cast<char *>(Tcl_Alloc(FONTMAP_BITSPERPAGE / 8));
     memset(subFontPtr->fontMap[row], 0, FONTMAP_BITSPERPAGE / 8);
@@ -188,6 +264,14 @@ void FontMapLoadPage(SubFont *subFontPtr, int row) {
     int checkLo = minLo;
     if (!familyPtr->isTwoByteFont && checkLo < 32) checkLo = 32;
     int end = (row + 1) << FONTMAP_SHIFT;
+    // Characters to check by drawing, for a font without metrics.
+    std::vector<int> probeChars;
+    std::vector<XChar2b> probeCodes;
+    std::vector<bool> probeSpaces;
+    auto mark = [subFontPtr, row](int ch) {
+        int bit = ch & (FONTMAP_BITSPERPAGE - 1);
+        subFontPtr->fontMap[row][bit >> 3] |= static_cast<char>(1 << (bit & 7));
+    };
     for (int i = row << FONTMAP_SHIFT; i < end; i++) {
         if (i >= 0xd800 && i < 0xe000) continue;  // surrogates are no characters
         char src[4], buf[16];
@@ -212,11 +296,25 @@ void FontMapLoadPage(SubFont *subFontPtr, int row) {
         }
         if (hi < minHi || hi > maxHi || lo < checkLo || lo > maxLo) continue;
         if (fs->per_char) {
-            int n = (hi - minHi) * (maxLo - minLo + 1) + (lo - minLo);
-            if (fs->per_char[n].width + fs->per_char[n].rbearing == 0) continue;
+            const XCharStruct &m = fs->per_char[(hi - minHi) * (maxLo - minLo + 1) + (lo - minLo)];
+            if (m.width == 0 && m.lbearing == 0 && m.rbearing == 0 && m.ascent == 0 &&
+                m.descent == 0) {
+                continue;  // no glyph
+            }
+            if (m.width + m.rbearing == 0) continue;
+        } else if (subFontPtr->display) {
+            probeChars.push_back(i);
+            probeCodes.push_back({static_cast<unsigned char>(hi), static_cast<unsigned char>(lo)});
+            probeSpaces.push_back(Tcl_UniCharIsSpace(i) != 0);
+            continue;
         }
-        int bit = i & (FONTMAP_BITSPERPAGE - 1);
-        subFontPtr->fontMap[row][bit >> 3] |= static_cast<char>(1 << (bit & 7));
+        mark(i);
+    }
+    if (!probeChars.empty()) {
+        std::vector<bool> drawn = GlyphsDrawn(subFontPtr->display, fs, probeCodes, probeSpaces);
+        for (size_t k = 0; k < probeChars.size(); k++) {
+            if (drawn[k]) mark(probeChars[k]);
+        }
     }
 }
 
@@ -345,6 +443,7 @@ void FreeFontFamily(FontFamily *familyPtr) {
 
 void InitSubFont(Display *display, XFontStruct *fontStructPtr, SubFont *subFontPtr) {
     subFontPtr->fontStructPtr = fontStructPtr;
+    subFontPtr->display = display;
     subFontPtr->familyPtr = AllocFontFamily(display, fontStructPtr);
     subFontPtr->fontMap = subFontPtr->familyPtr->fontMap;
 }

@@ -451,3 +451,28 @@ extern "C" Pixmap Zu_GetBitmapFromData(Tcl_Interp *interp, Zu_Window zuwin, cons
     }
     return Zu_GetBitmap(interp, zuwin, name);
 }
+
+// ZuBitmapCleanup --
+//   The display is closing (its pixmaps go with the connection): every
+//   record leaves the tables, and those that values still cache are freed
+//   when the last value lets go.
+void ZuBitmapCleanup(ZuDisplay *dispPtr) {
+    if (!dispPtr->bitmapInit) return;
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&dispPtr->bitmapIdTable, &search); h;
+         h = Tcl_NextHashEntry(&search)) {
+        auto *bitmapPtr = static_cast<ZuBitmap *>(Tcl_GetHashValue(h));
+        bitmapPtr->resourceRefCount = 0;
+        bitmapPtr->nameHashPtr = bitmapPtr->idHashPtr = nullptr;
+        bitmapPtr->nextPtr = nullptr;
+        if (bitmapPtr->objRefCount == 0) ZuFree(bitmapPtr);
+    }
+    for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&dispPtr->bitmapDataTable, &search); h;
+         h = Tcl_NextHashEntry(&search)) {
+        Tcl_Free(static_cast<char *>(Tcl_GetHashValue(h)));
+    }
+    Tcl_DeleteHashTable(&dispPtr->bitmapIdTable);
+    Tcl_DeleteHashTable(&dispPtr->bitmapNameTable);
+    Tcl_DeleteHashTable(&dispPtr->bitmapDataTable);
+    dispPtr->bitmapInit = 0;
+}

@@ -322,3 +322,27 @@ Tcl_Obj *ZuDebugCursor(Zu_Window zuwin, const char *name) {
     }
     return resultPtr;
 }
+
+// ZuCursorCleanup --
+//   The display is closing (its cursors go with the connection): every
+//   record leaves the tables, and those that values still cache are freed
+//   when the last value lets go.
+void ZuCursorCleanup(ZuDisplay *dispPtr) {
+    if (!dispPtr->cursorInit) return;
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&dispPtr->cursorIdTable, &search); h;
+         h = Tcl_NextHashEntry(&search)) {
+        auto *cursorPtr = static_cast<ZuCursor *>(Tcl_GetHashValue(h));
+        cursorPtr->resourceRefCount = 0;
+        cursorPtr->hashPtr = cursorPtr->idHashPtr = nullptr;
+        cursorPtr->otherTable = nullptr;
+        cursorPtr->nextPtr = nullptr;
+        if (cursorPtr->objRefCount == 0) ZuFree(cursorPtr);
+    }
+    Tcl_DeleteHashTable(&dispPtr->cursorIdTable);
+    Tcl_DeleteHashTable(&dispPtr->cursorNameTable);
+    Tcl_DeleteHashTable(&dispPtr->cursorDataTable);
+    Tcl_Free(dispPtr->cursorString);
+    dispPtr->cursorString = nullptr;
+    dispPtr->cursorInit = 0;
+}

@@ -310,11 +310,82 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
     return TCL_OK;
 }
 
+// PreparedValue --
+//   The internal form of a default that needs no window, or false when
+//   the default must be parsed for each record (resources, distances in
+//   units, a monochrome alternative, anything that does not parse).
+bool PreparedValue(const ZuOption *optionPtr, NewValue *value, bool *isNone) {
+    const Zu_OptionSpec *specPtr = optionPtr->specPtr;
+    Tcl_Obj *objPtr = optionPtr->defaultPtr;
+    *isNone = (specPtr->flags & ZU_OPT_NULL_OK) && ObjectIsEmpty(objPtr);
+    memset(value, 0, sizeof *value);
+    if (objPtr == nullptr) return false;
+    if (*isNone) {
+        switch (specPtr->type) {
+        case ZU_OPTION_STRING_TABLE: value->i = -1; return true;
+        case ZU_OPTION_RELIEF: value->i = ZU_RELIEF_NULL; return true;
+        case ZU_OPTION_DOUBLE:
+        case ZU_OPTION_STRING:
+        case ZU_OPTION_PIXELS:
+        case ZU_OPTION_CURSOR:  // a new window has no cursor of its own
+        case ZU_OPTION_BITMAP:
+        case ZU_OPTION_WINDOW:
+        case ZU_OPTION_FONT:
+        case ZU_OPTION_STYLE: return true;
+        case ZU_OPTION_COLOR:
+        case ZU_OPTION_BORDER: return optionPtr->extra.monoColorPtr == nullptr;
+        default: return false;
+        }
+    }
+    switch (specPtr->type) {
+    case ZU_OPTION_BOOLEAN: return Tcl_GetBooleanFromObj(nullptr, objPtr, &value->i) == TCL_OK;
+    case ZU_OPTION_INT: return Tcl_GetIntFromObj(nullptr, objPtr, &value->i) == TCL_OK;
+    case ZU_OPTION_DOUBLE: return Tcl_GetDoubleFromObj(nullptr, objPtr, &value->d) == TCL_OK;
+    case ZU_OPTION_STRING: return true;  // copied for each record
+    case ZU_OPTION_STRING_TABLE: {
+        const char *word = specPtr->optionName[0] ? specPtr->optionName + 1 : "value";
+        return Tcl_GetIndexFromObj(nullptr, objPtr,
+                                   static_cast<const char *const *>(specPtr->clientData), word, 0,
+                                   &value->i) == TCL_OK;
+    }
+    case ZU_OPTION_RELIEF:
+        return Tcl_GetIndexFromObj(nullptr, objPtr, zuOptReliefNames, "relief", 0, &value->i) ==
+               TCL_OK;
+    case ZU_OPTION_JUSTIFY:
+        return Tcl_GetIndexFromObj(nullptr, objPtr, zuOptJustifyNames, "justification", 0,
+                                   &value->i) == TCL_OK;
+    case ZU_OPTION_ANCHOR:
+        return Tcl_GetIndexFromObj(nullptr, objPtr, zuOptAnchorNames, "anchor", 0, &value->i) ==
+               TCL_OK;
+    case ZU_OPTION_PIXELS: {
+        // A whole number of pixels is the same on every screen.
+        const char *s = Tcl_GetString(objPtr);
+        char *end;
+        long n = strtol(s, &end, 10);
+        bool plain = end != s && *end == '\0' && n >= INT_MIN && n <= INT_MAX;
+        value->i = static_cast<int>(n);
+        return plain;
+    }
+    default: return false;
+    }
+}
+
 void AddErrorInfo(Tcl_Interp *interp, const std::string &text) {
     Tcl_AddErrorInfo(interp, text.c_str());
 }
 
 }  // namespace
+
+void ZuOptPrepareDefault(ZuOption *optionPtr) {
+    const Zu_OptionSpec *specPtr = optionPtr->specPtr;
+    NewValue value;
+    bool isNone;
+    optionPtr->prepared = false;
+    if (specPtr->type == ZU_OPTION_SYNONYM || !PreparedValue(optionPtr, &value, &isNone)) return;
+    optionPtr->prepared = true;
+    optionPtr->preparedObj = isNone ? nullptr : optionPtr->defaultPtr;
+    memcpy(&optionPtr->preparedValue, value.buf, sizeof optionPtr->preparedValue);
+}
 
 void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr, Zu_Window zuwin) {
     const Zu_OptionSpec *specPtr = optionPtr->specPtr;
@@ -370,6 +441,37 @@ void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr,
     }
 }
 
+namespace {
+
+// StorePreparedDefault --
+//   Puts a prepared default into a zeroed record: the internal form as it
+//   was parsed (a string is copied) and the value object.
+void StorePreparedDefault(char *recordPtr, const ZuOption *optionPtr) {
+    const Zu_OptionSpec *specPtr = optionPtr->specPtr;
+    if (specPtr->internalOffset >= 0) {
+        char *internalPtr = recordPtr + specPtr->internalOffset;
+        if (specPtr->type == ZU_OPTION_STRING) {
+            char *copy = nullptr;
+            if (optionPtr->preparedObj) {
+                int length;
+                const char *s = Tcl_GetStringFromObj(optionPtr->preparedObj, &length);
+                copy = Tcl_Alloc(static_cast<unsigned>(length) + 1);
+                memcpy(copy, s, static_cast<size_t>(length) + 1);
+            }
+            memcpy(internalPtr, &copy, sizeof copy);
+        } else {
+            memcpy(internalPtr, &optionPtr->preparedValue, InternalSize(specPtr->type));
+        }
+    }
+    if (specPtr->objOffset >= 0) {
+        Tcl_Obj **slotPtrPtr = reinterpret_cast<Tcl_Obj **>(recordPtr + specPtr->objOffset);
+        *slotPtrPtr = optionPtr->preparedObj;
+        if (*slotPtrPtr) Tcl_IncrRefCount(*slotPtrPtr);
+    }
+}
+
+}  // namespace
+
 extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTable optionTable,
                               Zu_Window zuwin) {
     OptionTable *tablePtr = ZuOptTable(optionTable);
@@ -378,6 +480,8 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
                        zuwin) != TCL_OK) {
         return TCL_ERROR;
     }
+    // Most windows match no entry of the database: then no option asks it.
+    bool askDatabase = zuwin && ZuOptionDbMayMatch(zuwin);
     for (int i = 0; i < tablePtr->numOptions; i++) {
         ZuOption *optionPtr = &tablePtr->options[i];
         const Zu_OptionSpec *specPtr = optionPtr->specPtr;
@@ -386,10 +490,15 @@ extern "C" int Zu_InitOptions(Tcl_Interp *interp, void *recordPtr, Zu_OptionTabl
         }
         const char *source = "default value";
         Tcl_Obj *valuePtr = nullptr;
-        if (zuwin && optionPtr->dbNameUID) {
+        bool ask = askDatabase || (optionPtr->flags & ZU_OPTION_MASQUERADE);
+        if (zuwin && ask && optionPtr->dbNameUID) {
             valuePtr = ZuGetOptionObj(zuwin, optionPtr->dbNameUID, optionPtr->dbClassUID);
             if (valuePtr) source = "database entry";
             // X has no system defaults beyond the database.
+        }
+        if (valuePtr == nullptr && optionPtr->prepared) {
+            StorePreparedDefault(static_cast<char *>(recordPtr), optionPtr);
+            continue;
         }
         if (valuePtr == nullptr) {
             if (zuwin && (specPtr->type == ZU_OPTION_COLOR || specPtr->type == ZU_OPTION_BORDER) &&

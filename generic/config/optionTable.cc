@@ -107,6 +107,9 @@ extern "C" Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp,
         optionPtr->defaultPtr = nullptr;
         optionPtr->extra.monoColorPtr = nullptr;
         optionPtr->flags = 0;
+        optionPtr->prepared = false;
+        optionPtr->preparedObj = nullptr;
+        optionPtr->preparedValue = 0.0;
         if (specPtr->type == ZU_OPTION_SYNONYM) {
             // The target is found among the entries of this template.
             const char *target = static_cast<const char *>(specPtr->clientData);
@@ -119,6 +122,9 @@ extern "C" Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp,
             continue;
         }
         if (specPtr->dbName) optionPtr->dbNameUID = Zu_GetUid(specPtr->dbName);
+        if (specPtr->dbName && strchr(specPtr->dbName, '.')) {
+            optionPtr->flags |= ZU_OPTION_MASQUERADE;
+        }
         if (specPtr->dbClass) optionPtr->dbClassUID = Zu_GetUid(specPtr->dbClass);
         if (specPtr->defValue) {
             optionPtr->defaultPtr = Tcl_NewStringObj(specPtr->defValue, -1);
@@ -145,6 +151,7 @@ extern "C" Zu_OptionTable Zu_CreateOptionTable(Tcl_Interp *interp,
         case ZU_OPTION_STYLE: optionPtr->flags |= ZU_OPTION_NEEDS_FREEING; break;
         default: break;
         }
+        ZuOptPrepareDefault(optionPtr);
     }
 
     // A chained template (the end entry's clientData) is shared the same way.

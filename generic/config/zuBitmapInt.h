@@ -126,4 +126,8 @@ void ZupFreeCursor(ZuCursor *cursorPtr);
 bool ZuCursorParseColor(Display *display, Colormap map, const char *name, XColor *colorPtr);
 extern const Tcl_ObjType zuCursorObjType;
 
+// A closing display's bitmap and cursor tables (bitmap.cc, cursor.cc).
+void ZuBitmapCleanup(ZuDisplay *dispPtr);
+void ZuCursorCleanup(ZuDisplay *dispPtr);
+
 #endif  // ZU_BITMAP_INT_H

@@ -6,9 +6,11 @@
 #define ZU_OPTION_INT_H
 
 #include "config/zuOptionLinks.h"
+#include "config/zuOptionSpecs.h"
 
-// ZuOption.flags: values of this option hold resources to release.
-enum : int { ZU_OPTION_NEEDS_FREEING = 0x1 };
+// ZuOption.flags: values of this option hold resources to release; its
+// database name is "Class.name" (it reads another class's options).
+enum : int { ZU_OPTION_NEEDS_FREEING = 0x1, ZU_OPTION_MASQUERADE = 0x2 };
 
 // One compiled template entry.
 struct ZuOption {
@@ -22,6 +24,12 @@ struct ZuOption {
         const Zu_ObjCustomOption *custom;  // custom options
     } extra;
     int flags;
+    // A default that means the same on every window, parsed once when the
+    // table is made: Zu_InitOptions stores it as it is. preparedObj is what
+    // the value slot gets (defaultPtr, or NULL for "none").
+    bool prepared;
+    Tcl_Obj *preparedObj;
+    double preparedValue;  // the internal form, in a double's room
 };
 
 // A compiled template (the Zu_OptionTable handle).
@@ -53,6 +61,9 @@ void *ZuOptAllocResource(int kind, Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj 
 void ZuOptFreeResource(int kind, void *resource);
 void ZuOptFreeResourceFromObj(int kind, Zu_Window zuwin, Tcl_Obj *objPtr);
 const char *ZuOptNameOfResource(int kind, void *resource);
+
+// Parses an option's default once, when it needs no window (optionSet.cc).
+void ZuOptPrepareDefault(ZuOption *optionPtr);
 
 // Releases the resources of one internal form or value (optionSet.cc).
 void ZuOptFreeResources(ZuOption *optionPtr, Tcl_Obj *objPtr, char *internalPtr, Zu_Window zuwin);

@@ -13,7 +13,7 @@ ZuDisplay *ZuGetDisplay(Display *display) {
 ZuDisplay *ZuGetDisplayList() { return ZuGetThreadData()->displayList; }
 
 void ZuCloseDisplay(ZuDisplay *dispPtr) {
-    if (ZuHave(ZuClipCleanup)) ZuClipCleanup(dispPtr);
+    ZuClipCleanup(dispPtr);
     if (dispPtr->name) {
         Tcl_Free(dispPtr->name);
         dispPtr->name = nullptr;
@@ -21,6 +21,12 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     ZuDeleteAtomTables(dispPtr);
     ZuFreeErrorHandlers(dispPtr);
     if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
+    ZuBitmapCleanup(dispPtr);
+    ZuCursorCleanup(dispPtr);
+    // The geometry managers' records went with the windows; the table of
+    // maintained slaves goes with the display.
+    if (dispPtr->geomInit) Tcl_DeleteHashTable(&dispPtr->maintainHashTable);
+    dispPtr->geomInit = 0;
     ZupCloseDisplay(dispPtr);
     Tcl_DeleteHashTable(&dispPtr->winTable);
     ZuFree(dispPtr);

@@ -280,9 +280,22 @@ void DelayedMotionProc(ClientData clientData) {
 
 }  // namespace
 
+// FreeHandler --
+//   Frees an unlinked handler; the window's own first slot becomes free.
+static void FreeHandler(ZuWindow *winPtr, ZuEventHandler *h) {
+    if (h == &winPtr->firstHandler) {
+        h->proc = nullptr;
+        h->nextPtr = nullptr;
+    } else {
+        ZuFree(h);
+    }
+}
+
 unsigned long ZuEventMask(const XEvent *eventPtr) {
     unsigned long mask = TypeMask(eventPtr->type);
-    if (mask == StructureNotifyMask && eventPtr->xany.window != eventPtr->xmap.event) {
+    // Structure events carry the window they report on after the one they
+    // were delivered to; they differ for events of a child.
+    if (mask == StructureNotifyMask && eventPtr->xmap.event != eventPtr->xmap.window) {
         mask = SubstructureNotifyMask;
     }
     return mask;
@@ -300,8 +313,10 @@ extern "C" void Zu_CreateEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
         }
         lastPtr = h;
     }
+    if (mask & VisibilityChangeMask) ZuSelectEvents(winPtr, VisibilityChangeMask);
     if (found) return;
-    auto *h = ZuAlloc<ZuEventHandler>();
+    ZuEventHandler *h =
+        winPtr->firstHandler.proc == nullptr ? &winPtr->firstHandler : ZuAlloc<ZuEventHandler>();
     h->mask = mask;
     h->proc = proc;
     h->clientData = clientData;
@@ -329,7 +344,7 @@ extern "C" void Zu_DeleteEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
         prevPtr->nextPtr = h->nextPtr;
     else
         winPtr->handlerList = h->nextPtr;
-    ZuFree(h);
+    FreeHandler(winPtr, h);
 }
 
 extern "C" void Zu_CreateGenericHandler(Zu_GenericProc *proc, ClientData clientData) {
@@ -389,7 +404,7 @@ void ZuEventDeadWindow(ZuWindow *winPtr) {
             if (ip->nextHandler == h) ip->nextHandler = nullptr;
             if (ip->winPtr == winPtr) ip->winPtr = nullptr;
         }
-        ZuFree(h);
+        FreeHandler(winPtr, h);
     }
     for (InProgress *ip = Data()->pendingPtr; ip; ip = ip->nextPtr) {
         if (ip->winPtr == winPtr) ip->winPtr = nullptr;
@@ -435,7 +450,8 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         unsigned long mask = ZuEventMask(eventPtr);
         ZuWindow *winPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window));
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
-            if (ZuHave(ZuSelPropProc)) ZuSelPropProc(eventPtr);
+            // A piece of an INCR transfer is the selection module's alone.
+            if (ZuSelPropProc(eventPtr)) goto done;
             Window parent = ParentXId(eventPtr->xany.display, eventPtr->xany.window);
             ZuWindow *parentPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, parent));
             if (parentPtr && (parentPtr->flags & ZU_WF_PARENT_PROPERTY)) winPtr = parentPtr;
@@ -497,7 +513,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
             }
         } else if (eventPtr->type == SelectionClear || eventPtr->type == SelectionRequest ||
                    eventPtr->type == SelectionNotify) {
-            if (ZuHave(ZuSelEventProc)) ZuSelEventProc(ZuHandle(winPtr), eventPtr);
+            ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
                 if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);

@@ -47,6 +47,7 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     parentPtr->lastChildPtr = winPtr;
     winPtr->mainPtr = parentPtr->mainPtr;
     winPtr->mainPtr->refCount++;
+    winPtr->atts.event_mask |= static_cast<long>(winPtr->mainPtr->extraEventMask);
 
     if (winPtr->flags & ZU_WF_ANONYMOUS) return TCL_OK;
 
@@ -68,7 +69,7 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     }
     Tcl_SetHashValue(hPtr, winPtr);
     winPtr->pathName = static_cast<char *>(Tcl_GetHashKey(&parentPtr->mainPtr->nameTable, hPtr));
-    winPtr->nameUid = Zu_GetUid(name);
+    winPtr->nameUid = winPtr->pathName + (path.size() - strlen(name));
     return TCL_OK;
 }
 
@@ -280,7 +281,7 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
         Tcl_UnlinkVar(interp, "zu_strictMotif");
         Tcl_UnlinkVar(interp, "::zu::AlwaysShowSelection");
     }
-    if (ZuHave(ZuBusyDeleteTable)) ZuBusyDeleteTable(mainPtr);
+    ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
     if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
@@ -333,7 +334,7 @@ ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr) 
     winPtr->atts.save_under = False;
     winPtr->atts.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                               EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
-                              VisibilityChangeMask | PropertyChangeMask | ColormapChangeMask;
+                              PropertyChangeMask | ColormapChangeMask;
     winPtr->atts.do_not_propagate_mask = 0;
     winPtr->atts.override_redirect = False;
     winPtr->atts.cursor = None;
@@ -409,8 +410,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->busyTable, TCL_ONE_WORD_KEYS);
     winPtr->dispPtr->refCount++;
 
-    const char *appName =
-        ZuHave(Zu_SetAppName) ? Zu_SetAppName(ZuHandle(winPtr), baseName) : baseName;
+    const char *appName = Zu_SetAppName(ZuHandle(winPtr), baseName);
     winPtr->nameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
@@ -462,9 +462,8 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         }
     }
     if ((winPtr->flags & (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) ==
-            (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES) &&
-        ZuHave(ZuGetOtherWindow)) {
-        ZuWindow *otherPtr = ZuGetOtherWindow(winPtr);
+        (ZU_WF_CONTAINER | ZU_WF_BOTH_HALVES)) {
+        ZuWindow *otherPtr = ZupGetOtherWindow(winPtr);
         if (otherPtr) {
             otherPtr->flags |= ZU_WF_KEEP_X_WINDOW;
             Zu_DestroyWindow(ZuHandle(otherPtr));
@@ -514,7 +513,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     }
     if (winPtr->tagPtr != nullptr && ZuHave(ZuFreeBindingTags)) ZuFreeBindingTags(winPtr);
     if (ZuHave(ZuOptionDeadWindow)) ZuOptionDeadWindow(winPtr);
-    if (ZuHave(ZuSelDeadWindow)) ZuSelDeadWindow(winPtr);
+    ZuSelDeadWindow(winPtr);
     if (ZuHave(ZuGrabDeadWindow)) ZuGrabDeadWindow(winPtr);
     if (winPtr->geometryMaster) {
         Tcl_Free(winPtr->geometryMaster);

@@ -95,6 +95,23 @@ extern "C" void Zu_SetWindowBorderWidth(Zu_Window zuwin, int width) {
     GeometryChanged(winPtr, CWBorderWidth);
 }
 
+void ZuSelectEvents(ZuWindow *winPtr, unsigned long mask) {
+    auto want = static_cast<long>(mask);
+    if ((winPtr->atts.event_mask & want) == want) return;
+    winPtr->atts.event_mask |= want;
+    AttributesChanged(winPtr, CWEventMask);
+}
+
+void ZuSelectEventsForAll(ZuMainInfo *mainPtr, unsigned long mask) {
+    if ((mainPtr->extraEventMask & mask) == mask) return;
+    mainPtr->extraEventMask |= mask;
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&mainPtr->nameTable, &search); h;
+         h = Tcl_NextHashEntry(&search)) {
+        ZuSelectEvents(static_cast<ZuWindow *>(Tcl_GetHashValue(h)), mask);
+    }
+}
+
 extern "C" void Zu_ChangeWindowAttributes(Zu_Window zuwin, unsigned long valueMask,
                                           XSetWindowAttributes *attsPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);

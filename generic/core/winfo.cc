@@ -416,12 +416,6 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
             Tcl_WrongNumArgs(interp, 2, objv, "?-displayof window?");
             return TCL_ERROR;
         }
-        if (!ZuHave(ZuGetInterpNames)) {
-            // The registry of application names belongs to send.
-            return ZuError(interp, {"ZU", "SEND", "UNAVAILABLE"},
-                           "can't list applications: inter-application send is not "
-                           "available");
-        }
         return ZuGetInterpNames(interp, zuwin);
     case WI_PATHNAME: {
         skip = ZuGetDisplayOf(interp, objc - 2, objv + 2, &zuwin);

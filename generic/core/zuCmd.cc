@@ -39,7 +39,7 @@ int AppnameCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
     if (objc == 2) {
         const char *name = Tcl_GetString(objv[1]);
         // Registration for send may make the name unique on the display.
-        if (ZuHave(Zu_SetAppName)) name = Zu_SetAppName(ZuHandle(winPtr), name);
+        name = Zu_SetAppName(ZuHandle(winPtr), name);
         winPtr->nameUid = Zu_GetUid(name);
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj(winPtr->nameUid, -1));
@@ -214,10 +214,8 @@ int WindowingsystemCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
 }  // namespace
 
 int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData) {
-    // busy is listed only when its module is part of the build, so that the
-    // ensemble never maps to a command that cannot exist.
     std::vector<ZuEnsemble> map = {{"appname", AppnameCmd, nullptr}};
-    if (ZuHave(Zu_BusyObjCmd)) map.push_back({"busy", Zu_BusyObjCmd, nullptr});
+    map.push_back({"busy", Zu_BusyObjCmd, nullptr});
     map.push_back({"caret", CaretCmd, nullptr});
     map.push_back({"fontchooser", nullptr, nullptr});
     map.push_back({"inactive", InactiveCmd, nullptr});

@@ -1,18 +1,7 @@
 // zuCmdInt.h -- declarations of the core commands (bell, destroy, raise,
-// lower, update, zuwait, winfo, zu) shared with other modules: ensembles,
-// the "-displayof" parser, server and user-inactivity queries, and the
-// The core commands (registered by the built-in command table).
-int Zu_BellObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_DestroyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_LowerObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_RaiseObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_UpdateObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_ZuwaitObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData);
-
-// X-side helpers the commands use when the window-manager module is not
-// linked in.
+// lower, update, zuwait, winfo, zu) and what they share with other
+// modules: ensembles, the "-displayof" parser, the server query, and the
+// X-side helpers of the commands in unix/.
 
 #ifndef ZU_CMD_INT_H
 #define ZU_CMD_INT_H
@@ -59,12 +48,13 @@ bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr);
 bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr);
 ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY);
 
-// Modules reached when they are linked in; the commands keep the plain
-// record (caret) or leave the entry out (busy) otherwise.
+// Modules reached when they are linked in; the caret command keeps the
+// plain record otherwise.
 extern "C" {
 ZU_LATER void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
 }
-ZU_LATER int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
-                           Tcl_Obj *const objv[]);
+
+// Busy windows (busy.cc).
+int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
 #endif  // ZU_CMD_INT_H

@@ -52,7 +52,13 @@ int FontActual(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const obj
         int ch;
         if (length == 0 || ZuUtfToChar(s, s + length, &ch) != length) {
             Tcl_Obj *msg = Tcl_NewStringObj("expected a single character but got \"", -1);
-            Tcl_AppendLimitedToObj(msg, s, -1, 40, "...");
+            // The sample as far as its 40th character, "..." past that.
+            if (Tcl_NumUtfChars(s, length) > 40) {
+                Tcl_AppendToObj(msg, s, static_cast<int>(Tcl_UtfAtIndex(s, 40) - s));
+                Tcl_AppendToObj(msg, "...", 3);
+            } else {
+                Tcl_AppendToObj(msg, s, length);
+            }
             Tcl_AppendToObj(msg, "\"", -1);
             Tcl_SetObjResult(interp, msg);
             Tcl_SetErrorCode(interp, "ZU", "VALUE", "FONT_SAMPLE", nullptr);

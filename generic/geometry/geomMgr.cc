@@ -203,6 +203,7 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
                                     int height) {
     ZuWindow *slavePtr = ZuWin(slave), *masterWin = ZuWin(master);
     ZuWindow *parent = slavePtr->parentPtr;
+    masterWin->flags |= ZU_WF_GEOM_MASTER;
     if (masterWin == parent) {
         if (x != slavePtr->changes.x || y != slavePtr->changes.y ||
             width != slavePtr->changes.width || height != slavePtr->changes.height) {
@@ -288,28 +289,50 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     ZuFree(mPtr);
 }
 
-Zu_Window ZuGeomMasterOf(Zu_Window zuwin) {
-    const Zu_GeomMgr *mgrPtr = ZuWin(zuwin)->geomMgrPtr;
-    if (mgrPtr == nullptr || mgrPtr->name == nullptr) return nullptr;
-    if (strcmp(mgrPtr->name, "pack") == 0) return ZuPackMasterOf(zuwin);
-    if (strcmp(mgrPtr->name, "grid") == 0) return ZuGridMasterOf(zuwin);
-    if (strcmp(mgrPtr->name, "place") == 0 && ZuPlaceMasterOf) return ZuPlaceMasterOf(zuwin);
-    return nullptr;
-}
-
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {
-    // Everything the master's place depends on: its parents and its
-    // manager's master, and theirs in turn.
-    std::vector<ZuWindow *> stack{ZuWin(master)};
-    std::unordered_set<ZuWindow *> seen;
+    // Nothing can depend on a window without children that arranges no
+    // slaves (no manager names it as master).
     ZuWindow *slavePtr = ZuWin(slave);
-    while (!stack.empty()) {
-        ZuWindow *w = stack.back();
-        stack.pop_back();
-        if (w == nullptr || !seen.insert(w).second) continue;
+    if (slavePtr->childList == nullptr && !(slavePtr->flags & ZU_WF_GEOM_MASTER)) return false;
+    // Everything the master's place depends on: its parents and its
+    // manager's master, and theirs in turn. Small walks stay on the stack.
+    constexpr size_t IN_PLACE = 32;
+    ZuWindow *stackBuf[IN_PLACE], *seenBuf[IN_PLACE];
+    std::vector<ZuWindow *> stackMore;
+    std::unordered_set<ZuWindow *> seenMore;
+    size_t numStack = 0, numSeen = 0;
+    auto push = [&](ZuWindow *w) {
+        if (w == nullptr) return;
+        if (numStack < IN_PLACE) {
+            stackBuf[numStack++] = w;
+        } else {
+            stackMore.push_back(w);
+        }
+    };
+    auto pop = [&]() -> ZuWindow * {
+        if (!stackMore.empty()) {
+            ZuWindow *w = stackMore.back();
+            stackMore.pop_back();
+            return w;
+        }
+        return numStack ? stackBuf[--numStack] : nullptr;
+    };
+    auto firstVisit = [&](ZuWindow *w) {
+        for (size_t i = 0; i < numSeen; i++) {
+            if (seenBuf[i] == w) return false;
+        }
+        if (numSeen < IN_PLACE) {
+            seenBuf[numSeen++] = w;
+            return true;
+        }
+        return seenMore.insert(w).second;
+    };
+    push(ZuWin(master));
+    while (ZuWindow *w = pop()) {
+        if (!firstVisit(w)) continue;
         if (w == slavePtr) return true;
-        stack.push_back(w->parentPtr);
-        if (w->geomMgrPtr) stack.push_back(ZuWin(ZuGeomMasterOf(ZuHandle(w))));
+        push(w->parentPtr);
+        if (w->geomMgrPtr) push(ZuWin(ZuGeomMasterOf(ZuHandle(w))));
     }
     return false;
 }

@@ -13,11 +13,16 @@ using namespace zugrid;
 
 namespace {
 
-void GridReqProc(ClientData clientData, Zu_Window zuwin);
-void GridLostSlaveProc(ClientData clientData, Zu_Window zuwin);
-const Zu_GeomMgr gridMgrType = {"grid", GridReqProc, GridLostSlaveProc};
-
 void ArrangeGrid(ClientData clientData);
+void SetGridSize(Gridder *masterPtr);
+
+const ZuGeomManager gridder = {{"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
+                               ArrangeGrid,
+                               "grid",
+                               [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); },
+                               nullptr};
+ZuGeomRegistration registration(&gridder);
+
 void GridStructureProc(ClientData clientData, XEvent *eventPtr);
 
 // CheckSlotData modes.
@@ -26,35 +31,19 @@ enum { CHECK_ONLY, CHECK_SPACE, CHECK_USE };
 // GetGrid --
 //   The gridder record of a window, created on first use.
 Gridder *GetGrid(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    if (!dispPtr->gridInit) {
-        dispPtr->gridInit = 1;
-        Tcl_InitHashTable(&dispPtr->gridHashTable, TCL_ONE_WORD_KEYS);
+    bool isNew;
+    auto *g = G(ZuGeomGetNode(zuwin, &gridder, sizeof(Gridder), &isNew));
+    if (isNew) {
+        g->column = g->row = -1;
+        g->numCols = g->numRows = 1;
+        Zu_CreateEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     }
-    int isNew;
-    Tcl_HashEntry *hPtr =
-        Tcl_CreateHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin), &isNew);
-    if (!isNew) return static_cast<Gridder *>(Tcl_GetHashValue(hPtr));
-    auto *g = ZuAlloc<Gridder>();
-    memset(g, 0, sizeof(Gridder));
-    g->zuwin = zuwin;
-    g->column = g->row = -1;
-    g->numCols = g->numRows = 1;
-    g->doubleBw = 2 * Zu_BorderWidth(zuwin);
-    Tcl_SetHashValue(hPtr, g);
-    Zu_CreateEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     return g;
 }
 
 // FindGrid --
 //   The gridder record of a window if it has one.
-Gridder *FindGrid(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    if (!dispPtr->gridInit) return nullptr;
-    Tcl_HashEntry *hPtr =
-        Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(zuwin));
-    return hPtr ? static_cast<Gridder *>(Tcl_GetHashValue(hPtr)) : nullptr;
-}
+Gridder *FindGrid(Zu_Window zuwin) { return G(ZuGeomFindNode(zuwin, &gridder)); }
 
 SlotInfo *NewSlots(int n) {
     auto *p = ZuAlloc<SlotInfo>(static_cast<size_t>(n));
@@ -103,7 +92,7 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
 //   Recomputes how many columns and rows the slaves cover.
 void SetGridSize(Gridder *masterPtr) {
     int maxX = 0, maxY = 0;
-    for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
         if (s->column + s->numCols > maxX) maxX = s->column + s->numCols;
         if (s->row + s->numRows > maxY) maxY = s->row + s->numRows;
     }
@@ -140,68 +129,25 @@ int SetSlaveRow(Tcl_Interp *interp, Gridder *s, int row, int numRows) {
     return TCL_OK;
 }
 
-// ScheduleArrange --
-//   Aborts a running arrangement of the master and schedules one.
-void ScheduleArrange(Gridder *masterPtr) {
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-    if (!(masterPtr->flags & REQUESTED_RELAYOUT)) {
-        masterPtr->flags |= REQUESTED_RELAYOUT;
-        Tcl_DoWhenIdle(ArrangeGrid, masterPtr);
-    }
-}
+void ScheduleArrange(Gridder *masterPtr) { ZuGeomScheduleArrange(&masterPtr->node); }
 
-// Unlink --
-//   Removes a slave from its master's list; the master is laid out again
-//   and its claim released when its last slave goes.
-void Unlink(Gridder *slavePtr) {
-    Gridder *masterPtr = slavePtr->masterPtr;
-    if (masterPtr == nullptr) return;
-    if (masterPtr->slavePtr == slavePtr) {
-        masterPtr->slavePtr = slavePtr->nextPtr;
-    } else {
-        Gridder *prev = masterPtr->slavePtr;
-        while (prev && prev->nextPtr != slavePtr) prev = prev->nextPtr;
-        if (prev == nullptr) Tcl_Panic("Unlink couldn't find previous window");
-        prev->nextPtr = slavePtr->nextPtr;
-    }
-    if (masterPtr->zuwin) ScheduleArrange(masterPtr);
-    SetGridSize(masterPtr);
-    slavePtr->masterPtr = nullptr;
-    slavePtr->nextPtr = nullptr;
-    if (masterPtr->slavePtr == nullptr && (masterPtr->flags & ALLOCED_MASTER)) {
-        if (masterPtr->zuwin) ZuFreeGeometryMaster(masterPtr->zuwin, "grid");
-        masterPtr->flags &= ~ALLOCED_MASTER;
-    }
-}
-
-// ReleaseSlave --
-//   Takes a gridded slave out of its master: no manager, not maintained,
-//   unlinked and unmapped.
-void ReleaseSlave(Gridder *slavePtr) {
-    Zu_Window slave = slavePtr->zuwin;
-    if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(slave)->parentPtr)) {
-        Zu_UnmaintainGeometry(slave, slavePtr->masterPtr->zuwin);
-    }
-    Zu_ManageGeometry(slave, nullptr, nullptr);
-    Unlink(slavePtr);
-    Zu_UnmapWindow(slave);
-}
+// Unlink, ReleaseSlave --
+//   The base's steps; the slot counts follow through slaveLeftProc.
+void Unlink(Gridder *slavePtr) { ZuGeomUnlink(&slavePtr->node); }
+void ReleaseSlave(Gridder *slavePtr) { ZuGeomForget(&slavePtr->node); }
 
 // ArrangeGrid --
 //   Idle time: sizes the master for its table (when propagating) or fits
 //   the table to the master's real size, then places every slave.
 void ArrangeGrid(ClientData clientData) {
     auto *masterPtr = static_cast<Gridder *>(clientData);
-    masterPtr->flags &= ~REQUESTED_RELAYOUT;
-    if (masterPtr->zuwin == nullptr || masterPtr->slavePtr == nullptr ||
+    masterPtr->node.flags &= ~ZU_GEOM_ARRANGE_PENDING;
+    if (WinOf(masterPtr) == nullptr || FirstSlave(masterPtr) == nullptr ||
         masterPtr->masterDataPtr == nullptr) {
         return;
     }
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-    int abort = 0;
-    masterPtr->abortPtr = &abort;
-    ZuPreserved keep(masterPtr);
-    ZuWindow *master = ZuWin(masterPtr->zuwin);
+    ZuGeomArrangement run(&masterPtr->node);
+    ZuWindow *master = ZuWin(WinOf(masterPtr));
     GridMaster *m = masterPtr->masterDataPtr;
 
     SetGridSize(masterPtr);
@@ -213,14 +159,9 @@ void ArrangeGrid(ClientData clientData) {
     if (height < master->minReqHeight) height = master->minReqHeight;
 
     if ((width != master->reqWidth || height != master->reqHeight) &&
-        !(masterPtr->flags & DONT_PROPAGATE)) {
-        Zu_GeometryRequest(masterPtr->zuwin, width, height);
-        if (width > 1 && height > 1 && masterPtr->zuwin &&
-            !(masterPtr->flags & REQUESTED_RELAYOUT)) {
-            masterPtr->flags |= REQUESTED_RELAYOUT;
-            Tcl_DoWhenIdle(ArrangeGrid, masterPtr);
-        }
-        if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
+        !(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE)) {
+        Zu_GeometryRequest(WinOf(masterPtr), width, height);
+        if (width > 1 && height > 1) ZuGeomQueueArrange(&masterPtr->node);
         return;
     }
 
@@ -232,9 +173,9 @@ void ArrangeGrid(ClientData clientData) {
     int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
     int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);
     int usedY = AdjustOffsets(realHeight, rows, m->rowPtr);
-    ZuComputeAnchor(m->anchor, masterPtr->zuwin, 0, 0, usedX, usedY, &m->startX, &m->startY);
+    ZuComputeAnchor(m->anchor, WinOf(masterPtr), 0, 0, usedX, usedY, &m->startX, &m->startY);
 
-    for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
         int col = s->column, row = s->row;
         if (col < 0 || row < 0) continue;
         int x = col > 0 ? m->columnPtr[col - 1].offset : 0;
@@ -245,28 +186,8 @@ void ArrangeGrid(ClientData clientData) {
         y += m->startY;
         AdjustForSticky(s, &x, &y, &w, &h);
 
-        ZuWindow *sw = ZuWin(s->zuwin);
-        if (masterPtr->zuwin == ZuHandle(sw->parentPtr)) {
-            if (w <= 0 || h <= 0) {
-                Zu_UnmapWindow(s->zuwin);
-            } else {
-                if (x != sw->changes.x || y != sw->changes.y || w != sw->changes.width ||
-                    h != sw->changes.height) {
-                    Zu_MoveResizeWindow(s->zuwin, x, y, w, h);
-                }
-                if (abort) break;
-                if (master->flags & ZU_WF_MAPPED) Zu_MapWindow(s->zuwin);
-            }
-        } else if (w <= 0 || h <= 0) {
-            Zu_UnmaintainGeometry(s->zuwin, masterPtr->zuwin);
-            Zu_UnmapWindow(s->zuwin);
-        } else {
-            Zu_MaintainGeometry(s->zuwin, masterPtr->zuwin, x, y, w, h);
-        }
-        // Event scripts may have changed the grid (and freed s).
-        if (abort) break;
+        if (ZuGeomPlaceSlave(WinOf(s), WinOf(masterPtr), x, y, w, h, run.AbortFlag())) break;
     }
-    if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
 }
 
 // StringToSticky --
@@ -302,10 +223,6 @@ Tcl_Obj *StickyToObj(int sticky) {
     if (sticky & STICK_SOUTH) s += 's';
     if (sticky & STICK_WEST) s += 'w';
     return Tcl_NewStringObj(s.c_str(), -1);
-}
-
-bool IsTopHierarchy(const ZuWindow *w) {
-    return (w->flags & (ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY)) != 0;
 }
 
 // ConfigureSlaves --
@@ -464,13 +381,11 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             case CONF_IPADX:
             case CONF_IPADY:
-                if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
-                    tmp > 32767) {  // at most a window's size on each side
-                    return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
-                                   "bad %s value \"%s\": must be positive screen distance",
-                                   index == CONF_IPADX ? "ipadx" : "ipady", vs);
+                if (ZuGeomParseIPad(interp, slave, value, index == CONF_IPADX,
+                                    index == CONF_IPADX ? &slavePtr->iPadX : &slavePtr->iPadY) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
                 }
-                (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                 break;
             case CONF_PADX:
                 if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
@@ -509,53 +424,42 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         }
 
         // Already gridded (and no new master): only its options changed.
-        if ((!positionGiven && slavePtr->masterPtr) ||
-            (positionGiven && slavePtr->masterPtr == masterPtr)) {
-            ScheduleArrange(slavePtr->masterPtr);
+        if ((!positionGiven && MasterOf(slavePtr)) ||
+            (positionGiven && MasterOf(slavePtr) == masterPtr)) {
+            ScheduleArrange(MasterOf(slavePtr));
             continue;
         }
 
         Gridder *target = masterPtr ? masterPtr : GetGrid(ZuHandle(ZuWin(slave)->parentPtr));
         InitMasterData(target);
-        if (slavePtr->masterPtr && slavePtr->masterPtr != target) {
-            if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(slave)->parentPtr)) {
-                Zu_UnmaintainGeometry(slave, slavePtr->masterPtr->zuwin);
-            }
+        if (MasterOf(slavePtr) && MasterOf(slavePtr) != target) {
+            ZuGeomUnmaintain(slave, WinOf(MasterOf(slavePtr)));
             Unlink(slavePtr);
         }
-        if (slavePtr->masterPtr == nullptr) {
-            slavePtr->nextPtr = target->slavePtr;
-            target->slavePtr = slavePtr;
-            slavePtr->masterPtr = target;
-        }
+        if (MasterOf(slavePtr) == nullptr) ZuGeomLink(&slavePtr->node, &target->node, nullptr);
 
         // The slave's parent must be the master or one of its ancestors
         // below any top-level, and the master must not lie inside the
         // slave, through windows or through the grid.
-        ZuWindow *targetWin = ZuWin(target->zuwin), *slaveWin = ZuWin(slave);
-        for (ZuWindow *a = targetWin;; a = a->parentPtr) {
-            if (a == slaveWin->parentPtr) break;
-            if (a == nullptr || IsTopHierarchy(a)) {
-                Unlink(slavePtr);
-                return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't put %s inside %s",
-                               string, targetWin->pathName);
-            }
-        }
-        if (ZuGeomWouldLoop(slave, target->zuwin)) {
+        const char *targetName = Zu_PathName(WinOf(target));
+        switch (ZuGeomCheckHierarchy(slave, WinOf(target), true)) {
+        case ZU_GEOM_FITS: break;
+        case ZU_GEOM_OUTSIDE:
+            Unlink(slavePtr);
+            return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't put %s inside %s",
+                           string, targetName);
+        default:
             Unlink(slavePtr);
             return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
                            "can't put %s inside %s, would cause management loop", string,
-                           targetWin->pathName);
+                           targetName);
         }
 
-        Zu_ManageGeometry(slave, &gridMgrType, slavePtr);
-        if (!(target->flags & DONT_PROPAGATE)) {
-            if (ZuSetGeometryMaster(interp, target->zuwin, "grid") != TCL_OK) {
-                Zu_ManageGeometry(slave, nullptr, nullptr);
-                Unlink(slavePtr);
-                return TCL_ERROR;
-            }
-            target->flags |= ALLOCED_MASTER;
+        Zu_ManageGeometry(slave, &gridder.type, slavePtr);
+        if (ZuGeomClaim(interp, &target->node) != TCL_OK) {
+            Zu_ManageGeometry(slave, nullptr, nullptr);
+            Unlink(slavePtr);
+            return TCL_ERROR;
         }
         // A default cell beyond the slot limit: the slave cannot be placed
         // and leaves the master again rather than stay without a cell.
@@ -605,7 +509,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         }
         lastColumn += numSkip;
         Gridder *match = nullptr;
-        for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+        for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
             if (s->column == lastColumn && s->row + s->numRows - 1 == lastRow &&
                 s->numCols <= width) {
                 match = s;
@@ -619,7 +523,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         if (SetSlaveRow(interp, match, -1, match->numRows + 1) != TCL_OK) return TCL_ERROR;
         ScheduleArrange(masterPtr);
         i += match->numCols - 1;
-        lastWindow = Zu_PathName(match->zuwin);
+        lastWindow = Zu_PathName(WinOf(match));
         numSkip = 0;
     }
 
@@ -627,10 +531,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"}, "can't determine master window");
     }
     SetGridSize(masterPtr);
-    if (masterPtr->slavePtr == nullptr && (masterPtr->flags & ALLOCED_MASTER)) {
-        ZuFreeGeometryMaster(masterPtr->zuwin, "grid");
-        masterPtr->flags &= ~ALLOCED_MASTER;
-    }
+    if (FirstSlave(masterPtr) == nullptr) ZuGeomUnclaim(&masterPtr->node);
     return TCL_OK;
 }
 
@@ -638,94 +539,21 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
 //   Structure events of gridder windows.
 void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *g = static_cast<Gridder *>(clientData);
-    switch (eventPtr->type) {
-    case ConfigureNotify: {
-        // A running pass works with the old size: stop it.
-        if (g->slavePtr && g->abortPtr) *g->abortPtr = 1;
-        if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
-            g->flags |= REQUESTED_RELAYOUT;
-            Tcl_DoWhenIdle(ArrangeGrid, g);
+    Zu_Window zuwin = WinOf(g);
+    ZuGeomStructureEvent(&g->node, eventPtr);
+    if (eventPtr->type != DestroyNotify) return;
+    ZuGeomRemoveNode(zuwin, &g->node);
+    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
+    Tcl_EventuallyFree(g, [](char *p) {
+        auto *gp = reinterpret_cast<Gridder *>(p);
+        if (gp->masterDataPtr) {
+            ZuFree(gp->masterDataPtr->columnPtr);
+            ZuFree(gp->masterDataPtr->rowPtr);
+            ZuFree(gp->masterDataPtr);
         }
-        int bw = Zu_BorderWidth(g->zuwin);
-        if (g->masterPtr && g->doubleBw != 2 * bw) {
-            g->doubleBw = 2 * bw;
-            if (!(g->masterPtr->flags & REQUESTED_RELAYOUT)) {
-                g->masterPtr->flags |= REQUESTED_RELAYOUT;
-                Tcl_DoWhenIdle(ArrangeGrid, g->masterPtr);
-            }
-        }
-        break;
-    }
-    case MapNotify:
-        if (g->slavePtr && !(g->flags & REQUESTED_RELAYOUT)) {
-            g->flags |= REQUESTED_RELAYOUT;
-            Tcl_DoWhenIdle(ArrangeGrid, g);
-        }
-        break;
-    case UnmapNotify:
-        for (Gridder *s = g->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
-        break;
-    case DestroyNotify: {
-        if (g->masterPtr) Unlink(g);
-        for (Gridder *s = g->slavePtr; s;) {
-            Gridder *next = s->nextPtr;
-            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
-            Zu_UnmapWindow(s->zuwin);
-            s->masterPtr = nullptr;
-            s->nextPtr = nullptr;
-            s = next;
-        }
-        g->slavePtr = nullptr;
-        ZuDisplay *dispPtr = ZuWin(g->zuwin)->dispPtr;
-        Tcl_HashEntry *hPtr =
-            Tcl_FindHashEntry(&dispPtr->gridHashTable, reinterpret_cast<char *>(g->zuwin));
-        if (hPtr) Tcl_DeleteHashEntry(hPtr);
-        if (g->flags & REQUESTED_RELAYOUT) {
-            Tcl_CancelIdleCall(ArrangeGrid, g);
-            g->flags &= ~REQUESTED_RELAYOUT;
-        }
-        if (g->abortPtr) *g->abortPtr = 1;
-        Zu_DeleteEventHandler(g->zuwin, StructureNotifyMask, GridStructureProc, g);
-        g->zuwin = nullptr;
-        Tcl_EventuallyFree(g, [](char *p) {
-            auto *gp = reinterpret_cast<Gridder *>(p);
-            if (gp->masterDataPtr) {
-                ZuFree(gp->masterDataPtr->columnPtr);
-                ZuFree(gp->masterDataPtr->rowPtr);
-                ZuFree(gp->masterDataPtr);
-            }
-            if (gp->in) Tcl_DecrRefCount(gp->in);
-            ZuFree(gp);
-        });
-        break;
-    }
-    default: break;
-    }
-}
-
-// GridReqProc --
-//   A slave's requested size changed: lay the master out again (stopping
-//   a pass that is running with the old sizes).
-void GridReqProc(ClientData clientData, Zu_Window) {
-    auto *g = static_cast<Gridder *>(clientData);
-    Gridder *m = g->masterPtr;
-    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
-    if (m && !(m->flags & REQUESTED_RELAYOUT)) {
-        m->flags |= REQUESTED_RELAYOUT;
-        Tcl_DoWhenIdle(ArrangeGrid, m);
-    }
-}
-
-// GridLostSlaveProc --
-//   Another manager took the slave.
-void GridLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
-    auto *g = static_cast<Gridder *>(clientData);
-    if (g->masterPtr == nullptr) return;
-    if (g->masterPtr->zuwin != ZuHandle(ZuWin(zuwin)->parentPtr)) {
-        Zu_UnmaintainGeometry(zuwin, g->masterPtr->zuwin);
-    }
-    Unlink(g);
-    Zu_UnmapWindow(zuwin);
+        if (gp->in) Tcl_DecrRefCount(gp->in);
+        ZuFree(gp);
+    });
 }
 
 // ---------------------------------------------------------------------
@@ -824,7 +652,7 @@ int GridForgetRemoveCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl
         Zu_Window slave = GetWindow(interp, objv[i], mainWin);
         if (slave == nullptr) return TCL_ERROR;
         Gridder *s = FindGrid(slave);
-        if (s == nullptr || s->masterPtr == nullptr) continue;
+        if (s == nullptr || MasterOf(s) == nullptr) continue;
         if (forget) {
             s->column = s->row = -1;
             s->numCols = s->numRows = 1;
@@ -838,13 +666,10 @@ int GridForgetRemoveCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl
             // The window's own role as a master (its propagation, its
             // claim, a pending layout of its slaves) is not the slave's
             // setting and stays.
-            if ((s->flags & REQUESTED_RELAYOUT) && s->slavePtr == nullptr) {
-                Tcl_CancelIdleCall(ArrangeGrid, s);
-                s->flags &= ~REQUESTED_RELAYOUT;
-            }
-            s->doubleBw = 2 * Zu_BorderWidth(slave);
+            if (FirstSlave(s) == nullptr) ZuGeomCancelArrange(&s->node);
+            s->node.doubleBw = 2 * Zu_BorderWidth(slave);
         } else {
-            Tcl_Obj *in = Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1);
+            Tcl_Obj *in = Tcl_NewStringObj(Zu_PathName(WinOf(MasterOf(s))), -1);
             Tcl_IncrRefCount(in);
             if (s->in) Tcl_DecrRefCount(s->in);
             s->in = in;
@@ -862,7 +687,7 @@ int GridInfoCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
     Zu_Window slave = GetWindow(interp, objv[2], mainWin);
     if (slave == nullptr) return TCL_ERROR;
     Gridder *s = FindGrid(slave);
-    if (s == nullptr || s->masterPtr == nullptr) {
+    if (s == nullptr || MasterOf(s) == nullptr) {
         Tcl_ResetResult(interp);
         return TCL_OK;
     }
@@ -871,7 +696,7 @@ int GridInfoCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(key, -1));
         Tcl_ListObjAppendElement(nullptr, r, value);
     };
-    add("-in", Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1));
+    add("-in", Tcl_NewStringObj(Zu_PathName(WinOf(MasterOf(s))), -1));
     add("-column", Tcl_NewIntObj(s->column));
     add("-row", Tcl_NewIntObj(s->row));
     add("-columnspan", Tcl_NewIntObj(s->numCols));
@@ -903,11 +728,12 @@ int GridLocationCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj
         // Run pending layouts now so that the offsets are current.
         ZuPreserved keep(g);
         // Bounded, in case event scripts keep scheduling new layouts.
-        for (int runs = 0; runs < 64 && (g->flags & REQUESTED_RELAYOUT) && g->zuwin; runs++) {
+        for (int runs = 0; runs < 64 && (g->node.flags & ZU_GEOM_ARRANGE_PENDING) && WinOf(g);
+             runs++) {
             Tcl_CancelIdleCall(ArrangeGrid, g);
             ArrangeGrid(g);
         }
-        if (g->zuwin && g->masterDataPtr) {
+        if (WinOf(g) && g->masterDataPtr) {
             SetGridSize(g);
             GridMaster *m = g->masterDataPtr;
             int endX = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
@@ -934,29 +760,7 @@ int GridPropagateCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Ob
     }
     Zu_Window master = GetWindow(interp, objv[2], mainWin);
     if (master == nullptr) return TCL_ERROR;
-    Gridder *g = GetGrid(master);
-    if (objc == 3) {
-        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(!(g->flags & DONT_PROPAGATE)));
-        return TCL_OK;
-    }
-    int propagate;
-    if (Tcl_GetBooleanFromObj(interp, objv[3], &propagate) != TCL_OK) return TCL_ERROR;
-    if ((!propagate) == ((g->flags & DONT_PROPAGATE) != 0)) return TCL_OK;
-    if (propagate) {
-        if (g->slavePtr) {
-            if (ZuSetGeometryMaster(interp, master, "grid") != TCL_OK) return TCL_ERROR;
-            g->flags |= ALLOCED_MASTER;
-        }
-        g->flags &= ~DONT_PROPAGATE;
-    } else {
-        if (g->flags & ALLOCED_MASTER) {
-            ZuFreeGeometryMaster(master, "grid");
-            g->flags &= ~ALLOCED_MASTER;
-        }
-        g->flags |= DONT_PROPAGATE;
-    }
-    ScheduleArrange(g);
-    return TCL_OK;
+    return ZuGeomPropagate(interp, &GetGrid(master)->node, objc == 4 ? objv[3] : nullptr);
 }
 
 // GridRowColumnConfigureCommand --
@@ -1098,14 +902,14 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
                 break;
             }
             only = FindGrid(slave);
-            if (only == nullptr || only->masterPtr != masterPtr) {
+            if (only == nullptr || MasterOf(only) != masterPtr) {
                 code = ZuError(interp, {"ZU", "GRID", "NOT_MASTER"},
                                "the window \"%s\" is not managed by \"%s\"", element,
                                Zu_PathName(master));
                 break;
             }
         }
-        for (Gridder *s = masterPtr->slavePtr; s && code == TCL_OK; s = s->nextPtr) {
+        for (Gridder *s = FirstSlave(masterPtr); s && code == TCL_OK; s = Next(s)) {
             if (only && s != only) continue;
             int first = slotType == COLUMN ? s->column : s->row;
             int span = slotType == COLUMN ? s->numCols : s->numRows;
@@ -1159,11 +963,11 @@ int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
     if (master == nullptr) return TCL_ERROR;
     Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
     if (Gridder *g = FindGrid(master)) {
-        for (Gridder *s = g->slavePtr; s; s = s->nextPtr) {
+        for (Gridder *s = FirstSlave(g); s; s = Next(s)) {
             if (column >= 0 && (s->column > column || s->column + s->numCols - 1 < column))
                 continue;
             if (row >= 0 && (s->row > row || s->row + s->numRows - 1 < row)) continue;
-            Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
+            Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(WinOf(s)), -1));
         }
     }
     Tcl_SetObjResult(interp, r);
@@ -1171,11 +975,6 @@ int GridSlavesCommand(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *
 }
 
 }  // namespace
-
-Zu_Window ZuGridMasterOf(Zu_Window zuwin) {
-    Gridder *g = FindGrid(zuwin);
-    return (g && g->masterPtr) ? g->masterPtr->zuwin : nullptr;
-}
 
 int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const optionStrings[] = {

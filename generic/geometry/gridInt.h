@@ -4,7 +4,7 @@
 #ifndef ZU_GRID_INT_H
 #define ZU_GRID_INT_H
 
-#include "zuInt.h"
+#include "geometry/zuGeomSlave.h"
 
 namespace zugrid {
 
@@ -20,13 +20,6 @@ enum SlotType { COLUMN = 1, ROW = 2 };
 
 // Sides a slave sticks to.
 enum : int { STICK_NORTH = 1, STICK_EAST = 2, STICK_SOUTH = 4, STICK_WEST = 8 };
-
-// Gridder flags.
-enum : int {
-    REQUESTED_RELAYOUT = 0x1,
-    DONT_PROPAGATE = 0x2,
-    ALLOCED_MASTER = 0x4,
-};
 
 struct SlotInfo {
     int minSize;
@@ -52,10 +45,7 @@ struct GridMaster {
 };
 
 struct Gridder {
-    Zu_Window zuwin;
-    Gridder *masterPtr;
-    Gridder *nextPtr;
-    Gridder *slavePtr;
+    ZuGeomNode node;  // first: the gridder's records are nodes
     GridMaster *masterDataPtr;
     Tcl_Obj *in;
     int column, row;
@@ -64,12 +54,16 @@ struct Gridder {
     int padLeft, padTop;
     int iPadX, iPadY;
     int sticky;
-    int doubleBw;
-    int *abortPtr;
-    int flags;
     Gridder *binNextPtr;
     int size;
 };
+static_assert(offsetof(Gridder, node) == 0, "a gridder record is its node");
+
+inline Gridder *G(ZuGeomNode *n) { return reinterpret_cast<Gridder *>(n); }
+inline Gridder *MasterOf(const Gridder *g) { return G(g->node.masterPtr); }
+inline Gridder *Next(const Gridder *g) { return G(g->node.nextPtr); }
+inline Gridder *FirstSlave(const Gridder *g) { return G(g->node.slavePtr); }
+inline Zu_Window WinOf(const Gridder *g) { return g->node.zuwin; }
 
 struct GridLayout {
     Gridder *binNextPtr;

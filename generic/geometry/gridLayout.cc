@@ -144,16 +144,16 @@ int ResolveConstraints(Gridder *masterPtr, int slotType, int maxOffset) {
 
     // What each slave needs: a one-slot slave raises its slot's minimum;
     // wider ones wait in the bin of their last slot.
-    for (Gridder *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
         int rightEdge, span;
         if (slotType == COLUMN) {
             rightEdge = s->column + s->numCols - 1;
             span = s->numCols;
-            s->size = Zu_ReqWidth(s->zuwin) + s->padX + s->iPadX + s->doubleBw;
+            s->size = Zu_ReqWidth(WinOf(s)) + s->padX + s->iPadX + s->node.doubleBw;
         } else {
             rightEdge = s->row + s->numRows - 1;
             span = s->numRows;
-            s->size = Zu_ReqHeight(s->zuwin) + s->padY + s->iPadY + s->doubleBw;
+            s->size = Zu_ReqHeight(WinOf(s)) + s->padY + s->iPadY + s->node.doubleBw;
         }
         if (rightEdge < 0 || rightEdge >= gridCount || rightEdge - span + 1 < 0) continue;
         if (span > 1) {
@@ -332,8 +332,8 @@ void AdjustForSticky(Gridder *slavePtr, int *xPtr, int *yPtr, int *widthPtr, int
     *yPtr += slavePtr->padTop;
     *heightPtr -= slavePtr->padY;
 
-    int wantWidth = Zu_ReqWidth(slavePtr->zuwin) + slavePtr->iPadX;
-    int wantHeight = Zu_ReqHeight(slavePtr->zuwin) + slavePtr->iPadY;
+    int wantWidth = Zu_ReqWidth(WinOf(slavePtr)) + slavePtr->iPadX;
+    int wantHeight = Zu_ReqHeight(WinOf(slavePtr)) + slavePtr->iPadY;
     if (*widthPtr > wantWidth) {
         diffx = *widthPtr - wantWidth;
         *widthPtr = wantWidth;

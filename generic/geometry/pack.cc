@@ -8,7 +8,7 @@
 // Map events may repack anything: every such change aborts the running
 // arrangement through the master's abort flag and schedules a fresh one.
 
-#include "zuInt.h"
+#include "geometry/zuGeomSlave.h"
 
 namespace {
 
@@ -16,135 +16,56 @@ enum Side { TOP, BOTTOM, LEFT, RIGHT };
 const char *const sideNames[] = {"top", "bottom", "left", "right", nullptr};
 
 struct Packer {
-    Zu_Window zuwin;
-    Packer *masterPtr;
-    Packer *nextPtr;
-    Packer *slavePtr;
-    Packer *lastSlavePtr;  // the end of the slave list, so appending is cheap
+    ZuGeomNode node;  // first: the packer's records are nodes
     Side side;
     Zu_Anchor anchor;
     int padX, padY;
     int padLeft, padTop;
     int iPadX, iPadY;
-    int doubleBw;
-    int *abortPtr;
-    int flags;
 };
+static_assert(offsetof(Packer, node) == 0, "a packer record is its node");
 
-// Packer flags.
+// Packer flags, beside the base's.
 enum : int {
-    REQUESTED_REPACK = 0x1,
-    FILLX = 0x2,
-    FILLY = 0x4,
-    EXPAND = 0x8,
-    OLD_STYLE = 0x10,
-    DONT_PROPAGATE = 0x20,
-    ALLOCED_MASTER = 0x40,
+    FILLX = ZU_GEOM_FIRST_OWN_FLAG,
+    FILLY = ZU_GEOM_FIRST_OWN_FLAG << 1,
+    EXPAND = ZU_GEOM_FIRST_OWN_FLAG << 2,
+    OLD_STYLE = ZU_GEOM_FIRST_OWN_FLAG << 3,
 };
-
-void PackReqProc(ClientData clientData, Zu_Window zuwin);
-void PackLostSlaveProc(ClientData clientData, Zu_Window zuwin);
-
-const Zu_GeomMgr packerType = {"pack", PackReqProc, PackLostSlaveProc};
 
 void ArrangePacking(ClientData clientData);
 void PackStructureProc(ClientData clientData, XEvent *eventPtr);
 
-inline ZuWindow *Win(const Packer *p) { return ZuWin(p->zuwin); }
+const ZuGeomManager packer = {
+    {"pack", ZuGeomRequestProc, ZuGeomLostSlaveProc}, ArrangePacking, "pack", nullptr, nullptr};
+ZuGeomRegistration registration(&packer);
+
+inline Packer *P(ZuGeomNode *n) { return reinterpret_cast<Packer *>(n); }
+inline Packer *MasterOf(const Packer *p) { return P(p->node.masterPtr); }
+inline Packer *Next(const Packer *p) { return P(p->node.nextPtr); }
+inline Packer *FirstSlave(const Packer *p) { return P(p->node.slavePtr); }
+inline Zu_Window WinOf(const Packer *p) { return p->node.zuwin; }
+inline ZuWindow *Win(const Packer *p) { return ZuWin(p->node.zuwin); }
 
 // GetPacker --
 //   The packer record of a window, created on first use with the default
 //   settings and a structure handler.
 Packer *GetPacker(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    if (!dispPtr->packInit) {
-        dispPtr->packInit = 1;
-        Tcl_InitHashTable(&dispPtr->packerHashTable, TCL_ONE_WORD_KEYS);
+    bool isNew;
+    auto *packPtr = P(ZuGeomGetNode(zuwin, &packer, sizeof(Packer), &isNew));
+    if (isNew) {
+        packPtr->side = TOP;
+        packPtr->anchor = ZU_ANCHOR_CENTER;
+        Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
     }
-    int isNew;
-    Tcl_HashEntry *hPtr =
-        Tcl_CreateHashEntry(&dispPtr->packerHashTable, reinterpret_cast<char *>(zuwin), &isNew);
-    if (!isNew) return static_cast<Packer *>(Tcl_GetHashValue(hPtr));
-    auto *packPtr = ZuAlloc<Packer>();
-    memset(packPtr, 0, sizeof(Packer));
-    packPtr->zuwin = zuwin;
-    packPtr->side = TOP;
-    packPtr->anchor = ZU_ANCHOR_CENTER;
-    packPtr->doubleBw = 2 * Zu_BorderWidth(zuwin);
-    Tcl_SetHashValue(hPtr, packPtr);
-    Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
     return packPtr;
 }
 
 // FindPacker --
 //   The packer record of a window if it has one.
-Packer *FindPacker(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = ZuWin(zuwin)->dispPtr;
-    if (!dispPtr->packInit) return nullptr;
-    Tcl_HashEntry *hPtr =
-        Tcl_FindHashEntry(&dispPtr->packerHashTable, reinterpret_cast<char *>(zuwin));
-    return hPtr ? static_cast<Packer *>(Tcl_GetHashValue(hPtr)) : nullptr;
-}
+Packer *FindPacker(Zu_Window zuwin) { return P(ZuGeomFindNode(zuwin, &packer)); }
 
-// ScheduleArrange --
-//   Aborts a running arrangement of the master and schedules one at idle
-//   time unless one is pending.
-void ScheduleArrange(Packer *masterPtr) {
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-    if (!(masterPtr->flags & REQUESTED_REPACK)) {
-        masterPtr->flags |= REQUESTED_REPACK;
-        Tcl_DoWhenIdle(ArrangePacking, masterPtr);
-    }
-}
-
-Packer *LastSlave(Packer *masterPtr) { return masterPtr->lastSlavePtr; }
-
-Packer *PreviousSlave(Packer *slavePtr) {
-    Packer *masterPtr = slavePtr->masterPtr;
-    if (masterPtr->slavePtr == slavePtr) return nullptr;
-    Packer *p = masterPtr->slavePtr;
-    while (p && p->nextPtr != slavePtr) p = p->nextPtr;
-    return p;
-}
-
-// Unlink --
-//   Removes a slave from its master's list, schedules the master's
-//   arrangement and releases the master claim once no slave is left.
-void Unlink(Packer *packPtr) {
-    Packer *masterPtr = packPtr->masterPtr;
-    if (masterPtr == nullptr) return;
-    Packer *prevPtr = nullptr;
-    if (masterPtr->slavePtr == packPtr) {
-        masterPtr->slavePtr = packPtr->nextPtr;
-    } else {
-        prevPtr = masterPtr->slavePtr;
-        while (prevPtr && prevPtr->nextPtr != packPtr) prevPtr = prevPtr->nextPtr;
-        if (prevPtr == nullptr) Tcl_Panic("Unlink couldn't find previous window");
-        prevPtr->nextPtr = packPtr->nextPtr;
-    }
-    if (masterPtr->lastSlavePtr == packPtr) masterPtr->lastSlavePtr = prevPtr;
-    if (masterPtr->zuwin) ScheduleArrange(masterPtr);
-    packPtr->masterPtr = nullptr;
-    packPtr->nextPtr = nullptr;
-    if (masterPtr->slavePtr == nullptr && (masterPtr->flags & ALLOCED_MASTER)) {
-        if (masterPtr->zuwin) ZuFreeGeometryMaster(masterPtr->zuwin, "pack");
-        masterPtr->flags &= ~ALLOCED_MASTER;
-    }
-}
-
-// Unpack --
-//   Takes a slave out of its master for good (pack forget): no manager,
-//   not maintained, unmapped.
-void Unpack(Packer *slavePtr) {
-    if (slavePtr->masterPtr == nullptr) return;
-    Zu_Window slave = slavePtr->zuwin;
-    if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(slave)->parentPtr)) {
-        Zu_UnmaintainGeometry(slave, slavePtr->masterPtr->zuwin);
-    }
-    Zu_ManageGeometry(slave, nullptr, nullptr);
-    Unlink(slavePtr);
-    Zu_UnmapWindow(slave);
-}
+Packer *LastSlave(Packer *masterPtr) { return P(masterPtr->node.lastSlavePtr); }
 
 // XExpansion --
 //   The extra width an expanding left/right slave gets: an equal share of
@@ -152,9 +73,9 @@ void Unpack(Packer *slavePtr) {
 //   limited so that later top/bottom slaves still fit.
 int XExpansion(Packer *slavePtr, int cavityWidth) {
     int minExpand = cavityWidth, numExpand = 0;
-    for (; slavePtr; slavePtr = slavePtr->nextPtr) {
+    for (; slavePtr; slavePtr = Next(slavePtr)) {
         int childWidth =
-            Win(slavePtr)->reqWidth + slavePtr->doubleBw + slavePtr->padX + slavePtr->iPadX;
+            Win(slavePtr)->reqWidth + slavePtr->node.doubleBw + slavePtr->padX + slavePtr->iPadX;
         if (slavePtr->side == TOP || slavePtr->side == BOTTOM) {
             if (numExpand) {
                 int curExpand = (cavityWidth - childWidth) / numExpand;
@@ -162,7 +83,7 @@ int XExpansion(Packer *slavePtr, int cavityWidth) {
             }
         } else {
             cavityWidth -= childWidth;
-            if (slavePtr->flags & EXPAND) numExpand++;
+            if (slavePtr->node.flags & EXPAND) numExpand++;
         }
     }
     if (numExpand) {
@@ -176,9 +97,9 @@ int XExpansion(Packer *slavePtr, int cavityWidth) {
 //   XExpansion for heights of top/bottom slaves.
 int YExpansion(Packer *slavePtr, int cavityHeight) {
     int minExpand = cavityHeight, numExpand = 0;
-    for (; slavePtr; slavePtr = slavePtr->nextPtr) {
+    for (; slavePtr; slavePtr = Next(slavePtr)) {
         int childHeight =
-            Win(slavePtr)->reqHeight + slavePtr->doubleBw + slavePtr->padY + slavePtr->iPadY;
+            Win(slavePtr)->reqHeight + slavePtr->node.doubleBw + slavePtr->padY + slavePtr->iPadY;
         if (slavePtr->side == LEFT || slavePtr->side == RIGHT) {
             if (numExpand) {
                 int curExpand = (cavityHeight - childHeight) / numExpand;
@@ -186,7 +107,7 @@ int YExpansion(Packer *slavePtr, int cavityHeight) {
             }
         } else {
             cavityHeight -= childHeight;
-            if (slavePtr->flags & EXPAND) numExpand++;
+            if (slavePtr->node.flags & EXPAND) numExpand++;
         }
     }
     if (numExpand) {
@@ -251,13 +172,9 @@ void PlaceInParcel(const Packer *s, int frameX, int frameY, int frameWidth, int 
 //   changed the size, leaving a new arrangement scheduled.
 void ArrangePacking(ClientData clientData) {
     auto *masterPtr = static_cast<Packer *>(clientData);
-    masterPtr->flags &= ~REQUESTED_REPACK;
-    if (masterPtr->zuwin == nullptr || masterPtr->slavePtr == nullptr) return;
-
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-    int abort = 0;
-    masterPtr->abortPtr = &abort;
-    ZuPreserved keep(masterPtr);
+    masterPtr->node.flags &= ~ZU_GEOM_ARRANGE_PENDING;
+    if (WinOf(masterPtr) == nullptr || FirstSlave(masterPtr) == nullptr) return;
+    ZuGeomArrangement run(&masterPtr->node);
     ZuWindow *master = Win(masterPtr);
 
     // Pass 1: the size the slaves need.
@@ -265,16 +182,16 @@ void ArrangePacking(ClientData clientData) {
     long long width = master->internalBorderLeft + master->internalBorderRight;
     long long height = master->internalBorderTop + master->internalBorderBottom;
     long long maxWidth = width, maxHeight = height;
-    for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
         if (s->side == TOP || s->side == BOTTOM) {
-            long long tmp = 0LL + w->reqWidth + s->doubleBw + s->padX + s->iPadX + width;
+            long long tmp = 0LL + w->reqWidth + s->node.doubleBw + s->padX + s->iPadX + width;
             if (tmp > maxWidth) maxWidth = tmp;
-            height += 0LL + w->reqHeight + s->doubleBw + s->padY + s->iPadY;
+            height += 0LL + w->reqHeight + s->node.doubleBw + s->padY + s->iPadY;
         } else {
-            long long tmp = 0LL + w->reqHeight + s->doubleBw + s->padY + s->iPadY + height;
+            long long tmp = 0LL + w->reqHeight + s->node.doubleBw + s->padY + s->iPadY + height;
             if (tmp > maxHeight) maxHeight = tmp;
-            width += 0LL + w->reqWidth + s->doubleBw + s->padX + s->iPadX;
+            width += 0LL + w->reqWidth + s->node.doubleBw + s->padX + s->iPadX;
         }
     }
     if (width > maxWidth) maxWidth = width;
@@ -283,14 +200,10 @@ void ArrangePacking(ClientData clientData) {
     if (maxHeight < master->minReqHeight) maxHeight = master->minReqHeight;
     int reqWidth = ZuClampSize(maxWidth), reqHeight = ZuClampSize(maxHeight);
 
-    if (!(masterPtr->flags & DONT_PROPAGATE) &&
+    if (!(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE) &&
         (reqWidth != master->reqWidth || reqHeight != master->reqHeight)) {
-        Zu_GeometryRequest(masterPtr->zuwin, reqWidth, reqHeight);
-        if (masterPtr->zuwin && !(masterPtr->flags & REQUESTED_REPACK)) {
-            masterPtr->flags |= REQUESTED_REPACK;
-            Tcl_DoWhenIdle(ArrangePacking, masterPtr);
-        }
-        if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
+        Zu_GeometryRequest(WinOf(masterPtr), reqWidth, reqHeight);
+        ZuGeomQueueArrange(&masterPtr->node);
         return;
     }
 
@@ -300,13 +213,13 @@ void ArrangePacking(ClientData clientData) {
         master->changes.width - master->internalBorderLeft - master->internalBorderRight;
     int cavityHeight =
         master->changes.height - master->internalBorderTop - master->internalBorderBottom;
-    for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
         int frameX, frameY, frameWidth, frameHeight;
         if (s->side == TOP || s->side == BOTTOM) {
             frameWidth = cavityWidth;
-            frameHeight = w->reqHeight + s->doubleBw + s->padY + s->iPadY;
-            if (s->flags & EXPAND) frameHeight += YExpansion(s, cavityHeight);
+            frameHeight = w->reqHeight + s->node.doubleBw + s->padY + s->iPadY;
+            if (s->node.flags & EXPAND) frameHeight += YExpansion(s, cavityHeight);
             cavityHeight -= frameHeight;
             if (cavityHeight < 0) {
                 frameHeight += cavityHeight;
@@ -321,8 +234,8 @@ void ArrangePacking(ClientData clientData) {
             }
         } else {
             frameHeight = cavityHeight;
-            frameWidth = w->reqWidth + s->doubleBw + s->padX + s->iPadX;
-            if (s->flags & EXPAND) frameWidth += XExpansion(s, cavityWidth);
+            frameWidth = w->reqWidth + s->node.doubleBw + s->padX + s->iPadX;
+            if (s->node.flags & EXPAND) frameWidth += XExpansion(s, cavityWidth);
             cavityWidth -= frameWidth;
             if (cavityWidth < 0) {
                 frameWidth += cavityWidth;
@@ -339,7 +252,7 @@ void ArrangePacking(ClientData clientData) {
 
         // Old-style slaves: pads only enlarge the parcel.
         int borders[4] = {0, 0, 0, 0}, borderX = 0, borderY = 0;
-        if (!(s->flags & OLD_STYLE)) {
+        if (!(s->node.flags & OLD_STYLE)) {
             borders[0] = s->padLeft;
             borders[1] = s->padX - s->padLeft;
             borders[2] = s->padTop;
@@ -347,39 +260,20 @@ void ArrangePacking(ClientData clientData) {
             borderX = s->padX;
             borderY = s->padY;
         }
-        int width = w->reqWidth + s->doubleBw + s->iPadX;
-        if ((s->flags & FILLX) || width > frameWidth - borderX) width = frameWidth - borderX;
-        int height = w->reqHeight + s->doubleBw + s->iPadY;
-        if ((s->flags & FILLY) || height > frameHeight - borderY) height = frameHeight - borderY;
+        int width = w->reqWidth + s->node.doubleBw + s->iPadX;
+        if ((s->node.flags & FILLX) || width > frameWidth - borderX) width = frameWidth - borderX;
+        int height = w->reqHeight + s->node.doubleBw + s->iPadY;
+        if ((s->node.flags & FILLY) || height > frameHeight - borderY)
+            height = frameHeight - borderY;
         int x, y;
         PlaceInParcel(s, frameX, frameY, frameWidth, frameHeight, width, height, borders, &x, &y);
-        width -= s->doubleBw;
-        height -= s->doubleBw;
+        width -= s->node.doubleBw;
+        height -= s->node.doubleBw;
 
-        if (masterPtr->zuwin == ZuHandle(w->parentPtr)) {
-            if (width <= 0 || height <= 0) {
-                Zu_UnmapWindow(s->zuwin);
-            } else {
-                if (x != w->changes.x || y != w->changes.y || width != w->changes.width ||
-                    height != w->changes.height) {
-                    Zu_MoveResizeWindow(s->zuwin, x, y, width, height);
-                }
-                if (abort) break;
-                if (master->flags & ZU_WF_MAPPED) Zu_MapWindow(s->zuwin);
-            }
-        } else {
-            if (width <= 0 || height <= 0) {
-                Zu_UnmaintainGeometry(s->zuwin, masterPtr->zuwin);
-                Zu_UnmapWindow(s->zuwin);
-            } else {
-                Zu_MaintainGeometry(s->zuwin, masterPtr->zuwin, x, y, width, height);
-            }
+        if (ZuGeomPlaceSlave(WinOf(s), WinOf(masterPtr), x, y, width, height, run.AbortFlag())) {
+            break;
         }
-        // Scripts run from map and configure events may have changed the
-        // packing (and freed s): stop before touching the list again.
-        if (abort) break;
     }
-    if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
 }
 
 // CheckHierarchy --
@@ -387,55 +281,36 @@ void ArrangePacking(ClientData clientData) {
 //   ancestor of master below any top-level window, master is not the
 //   slave, and master's place does not depend on the slave's.
 int CheckHierarchy(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, const char *slaveName) {
-    ZuWindow *slave = Win(slavePtr), *master = Win(masterPtr);
-    for (ZuWindow *a = master;; a = a->parentPtr) {
-        if (a == slave->parentPtr) break;
-        if (a == nullptr || (a->flags & (ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY)) || a == slave) {
-            if (a == slave) break;  // reported as self or loop below
-            return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't pack %s inside %s",
-                           slaveName, master->pathName);
-        }
-    }
-    if (slave == master) {
+    const char *masterName = Win(masterPtr)->pathName;
+    switch (ZuGeomCheckHierarchy(WinOf(slavePtr), WinOf(masterPtr), true)) {
+    case ZU_GEOM_FITS: return TCL_OK;
+    case ZU_GEOM_OUTSIDE:
+        return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't pack %s inside %s",
+                       slaveName, masterName);
+    case ZU_GEOM_SELF:
         return ZuError(interp, {"ZU", "GEOMETRY", "SELF"}, "can't pack %s inside itself",
                        slaveName);
-    }
-    if (ZuGeomWouldLoop(slavePtr->zuwin, masterPtr->zuwin)) {
+    default:
         return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
                        "can't put %s inside %s, would cause management loop", slaveName,
-                       master->pathName);
+                       masterName);
     }
-    return TCL_OK;
 }
 
 // Insert --
 //   Puts a slave into master's list after prevPtr (at the front when
 //   prevPtr is null), makes the packer its manager and claims the master.
 int Insert(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, Packer *prevPtr) {
-    if (slavePtr->masterPtr) {
-        Packer *old = slavePtr->masterPtr;
-        if (old->zuwin != ZuHandle(Win(slavePtr)->parentPtr)) {
-            Zu_UnmaintainGeometry(slavePtr->zuwin, old->zuwin);
-        }
-        Unlink(slavePtr);
+    if (MasterOf(slavePtr)) {
+        ZuGeomUnmaintain(WinOf(slavePtr), WinOf(MasterOf(slavePtr)));
+        ZuGeomUnlink(&slavePtr->node);
     }
-    slavePtr->masterPtr = masterPtr;
-    if (prevPtr == nullptr) {
-        slavePtr->nextPtr = masterPtr->slavePtr;
-        masterPtr->slavePtr = slavePtr;
-    } else {
-        slavePtr->nextPtr = prevPtr->nextPtr;
-        prevPtr->nextPtr = slavePtr;
-    }
-    if (slavePtr->nextPtr == nullptr) masterPtr->lastSlavePtr = slavePtr;
-    Zu_ManageGeometry(slavePtr->zuwin, &packerType, slavePtr);
-    if (!(masterPtr->flags & DONT_PROPAGATE)) {
-        if (ZuSetGeometryMaster(interp, masterPtr->zuwin, "pack") != TCL_OK) {
-            Zu_ManageGeometry(slavePtr->zuwin, nullptr, nullptr);
-            Unlink(slavePtr);
-            return TCL_ERROR;
-        }
-        masterPtr->flags |= ALLOCED_MASTER;
+    ZuGeomLink(&slavePtr->node, &masterPtr->node, prevPtr ? &prevPtr->node : nullptr);
+    Zu_ManageGeometry(WinOf(slavePtr), &packer.type, slavePtr);
+    if (ZuGeomClaim(interp, &masterPtr->node) != TCL_OK) {
+        Zu_ManageGeometry(WinOf(slavePtr), nullptr, nullptr);
+        ZuGeomUnlink(&slavePtr->node);
+        return TCL_ERROR;
     }
     return TCL_OK;
 }
@@ -480,13 +355,13 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                            "can't pack \"%s\": it's a top-level window", slaveName);
         }
         Packer *slavePtr = GetPacker(slave);
-        slavePtr->flags &= ~OLD_STYLE;
-        if (slavePtr->masterPtr == nullptr) {
+        slavePtr->node.flags &= ~OLD_STYLE;
+        if (MasterOf(slavePtr) == nullptr) {
             slavePtr->side = TOP;
             slavePtr->anchor = ZU_ANCHOR_CENTER;
             slavePtr->padX = slavePtr->padY = slavePtr->padLeft = slavePtr->padTop = 0;
             slavePtr->iPadX = slavePtr->iPadY = 0;
-            slavePtr->flags &= ~(FILLX | FILLY | EXPAND);
+            slavePtr->node.flags &= ~(FILLX | FILLY | EXPAND);
         }
 
         for (int i = firstOption; i < objc; i += 2) {
@@ -510,9 +385,9 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 Zu_Window other = Zu_NameToWindow(interp, string, mainWin);
                 if (other == nullptr) return TCL_ERROR;
                 Packer *otherPtr = GetPacker(other);
-                if (otherPtr->masterPtr == nullptr) return NotPacked(interp, string);
-                masterPtr = otherPtr->masterPtr;
-                prevPtr = (index == CONF_AFTER) ? otherPtr : PreviousSlave(otherPtr);
+                if (MasterOf(otherPtr) == nullptr) return NotPacked(interp, string);
+                masterPtr = MasterOf(otherPtr);
+                prevPtr = (index == CONF_AFTER) ? otherPtr : P(ZuGeomPrevious(&otherPtr->node));
                 positionGiven = true;
                 break;
             }
@@ -523,7 +398,8 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 break;
             case CONF_EXPAND:
                 if (Tcl_GetBooleanFromObj(interp, value, &tmp) != TCL_OK) return TCL_ERROR;
-                slavePtr->flags = tmp ? (slavePtr->flags | EXPAND) : (slavePtr->flags & ~EXPAND);
+                slavePtr->node.flags =
+                    tmp ? (slavePtr->node.flags | EXPAND) : (slavePtr->node.flags & ~EXPAND);
                 break;
             case CONF_FILL: {
                 std::string_view v(string);
@@ -539,7 +415,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                 else
                     return ZuError(interp, {"ZU", "VALUE", "FILL"},
                                    "bad fill style \"%s\": must be none, x, y, or both", string);
-                slavePtr->flags = (slavePtr->flags & ~(FILLX | FILLY)) | fill;
+                slavePtr->node.flags = (slavePtr->node.flags & ~(FILLX | FILLY)) | fill;
                 break;
             }
             case CONF_IN: {
@@ -553,13 +429,11 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             case CONF_IPADX:
             case CONF_IPADY:
-                if (Zu_GetPixelsFromObj(nullptr, slave, value, &tmp) != TCL_OK || tmp < 0 ||
-                    tmp > 32767) {  // at most a window's size on each side
-                    return ZuError(interp, {"ZU", "VALUE", "INT_PAD"},
-                                   "bad %s value \"%s\": must be positive screen distance",
-                                   index == CONF_IPADX ? "ipadx" : "ipady", string);
+                if (ZuGeomParseIPad(interp, slave, value, index == CONF_IPADX,
+                                    index == CONF_IPADX ? &slavePtr->iPadX : &slavePtr->iPadY) !=
+                    TCL_OK) {
+                    return TCL_ERROR;
                 }
-                (index == CONF_IPADX ? slavePtr->iPadX : slavePtr->iPadY) = 2 * tmp;
                 break;
             case CONF_PADX:
                 if (ZuParsePadAmount(interp, slave, value, &slavePtr->padLeft, &slavePtr->padX) !=
@@ -589,7 +463,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
         }
 
         // Where the slave goes: kept where it is, or after prevPtr.
-        if (!(slavePtr->masterPtr && !positionGiven) && prevPtr != slavePtr) {
+        if (!(MasterOf(slavePtr) && !positionGiven) && prevPtr != slavePtr) {
             if (masterPtr == nullptr) {
                 masterPtr = GetPacker(ZuHandle(ZuWin(slave)->parentPtr));
                 prevPtr = LastSlave(masterPtr);
@@ -599,7 +473,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             }
             if (Insert(interp, slavePtr, masterPtr, prevPtr) != TCL_OK) return TCL_ERROR;
         }
-        if (slavePtr->masterPtr) ScheduleArrange(slavePtr->masterPtr);
+        if (MasterOf(slavePtr)) ZuGeomScheduleArrange(&MasterOf(slavePtr)->node);
         prevPtr = slavePtr;
     }
     return TCL_OK;
@@ -632,8 +506,8 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
         packPtr->anchor = ZU_ANCHOR_CENTER;
         packPtr->padX = packPtr->padY = packPtr->padLeft = packPtr->padTop = 0;
         packPtr->iPadX = packPtr->iPadY = 0;
-        packPtr->flags &= ~(FILLX | FILLY | EXPAND);
-        packPtr->flags |= OLD_STYLE;
+        packPtr->node.flags &= ~(FILLX | FILLY | EXPAND);
+        packPtr->node.flags |= OLD_STYLE;
         for (int k = 0; k < optc; k++) {
             const char *word = Tcl_GetString(optv[k]);
             size_t len = strlen(word);
@@ -649,13 +523,13 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
             } else if (prefix("right")) {
                 packPtr->side = RIGHT;
             } else if (prefix("expand")) {
-                packPtr->flags |= EXPAND;
+                packPtr->node.flags |= EXPAND;
             } else if (strcmp(word, "fill") == 0) {
-                packPtr->flags |= FILLX | FILLY;
+                packPtr->node.flags |= FILLX | FILLY;
             } else if (strcmp(word, "fillx") == 0) {
-                packPtr->flags |= FILLX;
+                packPtr->node.flags |= FILLX;
             } else if (strcmp(word, "filly") == 0) {
-                packPtr->flags |= FILLY;
+                packPtr->node.flags |= FILLY;
             } else if (strcmp(word, "padx") == 0 || strcmp(word, "pady") == 0) {
                 if (k + 1 >= optc) {
                     return ZuError(interp, {"ZU", "OLDPACK", "BAD_PARAMETER"},
@@ -699,7 +573,7 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
         if (packPtr != prevPtr) {
             if (Insert(interp, packPtr, masterPtr, prevPtr) != TCL_OK) return TCL_ERROR;
         }
-        ScheduleArrange(masterPtr);
+        ZuGeomScheduleArrange(&masterPtr->node);
         prevPtr = packPtr;
     }
     return TCL_OK;
@@ -709,87 +583,12 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
 //   Structure events of packers and packed windows.
 void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *packPtr = static_cast<Packer *>(clientData);
-    switch (eventPtr->type) {
-    case ConfigureNotify: {
-        // A running pass works with the old size: stop it.
-        if (packPtr->slavePtr && packPtr->abortPtr) *packPtr->abortPtr = 1;
-        if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
-            packPtr->flags |= REQUESTED_REPACK;
-            Tcl_DoWhenIdle(ArrangePacking, packPtr);
-        }
-        int bw = Zu_BorderWidth(packPtr->zuwin);
-        if (packPtr->masterPtr && packPtr->doubleBw != 2 * bw) {
-            Packer *m = packPtr->masterPtr;
-            if (!(m->flags & REQUESTED_REPACK)) {
-                m->flags |= REQUESTED_REPACK;
-                Tcl_DoWhenIdle(ArrangePacking, m);
-            }
-            packPtr->doubleBw = 2 * bw;
-        }
-        break;
-    }
-    case MapNotify:
-        if (packPtr->slavePtr && !(packPtr->flags & REQUESTED_REPACK)) {
-            packPtr->flags |= REQUESTED_REPACK;
-            Tcl_DoWhenIdle(ArrangePacking, packPtr);
-        }
-        break;
-    case UnmapNotify:
-        for (Packer *s = packPtr->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
-        break;
-    case DestroyNotify: {
-        if (packPtr->masterPtr) Unlink(packPtr);
-        for (Packer *s = packPtr->slavePtr; s;) {
-            Packer *next = s->nextPtr;
-            Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
-            Zu_UnmapWindow(s->zuwin);
-            s->masterPtr = nullptr;
-            s->nextPtr = nullptr;
-            s = next;
-        }
-        packPtr->slavePtr = nullptr;
-        packPtr->lastSlavePtr = nullptr;
-        ZuDisplay *dispPtr = Win(packPtr)->dispPtr;
-        Tcl_HashEntry *hPtr =
-            Tcl_FindHashEntry(&dispPtr->packerHashTable, reinterpret_cast<char *>(packPtr->zuwin));
-        if (hPtr) Tcl_DeleteHashEntry(hPtr);
-        if (packPtr->flags & REQUESTED_REPACK) {
-            Tcl_CancelIdleCall(ArrangePacking, packPtr);
-            packPtr->flags &= ~REQUESTED_REPACK;
-        }
-        if (packPtr->abortPtr) *packPtr->abortPtr = 1;
-        Zu_DeleteEventHandler(packPtr->zuwin, StructureNotifyMask, PackStructureProc, packPtr);
-        packPtr->zuwin = nullptr;
-        Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
-        break;
-    }
-    default: break;
-    }
-}
-
-// PackReqProc --
-//   A slave's requested size changed: lay its master out again (stopping
-//   a pass that is running with the old sizes).
-void PackReqProc(ClientData clientData, Zu_Window) {
-    auto *packPtr = static_cast<Packer *>(clientData);
-    Packer *m = packPtr->masterPtr;
-    if (m && m->abortPtr) *m->abortPtr = 1;  // a running pass is out of date
-    if (m && !(m->flags & REQUESTED_REPACK)) {
-        m->flags |= REQUESTED_REPACK;
-        Tcl_DoWhenIdle(ArrangePacking, m);
-    }
-}
-
-// PackLostSlaveProc --
-//   Another manager took the slave.
-void PackLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
-    auto *slavePtr = static_cast<Packer *>(clientData);
-    if (slavePtr->masterPtr == nullptr) return;
-    if (slavePtr->masterPtr->zuwin != ZuHandle(ZuWin(zuwin)->parentPtr)) {
-        Zu_UnmaintainGeometry(zuwin, slavePtr->masterPtr->zuwin);
-    }
-    Unlink(slavePtr);
-    Zu_UnmapWindow(zuwin);
+    Zu_Window zuwin = WinOf(packPtr);
+    ZuGeomStructureEvent(&packPtr->node, eventPtr);
+    if (eventPtr->type != DestroyNotify) return;
+    ZuGeomRemoveNode(zuwin, &packPtr->node);
+    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
+    Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
 }
 
 // InfoObj --
@@ -801,10 +600,10 @@ Tcl_Obj *InfoObj(Packer *s) {
         Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(key, -1));
         Tcl_ListObjAppendElement(nullptr, r, value);
     };
-    add("-in", Tcl_NewStringObj(Zu_PathName(s->masterPtr->zuwin), -1));
+    add("-in", Tcl_NewStringObj(Zu_PathName(WinOf(MasterOf(s))), -1));
     add("-anchor", Tcl_NewStringObj(Zu_NameOfAnchor(s->anchor), -1));
-    add("-expand", Tcl_NewIntObj((s->flags & EXPAND) != 0));
-    add("-fill", Tcl_NewStringObj(fillNames[(s->flags & (FILLX | FILLY)) >> 1], -1));
+    add("-expand", Tcl_NewIntObj((s->node.flags & EXPAND) != 0));
+    add("-fill", Tcl_NewStringObj(fillNames[(s->node.flags & (FILLX | FILLY)) / FILLX], -1));
     add("-ipadx", Tcl_NewIntObj(s->iPadX / 2));
     add("-ipady", Tcl_NewIntObj(s->iPadY / 2));
     ZuAppendPadAmount(r, "-padx", s->padLeft, s->padX);
@@ -814,11 +613,6 @@ Tcl_Obj *InfoObj(Packer *s) {
 }
 
 }  // namespace
-
-Zu_Window ZuPackMasterOf(Zu_Window zuwin) {
-    Packer *p = FindPacker(zuwin);
-    return (p && p->masterPtr) ? p->masterPtr->zuwin : nullptr;
-}
 
 int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const allNames[] = {"after", "append",    "before", "configure", "forget",
@@ -861,9 +655,9 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         Zu_Window zuwin = Zu_NameToWindow(interp, arg2, mainWin);
         if (zuwin == nullptr) return TCL_ERROR;
         Packer *packPtr = FindPacker(zuwin);
-        if (packPtr == nullptr || packPtr->masterPtr == nullptr) return NotPacked(interp, arg2);
-        Packer *prevPtr = (index == PACK_AFTER) ? packPtr : PreviousSlave(packPtr);
-        return PackAfter(interp, prevPtr, packPtr->masterPtr, objc - 3, objv + 3, mainWin);
+        if (packPtr == nullptr || MasterOf(packPtr) == nullptr) return NotPacked(interp, arg2);
+        Packer *prevPtr = (index == PACK_AFTER) ? packPtr : P(ZuGeomPrevious(&packPtr->node));
+        return PackAfter(interp, prevPtr, MasterOf(packPtr), objc - 3, objv + 3, mainWin);
     }
     case PACK_APPEND: {
         Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
@@ -887,7 +681,7 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
             Zu_Window slave = Zu_NameToWindow(nullptr, Tcl_GetString(objv[i]), mainWin);
             if (slave == nullptr) continue;
             Packer *slavePtr = FindPacker(slave);
-            if (slavePtr && slavePtr->masterPtr) Unpack(slavePtr);
+            if (slavePtr) ZuGeomForget(&slavePtr->node);
         }
         Tcl_ResetResult(interp);
         return TCL_OK;
@@ -899,7 +693,7 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         Zu_Window slave = Zu_NameToWindow(interp, arg2, mainWin);
         if (slave == nullptr) return TCL_ERROR;
         Packer *slavePtr = FindPacker(slave);
-        if (slavePtr == nullptr || slavePtr->masterPtr == nullptr) return NotPacked(interp, arg2);
+        if (slavePtr == nullptr || MasterOf(slavePtr) == nullptr) return NotPacked(interp, arg2);
         Tcl_SetObjResult(interp, InfoObj(slavePtr));
         return TCL_OK;
     }
@@ -910,28 +704,7 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         }
         Zu_Window master = Zu_NameToWindow(interp, arg2, mainWin);
         if (master == nullptr) return TCL_ERROR;
-        Packer *masterPtr = GetPacker(master);
-        if (objc == 3) {
-            Tcl_SetObjResult(interp, Tcl_NewBooleanObj(!(masterPtr->flags & DONT_PROPAGATE)));
-            return TCL_OK;
-        }
-        int propagate;
-        if (Tcl_GetBooleanFromObj(interp, objv[3], &propagate) != TCL_OK) return TCL_ERROR;
-        if (propagate) {
-            if (masterPtr->slavePtr) {
-                if (ZuSetGeometryMaster(interp, master, "pack") != TCL_OK) return TCL_ERROR;
-                masterPtr->flags |= ALLOCED_MASTER;
-            }
-            masterPtr->flags &= ~DONT_PROPAGATE;
-            if (masterPtr->slavePtr) ScheduleArrange(masterPtr);
-        } else {
-            if (masterPtr->flags & ALLOCED_MASTER) {
-                ZuFreeGeometryMaster(master, "pack");
-                masterPtr->flags &= ~ALLOCED_MASTER;
-            }
-            masterPtr->flags |= DONT_PROPAGATE;
-        }
-        return TCL_OK;
+        return ZuGeomPropagate(interp, &GetPacker(master)->node, objc == 4 ? objv[3] : nullptr);
     }
     case PACK_SLAVES: {
         if (objc != 3) {
@@ -942,8 +715,8 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         if (master == nullptr) return TCL_ERROR;
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
         if (Packer *masterPtr = FindPacker(master)) {
-            for (Packer *s = masterPtr->slavePtr; s; s = s->nextPtr) {
-                Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
+            for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
+                Tcl_ListObjAppendElement(nullptr, r, Tcl_NewStringObj(Zu_PathName(WinOf(s)), -1));
             }
         }
         Tcl_SetObjResult(interp, r);

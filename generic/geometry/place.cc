@@ -7,7 +7,7 @@
 // packed or gridded ones. A placement runs at idle time and stops early
 // when moving a slave destroys or re-places things under it.
 
-#include "zuInt.h"
+#include "geometry/zuGeomSlave.h"
 
 #include <cmath>
 
@@ -26,16 +26,9 @@ enum : int {
     CHILD_REL_HEIGHT = 0x8,
 };
 
-// Master flags.
-enum : int { PARENT_RECONFIG_PENDING = 0x1 };
-
-struct Master;
-
 struct Slave {
-    Zu_Window zuwin;
+    ZuGeomNode node;    // first: the record is the slave's node
     Zu_Window inZuwin;  // -in: the master (the parent when no -in was given)
-    Master *masterPtr;
-    Slave *nextPtr;
     int x, y;
     Tcl_Obj *xPtr, *yPtr;
     double relX, relY;
@@ -47,22 +40,36 @@ struct Slave {
     BorderMode borderMode;
     int flags;
 };
+static_assert(offsetof(Slave, node) == 0, "a slave record is its node");
 
+// A master's record: its node holds the slaves (most recently placed
+// first) and the abort flag of a running placement.
 struct Master {
-    Zu_Window zuwin;  // null once destroyed
-    Slave *slavePtr;  // most recently placed first
-    int *abortPtr;    // set while a placement of this master runs
-    int flags;
+    ZuGeomNode node;
 };
+static_assert(offsetof(Master, node) == 0, "a master record is its node");
 
 void PlaceRequestProc(ClientData clientData, Zu_Window zuwin);
 void PlaceLostSlaveProc(ClientData clientData, Zu_Window zuwin);
+void RecomputePlacement(ClientData clientData);
 
-const Zu_GeomMgr placerType = {"place", PlaceRequestProc, PlaceLostSlaveProc};
+const ZuGeomManager placer = {
+    {"place", PlaceRequestProc, PlaceLostSlaveProc}, RecomputePlacement, nullptr, nullptr, nullptr};
+ZuGeomRegistration registration(&placer);
+// The placer's master records: a descriptor of their own, so that a
+// window's master and slave records are told apart.
+const ZuGeomManager placeMasters = {
+    {"place", nullptr, nullptr}, RecomputePlacement, nullptr, nullptr, nullptr};
+
+inline Slave *S(ZuGeomNode *n) { return reinterpret_cast<Slave *>(n); }
+inline Master *MasterOf(const Slave *s) { return reinterpret_cast<Master *>(s->node.masterPtr); }
+inline Slave *Next(const Slave *s) { return S(s->node.nextPtr); }
+inline Slave *FirstSlave(const Master *m) { return S(m->node.slavePtr); }
+inline Zu_Window WinOf(const Slave *s) { return s->node.zuwin; }
+inline Zu_Window WinOf(const Master *m) { return m->node.zuwin; }
 
 void SlaveStructureProc(ClientData clientData, XEvent *eventPtr);
 void MasterStructureProc(ClientData clientData, XEvent *eventPtr);
-void RecomputePlacement(ClientData clientData);
 
 // The options, in the order the info lists follow.
 const char *const optionNames[] = {"-anchor",    "-bordermode", "-height", "-in",
@@ -84,16 +91,6 @@ enum {
 const char *const optionDefaults[] = {"nw", "inside", "", "", "", "", "0", "0", "", "0", "0"};
 const char *const borderModeNames[] = {"inside", "outside", "ignore", nullptr};
 
-ZuDisplay *DispOf(Zu_Window zuwin) { return ZuWin(zuwin)->dispPtr; }
-
-void InitTables(ZuDisplay *dispPtr) {
-    if (!dispPtr->placeInit) {
-        Tcl_InitHashTable(&dispPtr->masterTable, TCL_ONE_WORD_KEYS);
-        Tcl_InitHashTable(&dispPtr->slaveTable, TCL_ONE_WORD_KEYS);
-        dispPtr->placeInit = 1;
-    }
-}
-
 void SetObj(Tcl_Obj **slot, Tcl_Obj *value) {
     if (value) Tcl_IncrRefCount(value);
     if (*slot) Tcl_DecrRefCount(*slot);
@@ -102,42 +99,28 @@ void SetObj(Tcl_Obj **slot, Tcl_Obj *value) {
 
 // FindSlave --
 //   The placer's record of a window, or null.
-Slave *FindSlave(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    if (!dispPtr->placeInit) return nullptr;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->slaveTable, reinterpret_cast<char *>(zuwin));
-    return hPtr ? static_cast<Slave *>(Tcl_GetHashValue(hPtr)) : nullptr;
-}
+Slave *FindSlave(Zu_Window zuwin) { return S(ZuGeomFindNode(zuwin, &placer)); }
 
 // CreateSlave --
 //   The placer's record of a window, made on first use: anchored nw,
 //   border mode inside, no master yet.
 Slave *CreateSlave(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    InitTables(dispPtr);
-    int isNew;
-    Tcl_HashEntry *hPtr =
-        Tcl_CreateHashEntry(&dispPtr->slaveTable, reinterpret_cast<char *>(zuwin), &isNew);
-    if (!isNew) return static_cast<Slave *>(Tcl_GetHashValue(hPtr));
-    auto *slavePtr = ZuAlloc<Slave>();
-    memset(slavePtr, 0, sizeof(Slave));
-    slavePtr->zuwin = zuwin;
-    SetObj(&slavePtr->xPtr, Tcl_NewStringObj("0", -1));
-    SetObj(&slavePtr->yPtr, Tcl_NewStringObj("0", -1));
-    slavePtr->anchor = ZU_ANCHOR_NW;
-    slavePtr->borderMode = BM_INSIDE;
-    Tcl_SetHashValue(hPtr, slavePtr);
-    Zu_CreateEventHandler(zuwin, StructureNotifyMask, SlaveStructureProc, slavePtr);
+    bool isNew;
+    Slave *slavePtr = S(ZuGeomGetNode(zuwin, &placer, sizeof(Slave), &isNew));
+    if (isNew) {
+        SetObj(&slavePtr->xPtr, Tcl_NewStringObj("0", -1));
+        SetObj(&slavePtr->yPtr, Tcl_NewStringObj("0", -1));
+        slavePtr->anchor = ZU_ANCHOR_NW;
+        slavePtr->borderMode = BM_INSIDE;
+        Zu_CreateEventHandler(zuwin, StructureNotifyMask, SlaveStructureProc, slavePtr);
+    }
     return slavePtr;
 }
 
 // FreeSlave --
 //   Drops a slave's record, already unlinked from its master.
 void FreeSlave(Slave *slavePtr) {
-    ZuDisplay *dispPtr = DispOf(slavePtr->zuwin);
-    Tcl_HashEntry *hPtr =
-        Tcl_FindHashEntry(&dispPtr->slaveTable, reinterpret_cast<char *>(slavePtr->zuwin));
-    if (hPtr) Tcl_DeleteHashEntry(hPtr);
+    ZuGeomRemoveNode(WinOf(slavePtr), &slavePtr->node);
     Tcl_Obj **objs[] = {&slavePtr->xPtr,      &slavePtr->yPtr,        &slavePtr->widthPtr,
                         &slavePtr->heightPtr, &slavePtr->relWidthPtr, &slavePtr->relHeightPtr};
     for (Tcl_Obj **slot : objs) SetObj(slot, nullptr);
@@ -145,69 +128,27 @@ void FreeSlave(Slave *slavePtr) {
 }
 
 void ScheduleRecompute(Master *masterPtr) {
-    if (masterPtr == nullptr || masterPtr->zuwin == nullptr) return;
-    if (!(masterPtr->flags & PARENT_RECONFIG_PENDING)) {
-        masterPtr->flags |= PARENT_RECONFIG_PENDING;
-        Tcl_DoWhenIdle(RecomputePlacement, masterPtr);
-    }
-}
-
-// UnlinkSlave --
-//   Takes a slave out of its master's list; a running placement of that
-//   master stops, since its list changed under it.
-void UnlinkSlave(Slave *slavePtr) {
-    Master *masterPtr = slavePtr->masterPtr;
-    if (masterPtr == nullptr) return;
-    Slave **linkPtr = &masterPtr->slavePtr;
-    while (*linkPtr != slavePtr) {
-        if (*linkPtr == nullptr) Tcl_Panic("UnlinkSlave couldn't find slave to unlink");
-        linkPtr = &(*linkPtr)->nextPtr;
-    }
-    *linkPtr = slavePtr->nextPtr;
-    slavePtr->nextPtr = nullptr;
-    slavePtr->masterPtr = nullptr;
-    if (masterPtr->abortPtr) {
-        // The running placement stops; the slaves it did not reach yet are
-        // placed by a new one.
-        *masterPtr->abortPtr = 1;
-        ScheduleRecompute(masterPtr);
-    }
+    if (masterPtr) ZuGeomQueueArrange(&masterPtr->node);
 }
 
 // CreateMaster --
 //   The placer's record of a master window, made on first use.
 Master *CreateMaster(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    InitTables(dispPtr);
-    int isNew;
-    Tcl_HashEntry *hPtr =
-        Tcl_CreateHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(zuwin), &isNew);
-    if (!isNew) return static_cast<Master *>(Tcl_GetHashValue(hPtr));
-    auto *masterPtr = ZuAlloc<Master>();
-    memset(masterPtr, 0, sizeof(Master));
-    masterPtr->zuwin = zuwin;
-    Tcl_SetHashValue(hPtr, masterPtr);
-    Zu_CreateEventHandler(zuwin, StructureNotifyMask, MasterStructureProc, masterPtr);
+    bool isNew;
+    auto *masterPtr =
+        reinterpret_cast<Master *>(ZuGeomGetNode(zuwin, &placeMasters, sizeof(Master), &isNew));
+    if (isNew) Zu_CreateEventHandler(zuwin, StructureNotifyMask, MasterStructureProc, masterPtr);
     return masterPtr;
 }
 
 Master *FindMaster(Zu_Window zuwin) {
-    ZuDisplay *dispPtr = DispOf(zuwin);
-    if (!dispPtr->placeInit) return nullptr;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(zuwin));
-    return hPtr ? static_cast<Master *>(Tcl_GetHashValue(hPtr)) : nullptr;
+    return reinterpret_cast<Master *>(ZuGeomFindNode(zuwin, &placeMasters));
 }
 
-// ReleaseSlave --
-//   The slave leaves the placer: no longer maintained in a master that is
-//   not its parent, out of its master's list, its record and handler gone.
-void ReleaseSlave(Slave *slavePtr) {
-    Master *masterPtr = slavePtr->masterPtr;
-    if (masterPtr && masterPtr->zuwin && masterPtr->zuwin != Zu_Parent(slavePtr->zuwin)) {
-        Zu_UnmaintainGeometry(slavePtr->zuwin, masterPtr->zuwin);
-    }
-    UnlinkSlave(slavePtr);
-    Zu_DeleteEventHandler(slavePtr->zuwin, StructureNotifyMask, SlaveStructureProc, slavePtr);
+// DropSlave --
+//   The slave's record and handler go; it left its master already.
+void DropSlave(Slave *slavePtr) {
+    Zu_DeleteEventHandler(WinOf(slavePtr), StructureNotifyMask, SlaveStructureProc, slavePtr);
     FreeSlave(slavePtr);
 }
 
@@ -231,17 +172,14 @@ int ClampSum(long long value) {
 //   master, in list order, until something aborts the run.
 void RecomputePlacement(ClientData clientData) {
     auto *masterPtr = static_cast<Master *>(clientData);
-    masterPtr->flags &= ~PARENT_RECONFIG_PENDING;
-    if (masterPtr->zuwin == nullptr) return;
-    if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-    int abort = 0;
-    masterPtr->abortPtr = &abort;
-    ZuPreserved keep(masterPtr);
+    masterPtr->node.flags &= ~ZU_GEOM_ARRANGE_PENDING;
+    if (WinOf(masterPtr) == nullptr) return;
+    ZuGeomArrangement run(&masterPtr->node);
 
-    Slave *slavePtr = masterPtr->slavePtr;
-    while (slavePtr != nullptr && !abort) {
-        Zu_Window master = masterPtr->zuwin;
-        Zu_Window slave = slavePtr->zuwin;
+    Slave *slavePtr = FirstSlave(masterPtr);
+    while (slavePtr != nullptr && !run.Aborted()) {
+        Zu_Window master = WinOf(masterPtr);
+        Zu_Window slave = WinOf(slavePtr);
 
         // The area the relative values refer to.
         int masterX, masterY, masterWidth, masterHeight;
@@ -322,23 +260,9 @@ void RecomputePlacement(ClientData clientData) {
         if (width <= 0) width = 1;
         if (height <= 0) height = 1;
 
-        if (master == Zu_Parent(slave)) {
-            if (x != Zu_X(slave) || y != Zu_Y(slave) || width != Zu_Width(slave) ||
-                height != Zu_Height(slave)) {
-                Zu_MoveResizeWindow(slave, x, y, width, height);
-                if (abort) break;
-            }
-            if (Zu_IsMapped(master)) {
-                Zu_MapWindow(slave);
-                if (abort) break;
-            }
-        } else {
-            Zu_MaintainGeometry(slave, master, x, y, width, height);
-            if (abort) break;
-        }
-        slavePtr = slavePtr->nextPtr;
+        if (ZuGeomPlaceSlave(slave, master, x, y, width, height, run.AbortFlag())) break;
+        slavePtr = Next(slavePtr);
     }
-    if (masterPtr->abortPtr == &abort) masterPtr->abortPtr = nullptr;
 }
 
 // PlaceRequestProc --
@@ -350,21 +274,15 @@ void PlaceRequestProc(ClientData clientData, Zu_Window) {
         (slavePtr->flags & (CHILD_HEIGHT | CHILD_REL_HEIGHT))) {
         return;
     }
-    ScheduleRecompute(slavePtr->masterPtr);
+    ScheduleRecompute(MasterOf(slavePtr));
 }
 
 // PlaceLostSlaveProc --
 //   Another geometry manager took the slave.
-void PlaceLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
+void PlaceLostSlaveProc(ClientData clientData, Zu_Window) {
     auto *slavePtr = static_cast<Slave *>(clientData);
-    Master *masterPtr = slavePtr->masterPtr;
-    if (masterPtr && masterPtr->zuwin && masterPtr->zuwin != Zu_Parent(zuwin)) {
-        Zu_UnmaintainGeometry(zuwin, masterPtr->zuwin);
-    }
-    Zu_UnmapWindow(zuwin);
-    UnlinkSlave(slavePtr);
-    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, SlaveStructureProc, slavePtr);
-    FreeSlave(slavePtr);
+    ZuGeomRelease(&slavePtr->node);
+    DropSlave(slavePtr);
 }
 
 // SlaveStructureProc --
@@ -372,48 +290,30 @@ void PlaceLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
 void SlaveStructureProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->type != DestroyNotify) return;
     auto *slavePtr = static_cast<Slave *>(clientData);
-    UnlinkSlave(slavePtr);
+    ZuGeomUnlink(&slavePtr->node);
     FreeSlave(slavePtr);
 }
 
 // MasterStructureProc --
 //   Follows the master: a new size or mapping means a new placement,
-//   unmapping hides the slaves, destruction detaches them.
+//   unmapping hides the slaves, destruction detaches them (they stay the
+//   placer's, without a master).
 void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *masterPtr = static_cast<Master *>(clientData);
-    switch (eventPtr->type) {
-    case ConfigureNotify:
-    case MapNotify:
-        if (masterPtr->slavePtr != nullptr) ScheduleRecompute(masterPtr);
-        break;
-    case UnmapNotify:
-        for (Slave *s = masterPtr->slavePtr; s != nullptr; s = s->nextPtr) {
-            Zu_UnmapWindow(s->zuwin);
-        }
-        break;
-    case DestroyNotify: {
-        for (Slave *s = masterPtr->slavePtr, *next; s != nullptr; s = next) {
-            next = s->nextPtr;
-            s->masterPtr = nullptr;
-            s->nextPtr = nullptr;
+    Zu_Window zuwin = WinOf(masterPtr);
+    if (eventPtr->type == DestroyNotify) {
+        for (Slave *s = FirstSlave(masterPtr), *next; s != nullptr; s = next) {
+            next = Next(s);
+            s->node.masterPtr = nullptr;
+            s->node.nextPtr = nullptr;
             s->inZuwin = nullptr;  // the window is going away
         }
-        masterPtr->slavePtr = nullptr;
-        ZuDisplay *dispPtr = DispOf(masterPtr->zuwin);
-        Tcl_HashEntry *hPtr =
-            Tcl_FindHashEntry(&dispPtr->masterTable, reinterpret_cast<char *>(masterPtr->zuwin));
-        if (hPtr) Tcl_DeleteHashEntry(hPtr);
-        if (masterPtr->flags & PARENT_RECONFIG_PENDING) {
-            Tcl_CancelIdleCall(RecomputePlacement, masterPtr);
-            masterPtr->flags &= ~PARENT_RECONFIG_PENDING;
-        }
-        if (masterPtr->abortPtr) *masterPtr->abortPtr = 1;
-        masterPtr->zuwin = nullptr;
-        Tcl_EventuallyFree(masterPtr, TCL_DYNAMIC);
-        break;
+        masterPtr->node.slavePtr = masterPtr->node.lastSlavePtr = nullptr;
     }
-    default: break;
-    }
+    ZuGeomStructureEvent(&masterPtr->node, eventPtr);
+    if (eventPtr->type != DestroyNotify) return;
+    ZuGeomRemoveNode(zuwin, &masterPtr->node);
+    Tcl_EventuallyFree(masterPtr, TCL_DYNAMIC);
 }
 
 // The option values of a slave, saved while a configure call applies new
@@ -509,7 +409,7 @@ int ApplyOption(Tcl_Interp *interp, Slave *s, int index, Tcl_Obj *value, Zu_Wind
             SetObj(slot, nullptr);
             return TCL_OK;
         }
-        if (Zu_GetPixelsFromObj(interp, s->zuwin, value, field) != TCL_OK) return TCL_ERROR;
+        if (Zu_GetPixelsFromObj(interp, WinOf(s), value, field) != TCL_OK) return TCL_ERROR;
         SetObj(slot, value);
         return TCL_OK;
     }
@@ -531,12 +431,12 @@ int ApplyOption(Tcl_Interp *interp, Slave *s, int index, Tcl_Obj *value, Zu_Wind
     case OPT_X:
     case OPT_Y: {
         int *field = index == OPT_X ? &s->x : &s->y;
-        if (Zu_GetPixelsFromObj(interp, s->zuwin, value, field) != TCL_OK) return TCL_ERROR;
+        if (Zu_GetPixelsFromObj(interp, WinOf(s), value, field) != TCL_OK) return TCL_ERROR;
         SetObj(index == OPT_X ? &s->xPtr : &s->yPtr, value);
         return TCL_OK;
     }
     case OPT_IN: {
-        Zu_Window in = Zu_NameToWindow(interp, Tcl_GetString(value), s->zuwin);
+        Zu_Window in = Zu_NameToWindow(interp, Tcl_GetString(value), WinOf(s));
         if (in == nullptr) return TCL_ERROR;
         *inPtr = in;
         return TCL_OK;
@@ -582,8 +482,8 @@ int ConfigureSlave(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const
 
     Zu_Window parent = Zu_Parent(zuwin);
     if (in == nullptr) {
-        if (slavePtr->masterPtr != nullptr) {
-            ScheduleRecompute(slavePtr->masterPtr);
+        if (MasterOf(slavePtr) != nullptr) {
+            ScheduleRecompute(MasterOf(slavePtr));
             return TCL_OK;
         }
         in = parent;
@@ -591,46 +491,34 @@ int ConfigureSlave(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const
         // The master must be the parent or one of its descendants, below
         // any top-level window, and neither the slave nor inside it (the
         // slave would move its own master on every placement).
-        for (Zu_Window ancestor = in; ancestor != parent; ancestor = Zu_Parent(ancestor)) {
-            if (ancestor == zuwin) {
-                saved.Restore(slavePtr);
-                if (in == zuwin) {
-                    return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"},
-                                   "can't place %s relative to itself", Zu_PathName(zuwin));
-                }
-                return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"},
-                               "can't place %s relative to %s", Zu_PathName(zuwin),
-                               Zu_PathName(in));
-            }
-            if (ancestor == nullptr || Zu_IsTopLevel(ancestor)) {
-                saved.Restore(slavePtr);
-                return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"},
-                               "can't place %s relative to %s", Zu_PathName(zuwin),
-                               Zu_PathName(in));
-            }
+        switch (ZuGeomCheckHierarchy(zuwin, in, false)) {
+        case ZU_GEOM_FITS: break;
+        case ZU_GEOM_SELF:
+            saved.Restore(slavePtr);
+            return ZuError(interp, {"ZU", "GEOMETRY", "LOOP"}, "can't place %s relative to itself",
+                           Zu_PathName(zuwin));
+        default:
+            saved.Restore(slavePtr);
+            return ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"}, "can't place %s relative to %s",
+                           Zu_PathName(zuwin), Zu_PathName(in));
         }
-        if (slavePtr->masterPtr != nullptr && slavePtr->masterPtr->zuwin == in) {
-            ScheduleRecompute(slavePtr->masterPtr);
+        Master *old = MasterOf(slavePtr);
+        if (old != nullptr && WinOf(old) == in) {
+            ScheduleRecompute(old);
             return TCL_OK;
         }
-        Master *old = slavePtr->masterPtr;
         if (old != nullptr) {
-            if (old->zuwin != nullptr && old->zuwin != parent) {
-                Zu_UnmaintainGeometry(zuwin, old->zuwin);
-            }
-            UnlinkSlave(slavePtr);
+            ZuGeomUnmaintain(zuwin, WinOf(old));
+            ZuGeomUnlink(&slavePtr->node);
         }
     }
 
     slavePtr->inZuwin = in;
-    if (slavePtr->masterPtr == nullptr) {
-        Master *masterPtr = CreateMaster(in);
-        slavePtr->masterPtr = masterPtr;
-        slavePtr->nextPtr = masterPtr->slavePtr;
-        masterPtr->slavePtr = slavePtr;
-        Zu_ManageGeometry(zuwin, &placerType, slavePtr);
+    if (MasterOf(slavePtr) == nullptr) {
+        ZuGeomLink(&slavePtr->node, &CreateMaster(in)->node, nullptr);
+        Zu_ManageGeometry(zuwin, &placer.type, slavePtr);
     }
-    ScheduleRecompute(slavePtr->masterPtr);
+    ScheduleRecompute(MasterOf(slavePtr));
     return TCL_OK;
 }
 
@@ -666,7 +554,7 @@ Tcl_Obj *OptionInfo(const Slave *s, int index) {
 //   The settings of a placed slave as a list of options and values.
 void PlaceInfo(Tcl_Interp *interp, const Slave *s) {
     std::string info = ZuFormat("-in %s -x %d -relx %.4g -y %d -rely %.4g",
-                                Zu_PathName(s->masterPtr->zuwin), s->x, s->relX, s->y, s->relY);
+                                Zu_PathName(WinOf(MasterOf(s))), s->x, s->relX, s->y, s->relY);
     info += (s->flags & CHILD_WIDTH) ? ZuFormat(" -width %d", s->width) : " -width {}";
     info +=
         (s->flags & CHILD_REL_WIDTH) ? ZuFormat(" -relwidth %.4g", s->relWidth) : " -relwidth {}";
@@ -729,8 +617,12 @@ int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
         // Only a window the placer manages is released and hidden: a
         // record left by a failed configure must not disturb another
         // manager's slave.
-        bool managed = ZuWin(zuwin)->geomMgrPtr == &placerType;
-        ReleaseSlave(slavePtr);
+        bool managed = ZuWin(zuwin)->geomMgrPtr == &placer.type;
+        if (MasterOf(slavePtr)) {
+            ZuGeomUnmaintain(zuwin, WinOf(MasterOf(slavePtr)));
+            ZuGeomUnlink(&slavePtr->node);
+        }
+        DropSlave(slavePtr);
         if (managed) {
             Zu_ManageGeometry(zuwin, nullptr, nullptr);
             Zu_UnmapWindow(zuwin);
@@ -739,16 +631,16 @@ int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
     }
     case PLACE_INFO: {
         Slave *slavePtr = FindSlave(zuwin);
-        if (slavePtr != nullptr && slavePtr->masterPtr != nullptr) PlaceInfo(interp, slavePtr);
+        if (slavePtr != nullptr && MasterOf(slavePtr) != nullptr) PlaceInfo(interp, slavePtr);
         return TCL_OK;
     }
     case PLACE_SLAVES: {
         Master *masterPtr = FindMaster(zuwin);
         Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
         if (masterPtr != nullptr) {
-            for (Slave *s = masterPtr->slavePtr; s != nullptr; s = s->nextPtr) {
+            for (Slave *s = FirstSlave(masterPtr); s != nullptr; s = Next(s)) {
                 Tcl_ListObjAppendElement(nullptr, result,
-                                         Tcl_NewStringObj(Zu_PathName(s->zuwin), -1));
+                                         Tcl_NewStringObj(Zu_PathName(WinOf(s)), -1));
             }
         }
         Tcl_SetObjResult(interp, result);

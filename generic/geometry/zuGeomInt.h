@@ -12,12 +12,9 @@ int ZuSetGeometryMaster(Tcl_Interp *interp, Zu_Window zuwin, const char *name);
 void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name);
 
 // ZuGeomMasterOf --
-//   The window a slave is arranged in by its manager, or null. Each manager
-//   answers for its own slaves (the placer's answer arrives with it).
+//   The window a slave is arranged in by its manager, or null. Managers
+//   built on the slave base answer through it (geometry/zuGeomSlave.h).
 Zu_Window ZuGeomMasterOf(Zu_Window zuwin);
-Zu_Window ZuPackMasterOf(Zu_Window zuwin);
-Zu_Window ZuGridMasterOf(Zu_Window zuwin);
-ZU_LATER Zu_Window ZuPlaceMasterOf(Zu_Window zuwin);
 
 // ZuGeomWouldLoop --
 //   True when arranging slave in master would make the master's place

@@ -60,6 +60,14 @@ extern "C" unsigned long Zu_CreateBinding(Tcl_Interp *interp, Zu_BindingTable ta
     ZuPatSeq *psPtr =
         ZuFindSequence(interp, &table->patternTable, object, eventString, 1, 1, &eventMask, &error);
     if (psPtr == nullptr) return 0;
+    table->boundTypes |= ZuTypeBit(psPtr->pats[0].eventType);
+    if (eventMask & VisibilityChangeMask) {
+        // Windows select VisibilityNotify only once a binding asks for it.
+        Zu_Window mainWin = Zu_MainWindow(interp);
+        if (mainWin && ZuWin(mainWin)->mainPtr) {
+            ZuSelectEventsForAll(ZuWin(mainWin)->mainPtr, VisibilityChangeMask);
+        }
+    }
     if (psPtr->script == nullptr) {
         // A new sequence goes at the head of its object's list.
         int isNew;

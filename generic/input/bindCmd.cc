@@ -52,6 +52,13 @@ void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
     ZuMainInfo *mainPtr = winPtr->mainPtr;
     if (mainPtr == nullptr || mainPtr->bindingTable == nullptr || winPtr->pathName == nullptr)
         return;
+    // No binding can match: the event only enters the table's ring.
+    uint64_t bound = mainPtr->bindingTable->boundTypes;
+    if (mainPtr->bindInfo) bound |= mainPtr->bindInfo->virtualEventTable.boundTypes;
+    if (!(bound & ZuTypeBit(eventPtr->type))) {
+        Zu_BindEvent(mainPtr->bindingTable, eventPtr, ZuHandle(winPtr), 0, nullptr);
+        return;
+    }
     ClientData fixed[20];
     std::vector<ClientData> grown;
     ClientData *objs = fixed;

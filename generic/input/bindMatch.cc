@@ -246,6 +246,9 @@ extern "C" void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window 
 
     // The virtual-event sequences that could end with this event.
     ZuBindInfo_ *bindInfoPtr = winPtr->mainPtr->bindInfo;
+    uint64_t bound = table->boundTypes;
+    if (bindInfoPtr) bound |= bindInfoPtr->virtualEventTable.boundTypes;
+    if (numObjects == 0 || !(bound & ZuTypeBit(type))) return;
     ZuPatSeq *vMatchDetail = nullptr, *vMatchNoDetail = nullptr;
     Tcl_HashTable *nameTablePtr = nullptr;
     if (bindInfoPtr) {

@@ -123,8 +123,14 @@ void ZuSetFocusWin(ZuWindow *winPtr, int force) {
     tlFocusPtr->focusWinPtr = winPtr;
 
     if (topLevelPtr->flags & ZU_WF_EMBEDDED) {
-        if (displayFocusPtr->focusWinPtr == nullptr && ZuHave(ZupClaimFocus))
+        // The container hands the focus on: when the application has none,
+        // and also when it has it elsewhere and the container is in this
+        // process (nobody else would move it into the embedded toplevel).
+        ZuWindow *curPtr = displayFocusPtr->focusWinPtr;
+        if (curPtr == nullptr || ((topLevelPtr->flags & ZU_WF_BOTH_HALVES) &&
+                                  ZuWmFocusToplevel(curPtr) != topLevelPtr)) {
             ZupClaimFocus(topLevelPtr, force);
+        }
         return;
     }
     if (displayFocusPtr->focusWinPtr == nullptr && !force) return;
@@ -246,7 +252,7 @@ ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr) {
         eventPtr->xkey.window = focusWinPtr->window;
         return focusWinPtr;
     }
-    if (ZuHave(ZuEmbedKeyEvent)) ZuEmbedKeyEvent(winPtr, eventPtr);
+    ZupRedirectKeyEvent(winPtr, eventPtr);
     return nullptr;
 }
 

@@ -210,8 +210,12 @@ void SetupStacks(ThreadData *t, ZuWindow *winPtr, int leaf) {
     // wildcard nodes stay eligible at every deeper level.
     static const int order[] = {WILDCARD_NODE_CLASS, WILDCARD_NODE_NAME, EXACT_NODE_CLASS,
                                 EXACT_NODE_NAME};
+    // Window names are not interned: a name no pattern mentions has no
+    // unique string, and matches no element.
+    Zu_Uid nameId = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
     for (int kind : order) {
-        Zu_Uid id = (kind & ZU_OPTION_CLASS) ? winPtr->classUid : winPtr->nameUid;
+        Zu_Uid id = (kind & ZU_OPTION_CLASS) ? winPtr->classUid : nameId;
+        if (id == nullptr) continue;
         size_t first = (kind & ZU_OPTION_WILDCARD) ? 0 : t->levels[level - 1].bases[kind];
         size_t end = t->levels[level].bases[kind];
         for (size_t i = first; i < end; i++) {
@@ -344,6 +348,7 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
     ZuMainInfo *mainPtr = winPtr->mainPtr;
     if (MainIsGone(mainPtr)) return nullptr;
     if (mainPtr->optionRootPtr == nullptr) OptionInit(mainPtr);
+    if (mainPtr->optionRootPtr->els.empty()) return nullptr;  // an empty database
     ThreadData *t = Data();
     if (winPtr != t->cachedWindow || !t->cachedLeaf) SetupStacks(t, winPtr, 1);
 
@@ -383,8 +388,10 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
         // replaced by the masquerade class; only their leaves count.
         static const int order[] = {EXACT_NODE_NAME, WILDCARD_NODE_NAME, EXACT_NODE_CLASS,
                                     WILDCARD_NODE_CLASS};
+        Zu_Uid winName = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
         for (int kind : order) {
-            Zu_Uid id = (kind & ZU_OPTION_CLASS) ? masqClass : winPtr->nameUid;
+            Zu_Uid id = (kind & ZU_OPTION_CLASS) ? masqClass : winName;
+            if (id == nullptr) continue;
             const std::vector<ZuOptionElement> &stack = t->stacks[kind];
             size_t first = (kind & ZU_OPTION_WILDCARD) ? 0 : t->levels[t->curLevel - 1].bases[kind];
             size_t end = lvl.bases[kind];
@@ -405,6 +412,19 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
 }
 
 }  // namespace
+
+bool ZuOptionDbMayMatch(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    if (winPtr == nullptr || (winPtr->flags & ZU_WF_DEAD)) return false;
+    ZuMainInfo *mainPtr = winPtr->mainPtr;
+    if (MainIsGone(mainPtr)) return false;
+    if (mainPtr->optionRootPtr == nullptr) OptionInit(mainPtr);
+    if (mainPtr->optionRootPtr->els.empty()) return false;
+    ThreadData *t = Data();
+    if (winPtr != t->cachedWindow || !t->cachedLeaf) SetupStacks(t, winPtr, 1);
+    return !(t->stacks[EXACT_LEAF_NAME].empty() && t->stacks[WILDCARD_LEAF_NAME].empty() &&
+             t->stacks[EXACT_LEAF_CLASS].empty() && t->stacks[WILDCARD_LEAF_CLASS].empty());
+}
 
 extern "C" Zu_Uid Zu_GetOption(Zu_Window zuwin, const char *name, const char *className) {
     return GetOption(zuwin, name, className, false);

@@ -29,6 +29,7 @@ void RemoveOwner(ZuPatSeq *psPtr, Tcl_HashEntry *vhPtr) {
 void ZuInitVirtualEventTable(ZuVirtualEventTable *vetPtr) {
     Tcl_InitHashTable(&vetPtr->patternTable, ZU_PATTERN_KEY_WORDS);
     Tcl_InitHashTable(&vetPtr->nameTable, TCL_ONE_WORD_KEYS);
+    vetPtr->boundTypes = 0;
 }
 
 void ZuDeleteVirtualEventTable(ZuVirtualEventTable *vetPtr) {
@@ -71,6 +72,15 @@ int ZuCreateVirtualEvent(Tcl_Interp *interp, ZuVirtualEventTable *vetPtr, const 
     ZuPatSeq *psPtr =
         ZuFindSequence(interp, &vetPtr->patternTable, nullptr, eventString, 1, 0, nullptr, &error);
     if (psPtr == nullptr) return TCL_ERROR;
+    vetPtr->boundTypes |= ZuTypeBit(psPtr->pats[0].eventType);
+    for (int i = 0; i < psPtr->numPats; i++) {
+        if (psPtr->pats[i].eventType != VisibilityNotify) continue;
+        Zu_Window mainWin = Zu_MainWindow(interp);
+        if (mainWin && ZuWin(mainWin)->mainPtr) {
+            ZuSelectEventsForAll(ZuWin(mainWin)->mainPtr, VisibilityChangeMask);
+        }
+        break;
+    }
     int isNew;
     Tcl_HashEntry *vhPtr =
         Tcl_CreateHashEntry(&vetPtr->nameTable, const_cast<char *>(virtUid), &isNew);

@@ -101,9 +101,16 @@ struct ZuPhysicalsOwned {
     std::vector<ZuPatSeq *> seqs;
 };
 
+// ZuTypeBit --
+//   The bit of an event type in a table's set of bound types.
+constexpr uint64_t ZuTypeBit(int type) {
+    return (type >= 0 && type < 64) ? uint64_t{1} << type : 0;
+}
+
 struct ZuVirtualEventTable {
     Tcl_HashTable patternTable;
     Tcl_HashTable nameTable;
+    uint64_t boundTypes;  // the types some sequence has ended with (ZuTypeBit)
 };
 
 struct ZuScreenInfo {
@@ -130,6 +137,11 @@ struct Zu_BindingTable_ {
     Tcl_HashTable patternTable;
     Tcl_HashTable objectTable;
     Tcl_Interp *interp;
+    // The types some sequence of the table has ended with (ZuTypeBit):
+    // an event of any other type matches nothing, so its look-up is
+    // skipped (the event still enters the ring, where earlier events of
+    // a sequence are found).
+    uint64_t boundTypes;
 };
 
 // Tables (bindTables.cc).

@@ -68,8 +68,8 @@ void ZupUngrabPointerAndKeyboard(Display *display);
 void ZupSetFocusToPointerRoot(Display *display);
 bool ZupQueryPointer(ZuWindow *winPtr, int *rootX, int *rootY, unsigned int *state);
 
-// Embedding (reached when that module is linked in).
-ZU_LATER void ZupClaimFocus(ZuWindow *topLevelPtr, int force);
-ZU_LATER ZuWindow *ZuEmbedKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
+// Embedding (unix/embed.cc).
+void ZupClaimFocus(ZuWindow *topLevelPtr, int force);
+void ZupRedirectKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
 
 #endif  // ZU_FOCUS_INT_H

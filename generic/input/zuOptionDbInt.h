@@ -65,6 +65,9 @@ Zu_Uid ZuGetOptionByUids(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid);
 // The same as a value shared by every caller that gets this database
 // value (not counted for the caller: hold a reference to keep it), or NULL.
 Tcl_Obj *ZuGetOptionObj(Zu_Window zuwin, Zu_Uid nameUid, Zu_Uid classUid);
+// False when no entry of the database can match any option of the window
+// (the usual case: an empty database), so its options need not ask.
+bool ZuOptionDbMayMatch(Zu_Window zuwin);
 // Frees an application's tree and forgets the cached window.
 void ZuOptionClear(ZuMainInfo *mainPtr);
 

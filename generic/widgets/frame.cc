@@ -1,5 +1,6 @@
 // frame.cc -- the frame, toplevel and labelframe widgets, which share one
-// implementation; also the creation of the application's main window ".".
+// implementation on the widget base; also the creation of the application's
+// main window ".".
 //
 // A labelframe is a frame whose border is interrupted by a text label or a
 // child window; its record starts with the frame's, so every procedure
@@ -11,20 +12,21 @@ namespace {
 
 enum FrameType { TYPE_FRAME = 0, TYPE_TOPLEVEL = 1, TYPE_LABELFRAME = 2 };
 
-// Bits of Frame.flags.
-constexpr int REDRAW_PENDING = 0x1;
-constexpr int GOT_FOCUS = 0x4;
+// What an option change makes Apply redo (the options' type masks).
+enum : int {
+    FRAME_BACKGROUND = 0x1,   // the window's background
+    FRAME_MENU = 0x2,         // the toplevel's menu bar
+    FRAME_LABELWIDGET = 0x4,  // the label window
+    FRAME_GEOMETRY = 0x8,     // sizes, borders, the label's text and font
+    FRAME_DRAW = 0x10,        // only how it looks
+};
 
 // Space between label text and border, and label margin from a corner.
 constexpr int LABELSPACING = 1;
 constexpr int LABELMARGIN = 4;
 
 struct Frame {
-    Zu_Window zuwin;
-    Display *display;
-    Tcl_Interp *interp;
-    Tcl_Command widgetCmd;
-    Zu_OptionTable optionTable;
+    ZuWidgetCore core;
     char *className;
     int type;
     char *screenName;
@@ -44,12 +46,14 @@ struct Frame {
     char *takeFocus;
     int isContainer;
     char *useThis;
-    int flags;
     Tcl_Obj *padXPtr;
     int padX;
     Tcl_Obj *padYPtr;
     int padY;
+    char *menuInstalled;  // the menu bar installed for menuName, or NULL
+    bool retyped;         // wm manage or wm forget changed the type
 };
+ZU_WIDGET_RECORD(Frame);
 
 // Label anchors: the first letter is the side, the second the position.
 enum LabelAnchor {
@@ -83,125 +87,137 @@ struct Labelframe {
     int labelReqHeight;
     int labelTextX;
     int labelTextY;
+    Zu_Window labelAttached;  // the label window the frame manages (labelWin once accepted)
 };
+static_assert(offsetof(Labelframe, frame) == 0, "a Labelframe starts with its Frame");
 
-const char *const classNames[] = {"Frame", "Toplevel", "Labelframe"};
-
-constexpr unsigned long frameEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
+constexpr const char *classNames[] = {"Frame", "Toplevel", "Labelframe"};
 
 bool TopSide(int a) { return a >= LABELANCHOR_N && a <= LABELANCHOR_SW; }
 
-// Option tables: common options, chained from each type's own table.
-#define FRAME_OFF(field) static_cast<int>(offsetof(Frame, field))
-#define LABEL_OFF(field) static_cast<int>(offsetof(Labelframe, field))
+// Option tables: each type's own options chain to the common ones.
+#define F(field) ZU_OFFSET(Frame, field)
+#define L(field) ZU_OFFSET(Labelframe, field)
 
 const Zu_OptionSpec commonOptSpec[] = {
-    {ZU_OPTION_BORDER, "-background", "background", "Background", "#d9d9d9", -1, FRAME_OFF(border),
-     ZU_OPT_NULL_OK, const_cast<char *>("#ffffff"), 0},
-    {ZU_OPTION_SYNONYM, "-bg", nullptr, nullptr, nullptr, 0, -1, 0,
-     const_cast<char *>("-background"), 0},
-    {ZU_OPTION_STRING, "-colormap", "colormap", "Colormap", "", -1, FRAME_OFF(colormapName),
-     ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_BOOLEAN, "-container", "container", "Container", "0", -1, FRAME_OFF(isContainer), 0,
-     nullptr, 0},
-    {ZU_OPTION_CURSOR, "-cursor", "cursor", "Cursor", "", -1, FRAME_OFF(cursor), ZU_OPT_NULL_OK,
-     nullptr, 0},
-    {ZU_OPTION_PIXELS, "-height", "height", "Height", "0", -1, FRAME_OFF(height), 0, nullptr, 0},
-    {ZU_OPTION_COLOR, "-highlightbackground", "highlightBackground", "HighlightBackground",
-     "#d9d9d9", -1, FRAME_OFF(highlightBgColorPtr), 0, nullptr, 0},
-    {ZU_OPTION_COLOR, "-highlightcolor", "highlightColor", "HighlightColor", "#000000", -1,
-     FRAME_OFF(highlightColorPtr), 0, nullptr, 0},
-    {ZU_OPTION_PIXELS, "-highlightthickness", "highlightThickness", "HighlightThickness", "0", -1,
-     FRAME_OFF(highlightWidth), 0, nullptr, 0},
-    {ZU_OPTION_PIXELS, "-padx", "padX", "Pad", "0", FRAME_OFF(padXPtr), FRAME_OFF(padX), 0, nullptr,
-     0},
-    {ZU_OPTION_PIXELS, "-pady", "padY", "Pad", "0", FRAME_OFF(padYPtr), FRAME_OFF(padY), 0, nullptr,
-     0},
-    {ZU_OPTION_STRING, "-takefocus", "takeFocus", "TakeFocus", "0", -1, FRAME_OFF(takeFocus),
-     ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_STRING, "-visual", "visual", "Visual", "", -1, FRAME_OFF(visualName), ZU_OPT_NULL_OK,
-     nullptr, 0},
-    {ZU_OPTION_PIXELS, "-width", "width", "Width", "0", -1, FRAME_OFF(width), 0, nullptr, 0},
-    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
+    ZuOptBorder("-background", "background", "Background", "#d9d9d9", F(border))
+        .Mono("#ffffff")
+        .NullOk()
+        .Mask(FRAME_BACKGROUND),
+    ZuOptSynonym("-bg", "-background"),
+    ZuOptString("-colormap", "colormap", "Colormap", "", F(colormapName)).NullOk().CreateOnly(),
+    ZuOptBoolean("-container", "container", "Container", "0", F(isContainer)).CreateOnly(),
+    ZuOptCursor("-cursor", "cursor", "Cursor", "", F(cursor)).NullOk(),
+    ZuOptPixels("-height", "height", "Height", "0", F(height)).Mask(FRAME_GEOMETRY),
+    ZuOptColor("-highlightbackground", "highlightBackground", "HighlightBackground", "#d9d9d9",
+               F(highlightBgColorPtr))
+        .Mask(FRAME_DRAW),
+    ZuOptColor("-highlightcolor", "highlightColor", "HighlightColor", "#000000",
+               F(highlightColorPtr))
+        .Mask(FRAME_DRAW),
+    ZuOptPixels("-highlightthickness", "highlightThickness", "HighlightThickness", "0",
+                F(highlightWidth))
+        .Mask(FRAME_GEOMETRY),
+    ZuOptPixels("-padx", "padX", "Pad", "0", F(padX)).Obj(F(padXPtr)).Mask(FRAME_GEOMETRY),
+    ZuOptPixels("-pady", "padY", "Pad", "0", F(padY)).Obj(F(padYPtr)).Mask(FRAME_GEOMETRY),
+    ZuOptString("-takefocus", "takeFocus", "TakeFocus", "0", F(takeFocus)).NullOk(),
+    ZuOptString("-visual", "visual", "Visual", "", F(visualName)).NullOk().CreateOnly(),
+    ZuOptPixels("-width", "width", "Width", "0", F(width)).Mask(FRAME_GEOMETRY),
+    ZuOptEnd(),
 };
 
+#define FRAME_BORDER_OPTIONS(bw)                                                      \
+    ZuOptSynonym("-bd", "-borderwidth"),                                              \
+        ZuOptPixels("-borderwidth", "borderWidth", "BorderWidth", bw, F(borderWidth)) \
+            .Mask(FRAME_GEOMETRY)
+
 const Zu_OptionSpec frameOptSpec[] = {
-    {ZU_OPTION_SYNONYM, "-bd", nullptr, nullptr, nullptr, 0, -1, 0,
-     const_cast<char *>("-borderwidth"), 0},
-    {ZU_OPTION_PIXELS, "-borderwidth", "borderWidth", "BorderWidth", "0", -1,
-     FRAME_OFF(borderWidth), 0, nullptr, 0},
-    {ZU_OPTION_STRING, "-class", "class", "Class", "Frame", -1, FRAME_OFF(className), 0, nullptr,
-     0},
-    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr, 0},
-    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
-     const_cast<Zu_OptionSpec *>(commonOptSpec), 0},
+    FRAME_BORDER_OPTIONS("0"),
+    ZuOptString("-class", "class", "Class", "Frame", F(className)).CreateOnly(),
+    ZuOptRelief("-relief", "relief", "Relief", "flat", F(relief)).Mask(FRAME_DRAW),
+    ZuOptEnd(commonOptSpec),
 };
 
 const Zu_OptionSpec toplevelOptSpec[] = {
-    {ZU_OPTION_SYNONYM, "-bd", nullptr, nullptr, nullptr, 0, -1, 0,
-     const_cast<char *>("-borderwidth"), 0},
-    {ZU_OPTION_PIXELS, "-borderwidth", "borderWidth", "BorderWidth", "0", -1,
-     FRAME_OFF(borderWidth), 0, nullptr, 0},
-    {ZU_OPTION_STRING, "-class", "class", "Class", "Toplevel", -1, FRAME_OFF(className), 0, nullptr,
-     0},
-    {ZU_OPTION_STRING, "-menu", "menu", "Menu", nullptr, -1, FRAME_OFF(menuName), ZU_OPT_NULL_OK,
-     nullptr, 0},
-    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "flat", -1, FRAME_OFF(relief), 0, nullptr, 0},
-    {ZU_OPTION_STRING, "-screen", "screen", "Screen", nullptr, -1, FRAME_OFF(screenName),
-     ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_STRING, "-use", "use", "Use", nullptr, -1, FRAME_OFF(useThis), ZU_OPT_NULL_OK,
-     nullptr, 0},
-    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
-     const_cast<Zu_OptionSpec *>(commonOptSpec), 0},
+    FRAME_BORDER_OPTIONS("0"),
+    ZuOptString("-class", "class", "Class", "Toplevel", F(className)).CreateOnly(),
+    ZuOptString("-menu", "menu", "Menu", nullptr, F(menuName)).NullOk().Mask(FRAME_MENU),
+    ZuOptRelief("-relief", "relief", "Relief", "flat", F(relief)).Mask(FRAME_DRAW),
+    ZuOptString("-screen", "screen", "Screen", nullptr, F(screenName)).NullOk().CreateOnly(),
+    ZuOptString("-use", "use", "Use", nullptr, F(useThis)).NullOk().CreateOnly(),
+    ZuOptEnd(commonOptSpec),
 };
 
 const Zu_OptionSpec labelframeOptSpec[] = {
-    {ZU_OPTION_SYNONYM, "-bd", nullptr, nullptr, nullptr, 0, -1, 0,
-     const_cast<char *>("-borderwidth"), 0},
-    {ZU_OPTION_PIXELS, "-borderwidth", "borderWidth", "BorderWidth", "2", -1,
-     FRAME_OFF(borderWidth), 0, nullptr, 0},
-    {ZU_OPTION_STRING, "-class", "class", "Class", "Labelframe", -1, FRAME_OFF(className), 0,
-     nullptr, 0},
-    {ZU_OPTION_SYNONYM, "-fg", "foreground", nullptr, nullptr, 0, -1, 0,
-     const_cast<char *>("-foreground"), 0},
-    {ZU_OPTION_FONT, "-font", "font", "Font", "ZuDefaultFont", -1, LABEL_OFF(zufont), 0, nullptr,
-     0},
-    {ZU_OPTION_COLOR, "-foreground", "foreground", "Foreground", "#000000", -1,
-     LABEL_OFF(textColorPtr), 0, nullptr, 0},
-    {ZU_OPTION_STRING_TABLE, "-labelanchor", "labelAnchor", "LabelAnchor", "nw", -1,
-     LABEL_OFF(labelAnchor), 0, const_cast<char **>(labelAnchorStrings), 0},
-    {ZU_OPTION_WINDOW, "-labelwidget", "labelWidget", "LabelWidget", nullptr, -1,
-     LABEL_OFF(labelWin), ZU_OPT_NULL_OK, nullptr, 0},
-    {ZU_OPTION_RELIEF, "-relief", "relief", "Relief", "groove", -1, FRAME_OFF(relief), 0, nullptr,
-     0},
-    {ZU_OPTION_STRING, "-text", "text", "Text", nullptr, LABEL_OFF(textPtr), -1, ZU_OPT_NULL_OK,
-     nullptr, 0},
-    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
-     const_cast<Zu_OptionSpec *>(commonOptSpec), 0},
+    FRAME_BORDER_OPTIONS("2"),
+    ZuOptString("-class", "class", "Class", "Labelframe", F(className)).CreateOnly(),
+    ZuOptSynonym("-fg", "-foreground", "foreground"),
+    ZuOptFont("-font", "font", "Font", "ZuDefaultFont", L(zufont)).Mask(FRAME_GEOMETRY),
+    ZuOptColor("-foreground", "foreground", "Foreground", "#000000", L(textColorPtr))
+        .Mask(FRAME_DRAW),
+    ZuOptStringTable("-labelanchor", "labelAnchor", "LabelAnchor", "nw", L(labelAnchor),
+                     labelAnchorStrings)
+        .Mask(FRAME_GEOMETRY),
+    ZuOptWindow("-labelwidget", "labelWidget", "LabelWidget", nullptr, L(labelWin))
+        .NullOk()
+        .Mask(FRAME_LABELWIDGET),
+    ZuOptRelief("-relief", "relief", "Relief", "groove", F(relief)).Mask(FRAME_DRAW),
+    ZuOptString("-text", "text", "Text", nullptr, -1).Obj(L(textPtr)).NullOk().Mask(FRAME_GEOMETRY),
+    ZuOptEnd(commonOptSpec),
 };
 
+int FramePreCreate(void *recordPtr, ZuWidgetCreation *creationPtr);
+int FrameApply(void *recordPtr, int mask);
+void DisplayFrame(void *recordPtr);
+void FrameWorldChanged(void *recordPtr);
+void ComputeFrameGeometry(void *recordPtr);
+void FrameRelease(void *recordPtr);
+void DestroyFrame(void *recordPtr);
+
+// The three classes differ only in name, record, options and events.
+constexpr ZuWidgetClass FrameFamilyClass(int type, size_t recordSize,
+                                         const Zu_OptionSpec *optionSpecs,
+                                         unsigned long eventMask) {
+    return {
+        .className = classNames[type],
+        .recordSize = recordSize,
+        .optionSpecs = optionSpecs,
+        .eventMask = eventMask,
+        .highlightOffset = F(highlightWidth),
+        .kind = type,
+        .preCreateProc = FramePreCreate,
+        .applyProc = FrameApply,
+        .displayProc = DisplayFrame,
+        .worldChangedProc = FrameWorldChanged,
+        .resizedProc = ComputeFrameGeometry,
+        .releaseProc = FrameRelease,
+        .freeProc = DestroyFrame,
+    };
+}
+
+const ZuWidgetClass frameClass = FrameFamilyClass(TYPE_FRAME, sizeof(Frame), frameOptSpec, 0);
+// A toplevel's menu bar would follow activation; nothing to do on X11.
+const ZuWidgetClass toplevelClass =
+    FrameFamilyClass(TYPE_TOPLEVEL, sizeof(Frame), toplevelOptSpec, ZU_ACTIVATE_MASK);
+const ZuWidgetClass labelframeClass =
+    FrameFamilyClass(TYPE_LABELFRAME, sizeof(Labelframe), labelframeOptSpec, 0);
+
+const ZuWidgetClass *const frameClasses[] = {&frameClass, &toplevelClass, &labelframeClass};
 const Zu_OptionSpec *const optionSpecs[] = {frameOptSpec, toplevelOptSpec, labelframeOptSpec};
 
-void FrameWorldChanged(ClientData instanceData);
-void DisplayFrame(ClientData clientData);
-void FrameEventProc(ClientData clientData, XEvent *eventPtr);
 void FrameStructureProc(ClientData clientData, XEvent *eventPtr);
 void FrameRequestProc(ClientData clientData, Zu_Window zuwin);
 void FrameLostSlaveProc(ClientData clientData, Zu_Window zuwin);
-int FrameWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-
-const Zu_ClassProcs frameClass = {sizeof(Zu_ClassProcs), FrameWorldChanged, nullptr, nullptr};
 const Zu_GeomMgr frameGeomType = {"labelframe", FrameRequestProc, FrameLostSlaveProc};
 
-ZuWidgetCore *Core(Frame *f) { return reinterpret_cast<ZuWidgetCore *>(f); }
-
-void EventuallyRedraw(Frame *framePtr) {
-    ZuWidgetEventuallyRedraw(Core(framePtr), &framePtr->flags, REDRAW_PENDING, DisplayFrame);
-}
-
-// PrefixOf -- the word is at least minLen long and a prefix of option.
-bool PrefixOf(const char *word, size_t len, const char *option, size_t minLen) {
-    return len >= minLen && strncmp(word, option, len) == 0 && len <= strlen(option);
+// The frame record of a window made by this module, or NULL.
+Frame *FrameOfWindow(Zu_Window zuwin) {
+    ZuWidgetCore *core = ZuWidgetOfWindow(zuwin);
+    if (core == nullptr) return nullptr;
+    for (const ZuWidgetClass *c : frameClasses) {
+        if (core->classPtr == c) return reinterpret_cast<Frame *>(core);
+    }
+    return nullptr;
 }
 
 // MapFrame --
@@ -212,19 +228,20 @@ void MapFrame(ClientData clientData) {
     ZuPreserved keep(framePtr);
     while (true) {
         if (Tcl_DoOneEvent(TCL_IDLE_EVENTS) == 0) break;
-        if (framePtr->zuwin == nullptr) return;
+        if (framePtr->core.zuwin == nullptr) return;
     }
-    if (framePtr->zuwin == nullptr) return;
-    Zu_MapWindow(framePtr->zuwin);
+    if (framePtr->core.zuwin == nullptr) return;
+    Zu_MapWindow(framePtr->core.zuwin);
 }
 
 // ComputeFrameGeometry --
 //   Places a labelframe's label box and text origin for the current size.
-void ComputeFrameGeometry(Frame *framePtr) {
+void ComputeFrameGeometry(void *recordPtr) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
     if (framePtr->type != TYPE_LABELFRAME) return;
     auto *lf = reinterpret_cast<Labelframe *>(framePtr);
     if (lf->textPtr == nullptr && lf->labelWin == nullptr) return;
-    Zu_Window zuwin = framePtr->zuwin;
+    Zu_Window zuwin = framePtr->core.zuwin;
     int winW = Zu_Width(zuwin), winH = Zu_Height(zuwin);
     int bw = framePtr->borderWidth, h = framePtr->highlightWidth;
     int allowance = 2 * (h + (bw > 0 ? bw + LABELMARGIN : 0));
@@ -296,24 +313,58 @@ void ComputeFrameGeometry(Frame *framePtr) {
     lf->labelTextY = textY;
 }
 
-// ReleaseLabelWindow --
-//   Detaches a labelframe's label window: no structure handler, no
-//   geometry management, unmapped.
-void ReleaseLabelWindow(Labelframe *lf, bool releaseGeometry) {
-    Zu_Window labelWin = lf->labelWin;
+// DetachLabelWindow --
+//   The labelframe stops managing its label window: no structure handler,
+//   no geometry management (unless another manager took it already), no
+//   maintenance, unmapped.
+void DetachLabelWindow(Labelframe *lf, bool releaseGeometry) {
+    Zu_Window labelWin = lf->labelAttached;
+    Zu_Window zuwin = lf->frame.core.zuwin;
+    lf->labelAttached = nullptr;
     Zu_DeleteEventHandler(labelWin, StructureNotifyMask, FrameStructureProc, lf);
     if (releaseGeometry) Zu_ManageGeometry(labelWin, nullptr, nullptr);
-    if (lf->frame.zuwin && Zu_Parent(labelWin) != lf->frame.zuwin) {
-        Zu_UnmaintainGeometry(labelWin, lf->frame.zuwin);
-    }
+    if (zuwin && Zu_Parent(labelWin) != zuwin) Zu_UnmaintainGeometry(labelWin, zuwin);
     Zu_UnmapWindow(labelWin);
-    lf->labelWin = nullptr;
 }
 
-void FrameWorldChanged(ClientData instanceData) {
-    auto *framePtr = static_cast<Frame *>(instanceData);
-    auto *lf = reinterpret_cast<Labelframe *>(framePtr);
-    Zu_Window zuwin = framePtr->zuwin;
+// AttachLabelWindow --
+//   Makes labelWin the label after checking that it can be one: its parent
+//   is the frame or one of the frame's ancestors below the toplevel, and it
+//   is neither a toplevel nor the frame itself. A refused window changes
+//   nothing.
+int AttachLabelWindow(Labelframe *lf) {
+    Zu_Window zuwin = lf->frame.core.zuwin, labelWin = lf->labelWin;
+    Zu_Window ancestor = zuwin, sibling = nullptr;
+    Zu_Window parent = Zu_Parent(labelWin);
+    bool ok = true;
+    while (ancestor != parent) {
+        if (ancestor == nullptr || Zu_IsTopLevel(ancestor)) {
+            ok = false;
+            break;
+        }
+        sibling = ancestor;
+        ancestor = Zu_Parent(ancestor);
+    }
+    if (!ok || Zu_IsTopLevel(labelWin) || labelWin == zuwin) {
+        return ZuError(lf->frame.core.interp, {"ZU", "GEOMETRY", "HIERARCHY"},
+                       "can't use %s as label in this frame", Zu_PathName(labelWin));
+    }
+    if (lf->labelAttached != nullptr) DetachLabelWindow(lf, true);
+    lf->labelAttached = labelWin;
+    Zu_CreateEventHandler(labelWin, StructureNotifyMask, FrameStructureProc, lf);
+    Zu_ManageGeometry(labelWin, &frameGeomType, lf);
+    if (sibling != nullptr) Zu_RestackWindow(labelWin, Above, sibling);
+    return TCL_OK;
+}
+
+// FrameWorldChanged --
+//   Derives what the options, the font and the colours decide: the text GC
+//   and layout of a label, the internal borders, the minimum and requested
+//   sizes; then redraws.
+void FrameWorldChanged(void *recordPtr) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    auto *lf = static_cast<Labelframe *>(recordPtr);
+    Zu_Window zuwin = framePtr->core.zuwin;
     if (zuwin == nullptr) return;
     bool anyTextLabel = false, anyWindowLabel = false;
     int bw = framePtr->borderWidth, h = framePtr->highlightWidth;
@@ -326,7 +377,7 @@ void FrameWorldChanged(ClientData instanceData) {
         gcValues.font = Zu_FontId(lf->zufont);
         gcValues.graphics_exposures = False;
         GC gc = Zu_GetGC(zuwin, GCForeground | GCFont | GCGraphicsExposures, &gcValues);
-        if (lf->textGC != nullptr) Zu_FreeGC(framePtr->display, lf->textGC);
+        if (lf->textGC != nullptr) Zu_FreeGC(framePtr->core.display, lf->textGC);
         lf->textGC = gc;
 
         if (anyTextLabel) {
@@ -382,98 +433,116 @@ void FrameWorldChanged(ClientData instanceData) {
     if (framePtr->width > 0 || framePtr->height > 0) {
         Zu_GeometryRequest(zuwin, framePtr->width, framePtr->height);
     }
-    if (Zu_IsMapped(zuwin)) EventuallyRedraw(framePtr);
+
+    // A frame without a focus ring, a visible border or a label shows only
+    // its window's background, which the server paints on every exposure.
+    bool blank = h == 0 && !anyTextLabel && !anyWindowLabel &&
+                 (framePtr->border == nullptr || bw == 0 || framePtr->relief == ZU_RELIEF_FLAT);
+    if (blank) {
+        framePtr->core.flags |= ZU_WIDGET_BLANK;
+    } else {
+        framePtr->core.flags &= ~ZU_WIDGET_BLANK;
+    }
+    ZuWidgetEventuallyRedraw(framePtr);
 }
 
-// ConfigureFrame --
-//   Applies option/value words with rollback, then recomputes everything
-//   derived from them.
-int ConfigureFrame(Tcl_Interp *interp, Frame *framePtr, int objc, Tcl_Obj *const objv[]) {
-    auto *lf = reinterpret_cast<Labelframe *>(framePtr);
-    std::string oldMenuName;
-    bool hadMenu = framePtr->menuName != nullptr;
-    if (hadMenu) oldMenuName = framePtr->menuName;
-    Zu_Window oldWindow = (framePtr->type == TYPE_LABELFRAME) ? lf->labelWin : nullptr;
-
-    ZuSavedOptionsGuard saved;
-    if (Zu_SetOptions(interp, reinterpret_cast<char *>(framePtr), framePtr->optionTable, objc, objv,
-                      framePtr->zuwin, saved.get(), nullptr) != TCL_OK) {
-        saved.Restore();
-        return TCL_ERROR;
+// SyncMenuBar --
+//   A toplevel's menu bar follows -menu: the one installed goes when the
+//   name is cleared or changes, and the named one comes.
+void SyncMenuBar(Frame *framePtr) {
+    const char *installed = framePtr->menuInstalled, *wanted = framePtr->menuName;
+    if (installed == nullptr && wanted == nullptr) return;
+    if (installed != nullptr && wanted != nullptr && strcmp(installed, wanted) == 0) return;
+    if (ZuHave(ZuSetWindowMenuBar)) {
+        ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, installed, wanted);
     }
-    saved.Commit();
+    if (framePtr->menuInstalled) ZuFree(framePtr->menuInstalled);
+    framePtr->menuInstalled = nullptr;
+    if (wanted != nullptr) {
+        size_t n = strlen(wanted) + 1;
+        framePtr->menuInstalled = Tcl_Alloc(static_cast<unsigned>(n));
+        memcpy(framePtr->menuInstalled, wanted, n);
+    }
+}
 
-    if (framePtr->type == TYPE_TOPLEVEL) {
-        bool hasMenu = framePtr->menuName != nullptr;
-        if ((hadMenu != hasMenu || (hasMenu && oldMenuName != framePtr->menuName)) &&
-            ZuSetWindowMenuBar) {
-            ZuSetWindowMenuBar(interp, framePtr->zuwin, hadMenu ? oldMenuName.c_str() : nullptr,
-                               framePtr->menuName);
+// FrameApply --
+//   Brings the window in line with the options after a change (every part
+//   at creation).
+int FrameApply(void *recordPtr, int mask) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    auto *lf = static_cast<Labelframe *>(recordPtr);
+    Zu_Window zuwin = framePtr->core.zuwin;
+
+    if (mask & ZU_WIDGET_CREATING) {
+        if (framePtr->isContainer) {
+            if (framePtr->useThis != nullptr) {
+                return ZuError(framePtr->core.interp, {"ZU", "FRAME", "CONTAINMENT"},
+                               "windows cannot have both the -use and the -container option set");
+            }
+            ZupMakeContainer(zuwin);
+        }
+        if (framePtr->type == TYPE_TOPLEVEL) Tcl_DoWhenIdle(MapFrame, framePtr);
+    }
+    if (framePtr->type == TYPE_LABELFRAME && (mask & FRAME_LABELWIDGET) &&
+        lf->labelWin != lf->labelAttached) {
+        if (lf->labelWin != nullptr) {
+            if (AttachLabelWindow(lf) != TCL_OK) return TCL_ERROR;
+        } else {
+            DetachLabelWindow(lf, true);
         }
     }
-
-    if (framePtr->border != nullptr) {
-        Zu_SetBackgroundFromBorder(framePtr->zuwin, framePtr->border);
-    } else {
-        Zu_SetWindowBackgroundPixmap(framePtr->zuwin, None);
+    if (framePtr->type == TYPE_TOPLEVEL && (mask & FRAME_MENU)) SyncMenuBar(framePtr);
+    if (mask & FRAME_BACKGROUND) {
+        if (framePtr->border != nullptr) {
+            Zu_SetBackgroundFromBorder(zuwin, framePtr->border);
+        } else {
+            Zu_SetWindowBackgroundPixmap(zuwin, None);
+        }
     }
     // Widths beyond what an X window can be are cut to that, so the sums
-    // of borders, pads and label sizes below stay in range.
+    // of borders, pads and label sizes stay in range.
     constexpr int maxWidth = 32767;
     framePtr->borderWidth = std::clamp(framePtr->borderWidth, -maxWidth, maxWidth);
     framePtr->highlightWidth = std::clamp(framePtr->highlightWidth, 0, maxWidth);
     framePtr->padX = std::clamp(framePtr->padX, 0, maxWidth);
     framePtr->padY = std::clamp(framePtr->padY, 0, maxWidth);
 
-    if (framePtr->type == TYPE_LABELFRAME && lf->labelWin != oldWindow) {
-        if (oldWindow != nullptr) {
-            Zu_Window newWin = lf->labelWin;
-            lf->labelWin = oldWindow;
-            ReleaseLabelWindow(lf, true);
-            lf->labelWin = newWin;
-        }
-        if (lf->labelWin != nullptr) {
-            // The label window's parent must be the frame or one of its
-            // ancestors below the toplevel.
-            Zu_Window ancestor = framePtr->zuwin, sibling = nullptr;
-            Zu_Window parent = Zu_Parent(lf->labelWin);
-            bool ok = true;
-            for (;;) {
-                if (ancestor == parent) break;
-                if (ancestor == nullptr || Zu_IsTopLevel(ancestor)) {
-                    ok = false;
-                    break;
-                }
-                sibling = ancestor;
-                ancestor = Zu_Parent(ancestor);
-            }
-            if (!ok || Zu_IsTopLevel(lf->labelWin) || lf->labelWin == framePtr->zuwin) {
-                ZuError(interp, {"ZU", "GEOMETRY", "HIERARCHY"},
-                        "can't use %s as label in this frame", Zu_PathName(lf->labelWin));
-                lf->labelWin = nullptr;
-                FrameWorldChanged(framePtr);
-                return TCL_ERROR;
-            }
-            Zu_CreateEventHandler(lf->labelWin, StructureNotifyMask, FrameStructureProc, lf);
-            Zu_ManageGeometry(lf->labelWin, &frameGeomType, lf);
-            if (sibling != nullptr) Zu_RestackWindow(lf->labelWin, Above, sibling);
-        }
+    if (mask & (FRAME_BACKGROUND | FRAME_LABELWIDGET | FRAME_GEOMETRY | FRAME_DRAW)) {
+        FrameWorldChanged(framePtr);
     }
-    FrameWorldChanged(framePtr);
     return TCL_OK;
 }
 
-void DisplayFrame(ClientData clientData) {
-    auto *framePtr = static_cast<Frame *>(clientData);
-    auto *lf = reinterpret_cast<Labelframe *>(framePtr);
-    Zu_Window zuwin = framePtr->zuwin;
-    framePtr->flags &= ~REDRAW_PENDING;
-    if (zuwin == nullptr || !Zu_IsMapped(zuwin)) return;
+// DrawLabelText --
+//   A labelframe's text into the buffer; a box smaller than the text clips
+//   it, on a GC of our own (the text GC is shared).
+void DrawLabelText(Labelframe *lf, Drawable drawable) {
+    Display *display = lf->frame.core.display;
+    const XRectangle &box = lf->labelBox;
+    int x = lf->labelTextX + LABELSPACING, y = lf->labelTextY + LABELSPACING;
+    if (box.width >= lf->labelReqWidth && box.height >= lf->labelReqHeight) {
+        Zu_DrawTextLayout(display, drawable, lf->textGC, lf->textLayout, x, y, 0, -1);
+        return;
+    }
+    XGCValues values;
+    values.foreground = lf->textColorPtr->pixel;
+    values.font = Zu_FontId(lf->zufont);
+    values.graphics_exposures = False;
+    ZuOwnGC clipGC(display, drawable, GCForeground | GCFont | GCGraphicsExposures, &values);
+    ZuClipGuard clip(display, clipGC.gc(), box);
+    Zu_DrawTextLayout(display, drawable, clipGC.gc(), lf->textLayout, x, y, 0, -1);
+}
+
+void DisplayFrame(void *recordPtr) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    auto *lf = static_cast<Labelframe *>(recordPtr);
+    Zu_Window zuwin = framePtr->core.zuwin;
     int h = framePtr->highlightWidth, bw = framePtr->borderWidth;
 
     if (h != 0) {
-        XColor *color = (framePtr->flags & GOT_FOCUS) ? framePtr->highlightColorPtr
-                                                      : framePtr->highlightBgColorPtr;
+        XColor *color = (framePtr->core.flags & ZU_WIDGET_GOT_FOCUS)
+                            ? framePtr->highlightColorPtr
+                            : framePtr->highlightBgColorPtr;
         GC fgGC = Zu_GCForColor(color, Zu_WindowId(zuwin));
         GC bgGC = framePtr->border
                       ? Zu_3DBorderGC(zuwin, framePtr->border, ZU_3D_FLAT_GC)
@@ -487,11 +556,14 @@ void DisplayFrame(ClientData clientData) {
         return;
     }
 
+    // A labelframe with a label draws off-screen and copies all but the
+    // focus ring.
     int winW = Zu_Width(zuwin), winH = Zu_Height(zuwin);
-    Pixmap pixmap =
-        Zu_GetPixmap(framePtr->display, Zu_WindowId(zuwin), winW, winH, Zu_Depth(zuwin));
+    ZuWindowBuffer buffer(zuwin, lf->textGC, h);
+    Drawable pixmap = buffer.drawable();
     Zu_Fill3DRectangle(zuwin, pixmap, framePtr->border, 0, 0, winW, winH, 0, ZU_RELIEF_FLAT);
 
+    // The border runs through the middle of the label.
     int bx = h, by = h, bwid = winW - 2 * h, bhgt = winH - 2 * h;
     const XRectangle &box = lf->labelBox;
     switch (lf->labelAnchor) {
@@ -521,20 +593,7 @@ void DisplayFrame(ClientData clientData) {
     if (lf->labelWin == nullptr) {
         Zu_Fill3DRectangle(zuwin, pixmap, framePtr->border, box.x, box.y, box.width, box.height, 0,
                            ZU_RELIEF_FLAT);
-        bool clipped = box.width < lf->labelReqWidth || box.height < lf->labelReqHeight;
-        Region clipRegion = nullptr;
-        if (clipped) {
-            clipRegion = XCreateRegion();
-            XRectangle r = box;
-            XUnionRectWithRegion(&r, clipRegion, clipRegion);
-            XSetRegion(framePtr->display, lf->textGC, clipRegion);
-        }
-        Zu_DrawTextLayout(framePtr->display, pixmap, lf->textGC, lf->textLayout,
-                          lf->labelTextX + LABELSPACING, lf->labelTextY + LABELSPACING, 0, -1);
-        if (clipped) {
-            XSetClipMask(framePtr->display, lf->textGC, None);
-            XDestroyRegion(clipRegion);
-        }
+        DrawLabelText(lf, pixmap);
     } else if (Zu_Parent(lf->labelWin) == zuwin) {
         if (box.x != Zu_X(lf->labelWin) || box.y != Zu_Y(lf->labelWin) ||
             box.width != Zu_Width(lf->labelWin) || box.height != Zu_Height(lf->labelWin)) {
@@ -544,92 +603,50 @@ void DisplayFrame(ClientData clientData) {
     } else {
         Zu_MaintainGeometry(lf->labelWin, zuwin, box.x, box.y, box.width, box.height);
     }
-
-    XCopyArea(framePtr->display, pixmap, Zu_WindowId(zuwin), lf->textGC, h, h,
-              static_cast<unsigned>(std::max(0, winW - 2 * h)),
-              static_cast<unsigned>(std::max(0, winH - 2 * h)), h, h);
-    Zu_FreePixmap(framePtr->display, pixmap);
 }
 
-// DestroyFramePartly --
-//   What must be released while the window still exists.
-void DestroyFramePartly(Frame *framePtr) {
-    auto *lf = reinterpret_cast<Labelframe *>(framePtr);
-    if (framePtr->type == TYPE_LABELFRAME && lf->labelWin != nullptr) ReleaseLabelWindow(lf, true);
-    Zu_FreeConfigOptions(reinterpret_cast<char *>(framePtr), framePtr->optionTable,
-                         framePtr->zuwin);
+// FrameRelease --
+//   Destruction, while the window exists: the idle map, the menu bar and
+//   the label window go.
+void FrameRelease(void *recordPtr) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    auto *lf = static_cast<Labelframe *>(recordPtr);
+    Tcl_CancelIdleCall(MapFrame, framePtr);
+    if (framePtr->menuInstalled != nullptr) {
+        if (ZuHave(ZuSetWindowMenuBar)) {
+            ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, framePtr->menuInstalled,
+                               nullptr);
+        }
+        ZuFree(framePtr->menuInstalled);
+        framePtr->menuInstalled = nullptr;
+    }
+    if (framePtr->type == TYPE_LABELFRAME) {
+        if (lf->labelAttached != nullptr) DetachLabelWindow(lf, true);
+        lf->labelWin = nullptr;
+    } else if (framePtr->retyped) {
+        // A frame that was a toplevel (or the reverse, through wm manage
+        // and wm forget) may hold options of either table; the toplevel's
+        // has them all, at the same places.
+        framePtr->core.optionTable = Zu_CreateOptionTable(framePtr->core.interp, toplevelOptSpec);
+    }
 }
 
 // DestroyFrame --
 //   The last holder let go of the record.
-void DestroyFrame(char *memPtr) {
-    auto *framePtr = reinterpret_cast<Frame *>(memPtr);
-    auto *lf = reinterpret_cast<Labelframe *>(framePtr);
+void DestroyFrame(void *recordPtr) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    auto *lf = static_cast<Labelframe *>(recordPtr);
     if (framePtr->type == TYPE_LABELFRAME) {
         Zu_FreeTextLayout(lf->textLayout);
-        if (lf->textGC != nullptr) Zu_FreeGC(framePtr->display, lf->textGC);
+        if (lf->textGC != nullptr) Zu_FreeGC(framePtr->core.display, lf->textGC);
     }
-    if (framePtr->colormap != None) Zu_FreeColormap(framePtr->display, framePtr->colormap);
-    ZuFree(framePtr);
-}
-
-void DetachMenu(Frame *framePtr) {
-    if (framePtr->menuName == nullptr) return;
-    if (ZuSetWindowMenuBar && framePtr->zuwin) {
-        ZuSetWindowMenuBar(framePtr->interp, framePtr->zuwin, framePtr->menuName, nullptr);
-    }
-    ZuFree(framePtr->menuName);
-    framePtr->menuName = nullptr;
-}
-
-void FrameEventProc(ClientData clientData, XEvent *eventPtr) {
-    auto *framePtr = static_cast<Frame *>(clientData);
-    switch (eventPtr->type) {
-    case Expose:
-        if (eventPtr->xexpose.count == 0) EventuallyRedraw(framePtr);
-        break;
-    case ConfigureNotify:
-        ComputeFrameGeometry(framePtr);
-        EventuallyRedraw(framePtr);
-        break;
-    case FocusIn:
-    case FocusOut:
-        if (eventPtr->xfocus.detail == NotifyInferior) break;
-        if (eventPtr->type == FocusIn) {
-            framePtr->flags |= GOT_FOCUS;
-        } else {
-            framePtr->flags &= ~GOT_FOCUS;
-        }
-        if (framePtr->highlightWidth > 0) EventuallyRedraw(framePtr);
-        break;
-    case DestroyNotify: {
-        DetachMenu(framePtr);
-        if (framePtr->zuwin != nullptr) DestroyFramePartly(framePtr);
-        unsigned long mask =
-            frameEventMask | (framePtr->type == TYPE_TOPLEVEL ? ZU_ACTIVATE_MASK : 0);
-        Tcl_CancelIdleCall(MapFrame, framePtr);
-        ZuWidgetDestroyed(Core(framePtr), FrameEventProc, mask, &framePtr->flags, REDRAW_PENDING,
-                          DisplayFrame, DestroyFrame);
-        break;
-    }
-    }
-}
-
-void FrameCmdDeletedProc(ClientData clientData) {
-    auto *framePtr = static_cast<Frame *>(clientData);
-    DetachMenu(framePtr);
-    if (framePtr->zuwin != nullptr) {
-        Zu_Window zuwin = framePtr->zuwin;
-        DestroyFramePartly(framePtr);
-        framePtr->zuwin = nullptr;
-        Zu_DestroyWindow(zuwin);
-    }
+    if (framePtr->colormap != None) Zu_FreeColormap(framePtr->core.display, framePtr->colormap);
 }
 
 void FrameStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *lf = static_cast<Labelframe *>(clientData);
-    if (eventPtr->type == DestroyNotify && lf->frame.type == TYPE_LABELFRAME) {
-        lf->labelWin = nullptr;
+    if (eventPtr->type == DestroyNotify) {
+        lf->labelWin = lf->labelAttached = nullptr;
         FrameWorldChanged(lf);
     }
 }
@@ -638,184 +655,97 @@ void FrameRequestProc(ClientData clientData, Zu_Window zuwin) { FrameWorldChange
 
 void FrameLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
     auto *lf = static_cast<Labelframe *>(clientData);
-    if (lf->frame.type == TYPE_LABELFRAME && lf->labelWin != nullptr) ReleaseLabelWindow(lf, false);
+    if (lf->labelAttached != nullptr) DetachLabelWindow(lf, false);
+    lf->labelWin = nullptr;
     FrameWorldChanged(lf);
 }
 
-int FrameWidgetObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    static const char *const frameOptions[] = {"cget", "configure", nullptr};
-    enum { FRAME_CGET, FRAME_CONFIGURE };
-    auto *framePtr = static_cast<Frame *>(clientData);
-    if (objc < 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "option ?arg ...?");
-        return TCL_ERROR;
-    }
-    int index;
-    if (Tcl_GetIndexFromObj(interp, objv[1], frameOptions, "option", 0, &index) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    ZuPreserved keep(framePtr);
-    if (index == FRAME_CGET) return ZuWidgetCget(Core(framePtr), framePtr, objc, objv);
-    if (objc <= 3)
-        return ZuWidgetConfigureInfo(Core(framePtr), framePtr, objc == 3 ? objv[2] : nullptr);
+// FramePreCreate --
+//   What must be known before the window exists (the screen of a
+//   toplevel, the class, the visual and colormap, embedding), found in the
+//   creation words or the option database.
+int FramePreCreate(void *recordPtr, ZuWidgetCreation *c) {
+    auto *framePtr = static_cast<Frame *>(recordPtr);
+    int type = framePtr->core.classPtr->kind;
+    framePtr->type = type;
+    framePtr->relief = ZU_RELIEF_FLAT;
+    framePtr->cursor = None;
+    if (type == TYPE_LABELFRAME) static_cast<Labelframe *>(recordPtr)->labelAnchor = LABELANCHOR_NW;
 
-    // Creation-only options are refused before anything changes. Only the
-    // words in option-name positions count: a value such as the label
-    // text "-visual" is just a value.
-    for (int i = 2; i < objc; i += 2) {
-        int length;
-        const char *arg = Tcl_GetStringFromObj(objv[i], &length);
-        size_t len = static_cast<size_t>(length);
-        if (len < 2) continue;
-        bool createOnly = false;
-        if (arg[1] == 'c') {
-            createOnly = PrefixOf(arg, len, "-class", 2) || PrefixOf(arg, len, "-colormap", 3) ||
-                         PrefixOf(arg, len, "-container", 3);
-        } else if (arg[1] == 'v') {
-            createOnly = PrefixOf(arg, len, "-visual", 2);
-        } else if (framePtr->type == TYPE_TOPLEVEL) {
-            createOnly = PrefixOf(arg, len, "-screen", 2) || PrefixOf(arg, len, "-use", 2);
-        }
-        if (createOnly) {
-            return ZuError(interp, {"ZU", "FRAME", "CREATE_ONLY"},
-                           "can't modify %s option after widget is created", arg);
-        }
-    }
-    return ConfigureFrame(interp, framePtr, objc - 2, objv + 2);
-}
-
-// CreateFrame --
-//   The class commands and start-up: creates the window, its record and
-//   its command, and configures it from the words after the path name.
-int CreateFrame(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
-                int type, const char *appName) {
-    if (objc < 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "pathName ?-option value ...?");
-        return TCL_ERROR;
-    }
-    Zu_OptionTable optionTable = Zu_CreateOptionTable(interp, optionSpecs[type]);
-
-    // Options needed before the window exists; values are not looked at.
-    const char *className = nullptr, *colormapName = nullptr, *screenName = nullptr,
-               *visualName = nullptr, *useOption = nullptr;
-    for (int i = 2; i + 1 < objc; i += 2) {
-        int length;
-        const char *arg = Tcl_GetStringFromObj(objv[i], &length);
-        size_t len = static_cast<size_t>(length);
-        if (len < 2) continue;
-        const char *value = Tcl_GetString(objv[i + 1]);
-        char c = arg[1];
-        if (c == 'c' && len >= 3 && strncmp(arg, "-class", len) == 0 && len <= 6) {
-            className = value;
-        } else if (c == 'c' && len >= 3 && strncmp(arg, "-colormap", len) == 0 && len <= 9) {
-            colormapName = value;
-        } else if (c == 's' && type == TYPE_TOPLEVEL && strncmp(arg, "-screen", len) == 0 &&
-                   len <= 7) {
-            screenName = value;
-        } else if (c == 'u' && type == TYPE_TOPLEVEL && strncmp(arg, "-use", len) == 0 &&
-                   len <= 4) {
-            useOption = value;
-        } else if (c == 'v' && strncmp(arg, "-visual", len) == 0 && len <= 7) {
-            visualName = value;
-        }
-    }
-    if (screenName == nullptr && type == TYPE_TOPLEVEL) screenName = "";
-
-    Zu_Window zuwin = ZuWidgetCreateWindow(interp, Tcl_GetString(objv[1]), screenName, appName);
-    if (zuwin == nullptr) return TCL_ERROR;
+    enum { CLASS, COLORMAP, VISUAL, SCREEN, USE, CONTAINER };
+    static const char *const frameNames[] = {"-class", "-colormap", "-visual", nullptr};
+    static const char *const toplevelNames[] = {"-class", "-colormap",  "-visual", "-screen",
+                                                "-use",   "-container", nullptr};
+    const char *values[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    ZuWidgetScanCreation(c, type == TYPE_TOPLEVEL ? toplevelNames : frameNames, values);
+    const char *screenName =
+        type == TYPE_TOPLEVEL ? (values[SCREEN] ? values[SCREEN] : "") : nullptr;
+    if (ZuWidgetMakeWindow(c, screenName) != TCL_OK) return TCL_ERROR;
+    Zu_Window zuwin = c->zuwin;
     ZuWin(zuwin)->flags |= ZU_WF_MANAGEABLE;
 
-    auto dbOption = [zuwin](const char *name, const char *cls) -> const char * {
-        return Zu_GetOption(zuwin, name, cls);
-    };
-    if (className == nullptr) className = dbOption("class", "Class");
+    // The class before anything else reads the option database.
+    const char *className = values[CLASS];
+    if (className == nullptr) className = Zu_GetOption(zuwin, "class", "Class");
     if (className == nullptr) className = classNames[type];
     Zu_SetClass(zuwin, className);
 
-    if (useOption == nullptr) useOption = dbOption("use", "Use");
+    const char *useOption = values[USE];
+    if (useOption == nullptr) useOption = Zu_GetOption(zuwin, "use", "Use");
     if (useOption != nullptr && useOption[0] != '\0') {
+        // Both halves at once is refused before embedding is tried.
+        const char *containerOption = values[CONTAINER];
+        if (containerOption == nullptr)
+            containerOption = Zu_GetOption(zuwin, "container", "Container");
+        int isContainer = 0;
+        if (containerOption != nullptr &&
+            Tcl_GetBoolean(nullptr, containerOption, &isContainer) == TCL_OK && isContainer) {
+            return ZuError(c->interp, {"ZU", "FRAME", "CONTAINMENT"},
+                           "windows cannot have both the -use and the -container option set");
+        }
         Tcl_Obj *useObj = Tcl_NewStringObj(useOption, -1);
         Tcl_IncrRefCount(useObj);
-        int code = ZupUseWindow ? ZupUseWindow(interp, zuwin, useObj)
-                                : ZuError(interp, {"ZU", "EMBED", "UNSUPPORTED"},
-                                          "embedding is not available in this build");
+        int code = ZupUseWindow(c->interp, zuwin, useObj);
         Tcl_DecrRefCount(useObj);
-        if (code != TCL_OK) {
-            Zu_DestroyWindow(zuwin);
-            return TCL_ERROR;
-        }
+        if (code != TCL_OK) return TCL_ERROR;
     }
 
-    if (visualName == nullptr) visualName = dbOption("visual", "Visual");
-    if (colormapName == nullptr) colormapName = dbOption("colormap", "Colormap");
+    const char *visualName = values[VISUAL], *colormapName = values[COLORMAP];
+    if (visualName == nullptr) visualName = Zu_GetOption(zuwin, "visual", "Visual");
+    if (colormapName == nullptr) colormapName = Zu_GetOption(zuwin, "colormap", "Colormap");
     if (colormapName != nullptr && colormapName[0] == '\0') colormapName = nullptr;
-    Colormap colormap = None;
     if (visualName != nullptr) {
         int depth;
-        Visual *visual = Zu_GetVisual(interp, zuwin, visualName, &depth,
+        Colormap colormap = None;
+        Visual *visual = Zu_GetVisual(c->interp, zuwin, visualName, &depth,
                                       colormapName == nullptr ? &colormap : nullptr);
-        if (visual == nullptr) {
-            Zu_DestroyWindow(zuwin);
-            return TCL_ERROR;
-        }
+        if (visual == nullptr) return TCL_ERROR;
         Zu_SetWindowVisual(zuwin, visual, depth, colormap);
+        framePtr->colormap = colormap;
     }
     if (colormapName != nullptr) {
-        Colormap cmap = Zu_GetColormap(interp, zuwin, colormapName);
-        if (cmap == None) {
-            Zu_DestroyWindow(zuwin);
-            return TCL_ERROR;
-        }
+        Colormap cmap = Zu_GetColormap(c->interp, zuwin, colormapName);
+        if (cmap == None) return TCL_ERROR;
         Zu_SetWindowColormap(zuwin, cmap);
     }
 
     if (type == TYPE_TOPLEVEL) Zu_GeometryRequest(zuwin, 200, 200);
-
-    size_t size = (type == TYPE_LABELFRAME) ? sizeof(Labelframe) : sizeof(Frame);
-    auto *framePtr = reinterpret_cast<Frame *>(Tcl_Alloc(static_cast<unsigned>(size)));
-    memset(framePtr, 0, size);
-    framePtr->type = type;
-    framePtr->relief = ZU_RELIEF_FLAT;
-    framePtr->cursor = None;
-    framePtr->colormap = colormap;
-    if (type == TYPE_LABELFRAME)
-        reinterpret_cast<Labelframe *>(framePtr)->labelAnchor = LABELANCHOR_NW;
-    unsigned long mask = frameEventMask | (type == TYPE_TOPLEVEL ? ZU_ACTIVATE_MASK : 0);
-    ZuWidgetInit(Core(framePtr), interp, zuwin, optionTable, FrameWidgetObjCmd, FrameCmdDeletedProc,
-                 &frameClass, mask, FrameEventProc);
-
-    if (Zu_InitOptions(interp, reinterpret_cast<char *>(framePtr), optionTable, zuwin) != TCL_OK ||
-        ConfigureFrame(interp, framePtr, objc - 2, objv + 2) != TCL_OK) {
-        Zu_DestroyWindow(zuwin);
-        return TCL_ERROR;
-    }
-    if (framePtr->isContainer) {
-        if (framePtr->useThis != nullptr) {
-            ZuError(interp, {"ZU", "FRAME", "CONTAINMENT"},
-                    "windows cannot have both the -use and the -container option set");
-            Zu_DestroyWindow(zuwin);
-            return TCL_ERROR;
-        }
-        if (ZupMakeContainer) ZupMakeContainer(zuwin);
-    }
-    if (type == TYPE_TOPLEVEL) Tcl_DoWhenIdle(MapFrame, framePtr);
-    Tcl_SetObjResult(interp, ZuNewWindowObj(zuwin));
     return TCL_OK;
 }
 
 }  // namespace
 
 int Zu_FrameObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return CreateFrame(clientData, interp, objc, objv, TYPE_FRAME, nullptr);
+    return ZuWidgetCreate(&frameClass, interp, objc, objv);
 }
 
 int Zu_ToplevelObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return CreateFrame(clientData, interp, objc, objv, TYPE_TOPLEVEL, nullptr);
+    return ZuWidgetCreate(&toplevelClass, interp, objc, objv);
 }
 
 int Zu_LabelframeObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                         Tcl_Obj *const objv[]) {
-    return CreateFrame(clientData, interp, objc, objv, TYPE_LABELFRAME, nullptr);
+    return ZuWidgetCreate(&labelframeClass, interp, objc, objv);
 }
 
 int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc, const char *const *argv,
@@ -827,38 +757,43 @@ int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc, const cha
         Tcl_IncrRefCount(objv.back());
     }
     objv.push_back(nullptr);
-    int code = CreateFrame(clientData, interp, argc, objv.data(),
-                           toplevel ? TYPE_TOPLEVEL : TYPE_FRAME, appName);
+    int code = ZuWidgetCreateMain(toplevel ? &toplevelClass : &frameClass, interp, argc,
+                                  objv.data(), appName);
     for (int i = 0; i < argc; i++) Tcl_DecrRefCount(objv[static_cast<size_t>(i)]);
     return code;
 }
 
 void ZuMapTopFrame(Zu_Window zuwin) {
-    ZuWindow *winPtr = ZuWin(zuwin);
-    if (winPtr->classProcsPtr != &frameClass) return;
-    auto *framePtr = static_cast<Frame *>(winPtr->instanceData);
-    if (framePtr == nullptr) return;
+    Frame *framePtr = FrameOfWindow(zuwin);
+    if (framePtr == nullptr || ZuWidgetGone(&framePtr->core)) return;
     if (Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_FRAME) {
         framePtr->type = TYPE_TOPLEVEL;
         Tcl_DoWhenIdle(MapFrame, framePtr);
-        if (framePtr->menuName != nullptr && ZuSetWindowMenuBar) {
-            ZuSetWindowMenuBar(framePtr->interp, zuwin, nullptr, framePtr->menuName);
+        if (framePtr->menuName != nullptr) {
+            // The menu bar is installed again on the new toplevel.
+            if (framePtr->menuInstalled) ZuFree(framePtr->menuInstalled);
+            framePtr->menuInstalled = nullptr;
+            SyncMenuBar(framePtr);
         }
     } else if (!Zu_IsTopLevel(zuwin) && framePtr->type == TYPE_TOPLEVEL) {
         framePtr->type = TYPE_FRAME;
     } else {
         return;
     }
-    framePtr->optionTable = Zu_CreateOptionTable(framePtr->interp, optionSpecs[framePtr->type]);
+    framePtr->retyped = true;
+    framePtr->core.optionTable =
+        Zu_CreateOptionTable(framePtr->core.interp, optionSpecs[framePtr->type]);
 }
 
 Zu_Window ZuToplevelWindowForCommand(Tcl_Interp *interp, const char *cmdName) {
     Tcl_CmdInfo cmdInfo;
     if (Tcl_GetCommandInfo(interp, cmdName, &cmdInfo) == 0) return nullptr;
-    if (cmdInfo.objProc != FrameWidgetObjCmd) return nullptr;
-    auto *framePtr = static_cast<Frame *>(cmdInfo.objClientData);
-    if (framePtr->type != TYPE_TOPLEVEL) return nullptr;
-    return framePtr->zuwin;
+    if (cmdInfo.objProc != ZuWidgetCommandProc) return nullptr;
+    auto *core = static_cast<ZuWidgetCore *>(cmdInfo.objClientData);
+    if (core->zuwin == nullptr) return nullptr;
+    Frame *framePtr = FrameOfWindow(core->zuwin);
+    if (framePtr == nullptr || framePtr->type != TYPE_TOPLEVEL) return nullptr;
+    return framePtr->core.zuwin;
 }
 
 void ZuInstallFrameMenu(Zu_Window zuwin) {

@@ -1,21 +1,56 @@
-// zuWidgetInt.h -- the classic widgets' shared life cycle.
+// zuWidgetInt.h -- the classic widget base (widget.cc) and the drawing
+// helpers widgets share (draw.cc).
 //
-// Every classic widget record starts with the fields of ZuWidgetCore, in
-// that order, so the helpers here can serve all of them: creating the
-// window, the widget command's cget/configure forms, configuring with
-// rollback, the idle redisplay guarded by a pending bit, and the
-// destruction sequence after DestroyNotify.
+// A widget's file holds a record that starts with a ZuWidgetCore, an
+// option table, one constant ZuWidgetClass (both in zu.h), its Apply and
+// Display procedures and its own subcommands; the base does the rest:
+// creation, the widget command with cget and configure, configure with
+// rollback, the standard events, the idle redisplay and the destruction.
+// doc/internals.md shows the skeleton of a widget file.
 
 #ifndef ZU_WIDGET_INT_H
 #define ZU_WIDGET_INT_H
 
-struct ZuWidgetCore {
-    Zu_Window zuwin;   // NULL once the window is destroyed
-    Display *display;  // kept to free resources after zuwin is gone
+#include "config/zuOptionSpecs.h"
+
+#include <type_traits>
+
+// Checks that a record starts with its core, so the base may take the one
+// for the other.
+#define ZU_WIDGET_RECORD(type)                                                  \
+    static_assert(std::is_standard_layout_v<type> && offsetof(type, core) == 0, \
+                  #type " must start with its ZuWidgetCore")
+
+// What a class's preCreateProc works with: the creation's words and the
+// window once it is made.
+struct ZuWidgetCreation {
     Tcl_Interp *interp;
-    Tcl_Command widgetCmd;
-    Zu_OptionTable optionTable;
+    int objc;
+    Tcl_Obj *const *objv;
+    const char *appName;  // start-up: the window is the application's main window
+    Zu_Window zuwin;      // NULL until made
 };
+
+// ZuWidgetCreateMain --
+//   ZuWidgetCreate for start-up: with appName set and no main window yet,
+//   the widget becomes the application's main window.
+int ZuWidgetCreateMain(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
+                       Tcl_Obj *const objv[], const char *appName);
+
+// ZuWidgetMakeWindow --
+//   For a preCreateProc: makes the widget's window, internal (screenName
+//   NULL) or a toplevel ("" for the application's screen). The class is
+//   not set yet. TCL_ERROR with a message on failure.
+int ZuWidgetMakeWindow(ZuWidgetCreation *creationPtr, const char *screenName);
+
+// ZuWidgetScanCreation --
+//   Finds, before any option is parsed, the values of options that must be
+//   known before the window exists. names is a NULL-ended list; a word in
+//   an option-name position of at least two characters that is a prefix of
+//   exactly one of them names it, and its value goes to values[i] (the
+//   last such pair wins; NULL if none).
+void ZuWidgetScanCreation(const ZuWidgetCreation *creationPtr, const char *const names[],
+                          const char *values[]);
 
 // ZuWidgetCreateWindow --
 //   Creates a widget's window for a class command: under the application's
@@ -25,40 +60,96 @@ struct ZuWidgetCore {
 Zu_Window ZuWidgetCreateWindow(Tcl_Interp *interp, const char *pathName, const char *screenName,
                                const char *appName);
 
-// ZuWidgetInit --
-//   Fills a freshly allocated record's core, creates the widget command
-//   named after the window, and installs the class procedures and the
-//   event handler.
-void ZuWidgetInit(ZuWidgetCore *core, Tcl_Interp *interp, Zu_Window zuwin,
-                  Zu_OptionTable optionTable, Tcl_ObjCmdProc *cmdProc,
-                  Tcl_CmdDeleteProc *deleteProc, const Zu_ClassProcs *classProcs,
-                  unsigned long eventMask, Zu_EventProc *eventProc);
+// ZuWidgetOfWindow --
+//   The record of the widget made by the base that owns zuwin, or NULL.
+ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 
-// ZuWidgetCget --
-//   "cget option": objv[0] is the widget, objv[1] the subcommand.
-int ZuWidgetCget(ZuWidgetCore *core, void *record, int objc, Tcl_Obj *const objv[]);
+// ZuWidgetCommandProc --
+//   The widget command's procedure, to recognise widget commands by.
+int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
-// ZuWidgetConfigureInfo --
-//   "configure" with no option (all descriptions) or one (its description).
-int ZuWidgetConfigureInfo(ZuWidgetCore *core, void *record, Tcl_Obj *optionPtr);
+// True once DestroyNotify has run the destruction: code that ran a script
+// (or anything that may have destroyed the widget) tests it before going on.
+inline bool ZuWidgetGone(const ZuWidgetCore *core) {
+    return (core->flags & ZU_WIDGET_DESTROYED) != 0;
+}
 
-// ZuWidgetEventuallyRedraw --
-//   Schedules displayProc once at idle time; pendingBit in *flagsPtr says
-//   it is scheduled. Nothing happens for a destroyed widget.
-void ZuWidgetEventuallyRedraw(ZuWidgetCore *core, int *flagsPtr, int pendingBit,
-                              Tcl_IdleProc *displayProc);
+// ------------------------------------------------------------------
+// Drawing helpers (draw.cc).
+//
+// Generic code draws with Xlib's drawing and region primitives on
+// drawables and GCs. A GC from the shared cache (Zu_GetGC and the border
+// and colour GCs) is read-only: a clip or any other change goes on a GC
+// the widget owns (ZuOwnGC).
+// ------------------------------------------------------------------
 
-// ZuWidgetDestroyed --
-//   The common tail of DestroyNotify: removes the event handler, forgets
-//   the window, deletes the widget command, cancels the pending redisplay
-//   and frees the record through Tcl_EventuallyFree once nobody holds it.
-void ZuWidgetDestroyed(ZuWidgetCore *core, Zu_EventProc *eventProc, unsigned long eventMask,
-                       int *flagsPtr, int pendingBit, Tcl_IdleProc *displayProc,
-                       Tcl_FreeProc *freeProc);
+// An off-screen pixmap the size and depth of a window, for drawing without
+// flicker: at scope exit the part inside `inset` pixels of each edge is
+// copied to the window with copyGC (unless Discard was called) and the
+// pixmap is freed.
+class ZuWindowBuffer {
+ public:
+    ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset = 0);
+    ~ZuWindowBuffer();
+    ZuWindowBuffer(const ZuWindowBuffer &) = delete;
+    ZuWindowBuffer &operator=(const ZuWindowBuffer &) = delete;
 
-// Configuration with rollback uses ZuSavedOptionsGuard (config/zuOptionInt.h).
+    Drawable drawable() const { return pixmap_; }
+    void Discard() { copy_ = false; }
 
+ private:
+    Zu_Window zuwin_;
+    Display *display_;
+    GC copyGC_;
+    int inset_;
+    int width_, height_;
+    Pixmap pixmap_;
+    bool copy_ = true;
+};
+
+// A GC of one widget's own, not shared, so it may be clipped and changed;
+// freed at scope exit or with the object that holds it.
+class ZuOwnGC {
+ public:
+    ZuOwnGC() = default;
+    ZuOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values);
+    ~ZuOwnGC() { Reset(); }
+    ZuOwnGC(const ZuOwnGC &) = delete;
+    ZuOwnGC &operator=(const ZuOwnGC &) = delete;
+
+    GC gc() const { return gc_; }
+    void Reset();
+
+ private:
+    Display *display_ = nullptr;
+    GC gc_ = nullptr;
+};
+
+// A clip rectangle on a widget's own GC, removed at scope exit. A GC from
+// the shared cache is refused (a fatal error: changing it would change
+// every widget's drawing).
+class ZuClipGuard {
+ public:
+    ZuClipGuard(Display *display, GC gc, const XRectangle &clip);
+    ~ZuClipGuard();
+    ZuClipGuard(const ZuClipGuard &) = delete;
+    ZuClipGuard &operator=(const ZuClipGuard &) = delete;
+
+ private:
+    Display *display_;
+    GC gc_;
+};
+
+// True if gc came from the display's shared cache (unix/gc.cc).
+bool ZuGCIsShared(Display *display, GC gc);
+// Creates and frees GCs that are not shared (unix/gc.cc).
+GC ZupCreateOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values);
+void ZupFreeOwnGC(Display *display, GC gc);
+
+// ------------------------------------------------------------------
 // Frames (frame.cc): entry points for the window manager and images.
+// ------------------------------------------------------------------
+
 void ZuMapTopFrame(Zu_Window zuwin);
 Zu_Window ZuToplevelWindowForCommand(Tcl_Interp *interp, const char *cmdName);
 void ZuInstallFrameMenu(Zu_Window zuwin);
@@ -72,7 +163,9 @@ void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidt
 // Menus and embedding, built later.
 ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
                                  const char *menuName);
-ZU_LATER int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
-ZU_LATER void ZupMakeContainer(Zu_Window zuwin);
+
+// Embedding (unix/embed.cc).
+int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
+void ZupMakeContainer(Zu_Window zuwin);
 
 #endif  // ZU_WIDGET_INT_H

@@ -1,0 +1,39 @@
+// draw.cc -- drawing helpers the widgets share: an off-screen buffer the
+// size of a window, GCs of a widget's own, and clips on them.
+
+#include "zuInt.h"
+
+ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
+    : zuwin_(zuwin),
+      display_(Zu_Display(zuwin)),
+      copyGC_(copyGC),
+      inset_(inset),
+      width_(Zu_Width(zuwin)),
+      height_(Zu_Height(zuwin)),
+      pixmap_(Zu_GetPixmap(display_, Zu_WindowId(zuwin), width_, height_, Zu_Depth(zuwin))) {}
+
+ZuWindowBuffer::~ZuWindowBuffer() {
+    int w = width_ - 2 * inset_, h = height_ - 2 * inset_;
+    if (copy_ && w > 0 && h > 0) {
+        XCopyArea(display_, pixmap_, Zu_WindowId(zuwin_), copyGC_, inset_, inset_,
+                  static_cast<unsigned>(w), static_cast<unsigned>(h), inset_, inset_);
+    }
+    Zu_FreePixmap(display_, pixmap_);
+}
+
+ZuOwnGC::ZuOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values)
+    : display_(display), gc_(ZupCreateOwnGC(display, drawable, valueMask, values)) {}
+
+void ZuOwnGC::Reset() {
+    if (gc_ != nullptr) ZupFreeOwnGC(display_, gc_);
+    gc_ = nullptr;
+}
+
+ZuClipGuard::ZuClipGuard(Display *display, GC gc, const XRectangle &clip)
+    : display_(display), gc_(gc) {
+    if (ZuGCIsShared(display, gc)) Tcl_Panic("ZuClipGuard given a shared GC");
+    XRectangle r = clip;
+    XSetClipRectangles(display, gc, 0, 0, &r, 1, Unsorted);
+}
+
+ZuClipGuard::~ZuClipGuard() { XSetClipMask(display_, gc_, None); }
