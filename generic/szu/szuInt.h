@@ -72,7 +72,16 @@ struct Szu_Style_ {
     Szu_LayoutTemplate layoutTemplate;
     Szu_Style parentStyle;
     Szu_ResourceCache cache;
+    // Where the style and its parents keep each option asked for (the
+    // first map and the first default along the chain), valid while no
+    // setting has changed since.
+    Tcl_HashTable resolvedTable;
+    unsigned int resolvedGeneration;
 };
+
+// Counts changes of style settings and defaults anywhere; each change
+// makes the styles' resolved options stale.
+void SzuSettingsChanged();
 
 struct Szu_ElementClass_ {
     const char *name;  // its key in the theme's element table
@@ -306,6 +315,9 @@ struct WidgetCore {
     Tcl_Obj *classObj;
     Szu_State state;
     unsigned int flags;
+    // The core's own bookkeeping: the window size of the last redisplay.
+    int drawnWidth;
+    int drawnHeight;
 };
 
 #define SZU_CORE_OFF(field) static_cast<int>(offsetof(WidgetCore, field))

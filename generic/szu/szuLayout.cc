@@ -189,16 +189,61 @@ void NodeListSize(Szu_Layout layout, Szu_LayoutNode *node, Szu_State state, int 
     }
 }
 
-void PlaceNodeList(Szu_Layout layout, Szu_LayoutNode *node, Szu_State state, Szu_Box cavity) {
-    for (; node; node = node->next) {
-        int width, height;
-        Szu_Padding padding;
-        NodeSize(layout, node, state, &width, &height, &padding);
-        node->parcel = Szu_PositionBox(&cavity, width, height, node->flags);
-        if (node->child) {
-            PlaceNodeList(layout, node->child, state, Szu_PadBox(node->parcel, padding));
-        }
+// What placing needs of each node: its size and its element's padding.
+struct NodeMetrics {
+    int width;
+    int height;
+    Szu_Padding padding;
+};
+
+// MeasureList --
+//   NodeListSize that also keeps every node's size, in pre-order (a node,
+//   then its children, then its next sibling), so that placing the tree
+//   asks each element for its size once.
+void MeasureList(Szu_Layout layout, Szu_LayoutNode *node, Szu_State state,
+                 std::vector<NodeMetrics> &metrics, int *widthPtr, int *heightPtr) {
+    if (node == nullptr) {
+        *widthPtr = *heightPtr = 0;
+        return;
     }
+    size_t index = metrics.size();
+    metrics.push_back(NodeMetrics{});
+    int elementWidth, elementHeight, subWidth, subHeight;
+    Szu_Padding padding;
+    Szu_ElementSize(node->eclass, layout->style, layout->recordPtr, layout->optionTable,
+                    layout->zuwin, state | node->state, &elementWidth, &elementHeight, &padding);
+    MeasureList(layout, node->child, state, metrics, &subWidth, &subHeight);
+    int width = std::max(elementWidth, subWidth + padding.left + padding.right);
+    int height = std::max(elementHeight, subHeight + padding.top + padding.bottom);
+    metrics[index] = NodeMetrics{width, height, padding};
+
+    int restWidth, restHeight;
+    MeasureList(layout, node->next, state, metrics, &restWidth, &restHeight);
+    *widthPtr = (node->flags & (SZU_PACK_LEFT | SZU_PACK_RIGHT)) ? width + restWidth
+                                                                 : std::max(width, restWidth);
+    *heightPtr = (node->flags & (SZU_PACK_TOP | SZU_PACK_BOTTOM)) ? height + restHeight
+                                                                  : std::max(height, restHeight);
+}
+
+// PlaceMeasured --
+//   Gives each node of a list its parcel from the sizes MeasureList kept.
+void PlaceMeasured(Szu_LayoutNode *node, Szu_Box cavity, const std::vector<NodeMetrics> &metrics,
+                   size_t *cursor) {
+    for (; node; node = node->next) {
+        const NodeMetrics &m = metrics[(*cursor)++];
+        node->parcel = Szu_PositionBox(&cavity, m.width, m.height, node->flags);
+        if (node->child)
+            PlaceMeasured(node->child, Szu_PadBox(node->parcel, m.padding), metrics, cursor);
+    }
+}
+
+void PlaceNodeList(Szu_Layout layout, Szu_LayoutNode *node, Szu_State state, Szu_Box cavity) {
+    std::vector<NodeMetrics> metrics;
+    metrics.reserve(16);
+    int width, height;
+    MeasureList(layout, node, state, metrics, &width, &height);
+    size_t cursor = 0;
+    PlaceMeasured(node, cavity, metrics, &cursor);
 }
 
 void DrawNodeList(Szu_Layout layout, Szu_LayoutNode *node, Szu_State state, Drawable d) {

@@ -27,6 +27,7 @@ Tcl_Obj *TableToList(Tcl_HashTable *table) {
 // StoreValue --
 //   Replaces the value of an option in a style's table.
 void StoreValue(Tcl_HashTable *table, const char *option, Tcl_Obj *value) {
+    SzuSettingsChanged();
     int isNew;
     Tcl_HashEntry *entry = Tcl_CreateHashEntry(table, option, &isNew);
     Tcl_IncrRefCount(value);

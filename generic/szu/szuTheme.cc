@@ -9,6 +9,8 @@
 
 #include "szu/szuInt.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr const char *kPackageKey = "Szu";
@@ -29,11 +31,61 @@ int AlwaysEnabled(Szu_Theme, void *) { return 1; }
 // Styles.
 // ------------------------------------------------------------------
 
+// Bumped by every change of a style's settings or defaults; a style's
+// resolved options are valid only for the count they were made at.
+std::atomic<unsigned int> settingsGeneration{1};
+
+// Where a style chain keeps one option: its first map and first default.
+struct ResolvedOption {
+    Tcl_Obj *map;
+    Tcl_Obj *value;
+};
+
+void ClearResolved(Szu_Style style) {
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&style->resolvedTable, &search); e;
+         e = Tcl_NextHashEntry(&search)) {
+        ZuFree(Tcl_GetHashValue(e));
+    }
+    Tcl_DeleteHashTable(&style->resolvedTable);
+    Tcl_InitHashTable(&style->resolvedTable, TCL_STRING_KEYS);
+}
+
+// Resolve --
+//   The first map and the first default an option has along the style's
+//   parents, looked up once per option until a setting changes.
+const ResolvedOption *Resolve(Szu_Style style, const char *optionName) {
+    unsigned int generation = settingsGeneration.load(std::memory_order_relaxed);
+    if (style->resolvedGeneration != generation) {
+        ClearResolved(style);
+        style->resolvedGeneration = generation;
+    }
+    int isNew;
+    Tcl_HashEntry *entry = Tcl_CreateHashEntry(&style->resolvedTable, optionName, &isNew);
+    if (!isNew) return static_cast<ResolvedOption *>(Tcl_GetHashValue(entry));
+    auto *r = ZuAlloc<ResolvedOption>();
+    r->map = r->value = nullptr;
+    for (Szu_Style s = style; s && !r->map; s = s->parentStyle) {
+        if (Tcl_HashEntry *e = Tcl_FindHashEntry(&s->settingsTable, optionName)) {
+            r->map = static_cast<Tcl_Obj *>(Tcl_GetHashValue(e));
+        }
+    }
+    for (Szu_Style s = style; s && !r->value; s = s->parentStyle) {
+        if (Tcl_HashEntry *e = Tcl_FindHashEntry(&s->defaultsTable, optionName)) {
+            r->value = static_cast<Tcl_Obj *>(Tcl_GetHashValue(e));
+        }
+    }
+    Tcl_SetHashValue(entry, r);
+    return r;
+}
+
 Szu_Style NewStyle(Szu_Theme theme, Szu_Style parent) {
     auto *style = ZuAlloc<Szu_Style_>();
     style->styleName = nullptr;
     Tcl_InitHashTable(&style->settingsTable, TCL_STRING_KEYS);
     Tcl_InitHashTable(&style->defaultsTable, TCL_STRING_KEYS);
+    Tcl_InitHashTable(&style->resolvedTable, TCL_STRING_KEYS);
+    style->resolvedGeneration = 0;
     style->layoutTemplate = nullptr;
     style->parentStyle = parent;
     style->cache = theme->cache;
@@ -49,6 +101,8 @@ void FreeObjValues(Tcl_HashTable *table) {
 }
 
 void FreeStyle(Szu_Style style) {
+    ClearResolved(style);
+    Tcl_DeleteHashTable(&style->resolvedTable);
     FreeObjValues(&style->settingsTable);
     FreeObjValues(&style->defaultsTable);
     Szu_FreeLayoutTemplate(style->layoutTemplate);
@@ -240,6 +294,8 @@ StylePackageData *SzuGetPackage(Tcl_Interp *interp) {
     return static_cast<StylePackageData *>(Tcl_GetAssocData(interp, kPackageKey, nullptr));
 }
 
+void SzuSettingsChanged() { settingsGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 void SzuThemeChanged(StylePackageData *pkgPtr) {
     if (pkgPtr->themeChangePending) return;
     pkgPtr->themeChangePending = 1;
@@ -349,22 +405,13 @@ extern "C" Szu_Style Szu_GetStyle(Szu_Theme theme, const char *name) {
 extern "C" const char *Szu_StyleName(Szu_Style style) { return style->styleName; }
 
 extern "C" Tcl_Obj *Szu_StyleMap(Szu_Style style, const char *optionName, Szu_State state) {
-    for (; style; style = style->parentStyle) {
-        Tcl_HashEntry *entry = Tcl_FindHashEntry(&style->settingsTable, optionName);
-        if (entry) {
-            return Szu_StateMapLookup(nullptr, static_cast<Tcl_Obj *>(Tcl_GetHashValue(entry)),
-                                      state);
-        }
-    }
-    return nullptr;
+    // The first style with a map decides, even when no pair matches.
+    const ResolvedOption *r = Resolve(style, optionName);
+    return r->map ? Szu_StateMapLookup(nullptr, r->map, state) : nullptr;
 }
 
 extern "C" Tcl_Obj *Szu_StyleDefault(Szu_Style style, const char *optionName) {
-    for (; style; style = style->parentStyle) {
-        Tcl_HashEntry *entry = Tcl_FindHashEntry(&style->defaultsTable, optionName);
-        if (entry) return static_cast<Tcl_Obj *>(Tcl_GetHashValue(entry));
-    }
-    return nullptr;
+    return Resolve(style, optionName)->value;
 }
 
 extern "C" Tcl_Obj *Szu_QueryStyle(Szu_Style style, void *recordPtr, Zu_OptionTable optionTable,

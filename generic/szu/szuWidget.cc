@@ -17,6 +17,9 @@ namespace {
 
 // The layout was replaced since the element state tracker last looked.
 constexpr unsigned kLayoutChanged = 0x40;
+// The window has not been exposed since it was created or last unmapped:
+// what would be drawn now is lost, and the Expose to come redraws it.
+constexpr unsigned kNotExposed = 0x80;
 
 constexpr unsigned long kCoreEventMask = EnterWindowMask | LeaveWindowMask | ExposureMask |
                                          StructureNotifyMask | FocusChangeMask | ZU_ACTIVATE_MASK |
@@ -46,11 +49,13 @@ void DrawWidget(ClientData clientData) {
     WidgetCore *corePtr = Core(clientData);
     corePtr->flags &= ~SZU_REDISPLAY_PENDING;
     Zu_Window zuwin = corePtr->zuwin;
-    if (zuwin == nullptr || !Zu_IsMapped(zuwin)) return;
+    if (zuwin == nullptr || !Zu_IsMapped(zuwin) || (corePtr->flags & kNotExposed)) return;
     int width = Zu_Width(zuwin), height = Zu_Height(zuwin);
     if (width <= 0 || height <= 0) return;
     Szu_ResourceCache cache = Szu_GetResourceCache(corePtr->interp);
     Pixmap d = SzuScratchPixmap(cache, zuwin, width, height);
+    corePtr->drawnWidth = width;
+    corePtr->drawnHeight = height;
     corePtr->widgetSpec->layoutProc(corePtr);
     corePtr->widgetSpec->displayProc(corePtr, d);
     GC gc = SzuScratchGC(cache, zuwin);
@@ -94,15 +99,15 @@ void DestroyWidget(WidgetCore *corePtr) {
 //   old one stays when that fails, and the failure is a background error).
 void RebuildLayout(WidgetCore *corePtr) {
     Tcl_Interp *interp = corePtr->interp;
-    Tcl_InterpState saved = Tcl_SaveInterpState(interp, TCL_OK);
     Szu_Layout layout =
         corePtr->widgetSpec->getLayoutProc(interp, Szu_GetCurrentTheme(interp), corePtr);
     if (layout) {
         ReplaceLayout(corePtr, layout);
-        Tcl_DiscardInterpState(saved);
     } else {
+        // Only the failure touches the result: it goes to the background
+        // error handler, and the result is left empty.
         Tcl_BackgroundException(interp, TCL_ERROR);
-        Tcl_RestoreInterpState(interp, saved);
+        Tcl_ResetResult(interp);
     }
     SizeChanged(corePtr);
     SzuRedisplayWidget(corePtr);
@@ -134,9 +139,19 @@ void CoreEventProc(ClientData clientData, XEvent *eventPtr) {
         SzuRedisplayWidget(corePtr);
         break;
     case Expose:
+        corePtr->flags &= ~kNotExposed;
         if (eventPtr->xexpose.count == 0) SzuRedisplayWidget(corePtr);
         break;
-    case ConfigureNotify: SzuRedisplayWidget(corePtr); break;
+    case UnmapNotify: corePtr->flags |= kNotExposed; break;
+    case ConfigureNotify:
+        // A window that changed size is exposed whole by the server, which
+        // redraws it then: drawing before that would be lost.
+        if (corePtr->drawnWidth > 0 && (eventPtr->xconfigure.width != corePtr->drawnWidth ||
+                                        eventPtr->xconfigure.height != corePtr->drawnHeight)) {
+            corePtr->flags |= kNotExposed;
+        }
+        SzuRedisplayWidget(corePtr);
+        break;
     case ZU_ACTIVATE_EVENT:
         SzuWidgetChangeState(corePtr, 0, SZU_STATE_BACKGROUND);
         SzuRedisplayWidget(corePtr);
@@ -215,6 +230,7 @@ int SzuWidgetConstructorObjCmd(ClientData clientData, Tcl_Interp *interp, int ob
     corePtr->zuwin = zuwin;
     corePtr->interp = interp;
     corePtr->widgetSpec = widgetSpec;
+    corePtr->flags = kNotExposed;
     corePtr->widgetCmd = Tcl_CreateObjCommand(interp, Zu_PathName(zuwin), WidgetInstanceObjCmd,
                                               corePtr, WidgetInstanceObjCmdDeleted);
     corePtr->optionTable = optionTable;

@@ -17,12 +17,10 @@ proc ::szu::ThemeChanged {} {
     while {[llength $queue]} {
         set next {}
         foreach w $queue {
-            if {![winfo exists $w]} {
-                continue
-            }
-            catch {event generate $w <<ThemeChanged>>}
-            if {[winfo exists $w]} {
-                lappend next {*}[winfo children $w]
+            # A window destroyed before its turn, or by its own handler,
+            # fails here and is passed over.
+            if {[catch {event generate $w <<ThemeChanged>>; winfo children $w} children] == 0} {
+                lappend next {*}$children
             }
         }
         set queue $next
