@@ -855,6 +855,178 @@ ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
 /* Canvas item kinds and services.                                     */
 /* ------------------------------------------------------------------ */
 
+/* A canvas widget (opaque) and the header every canvas item starts with. */
+typedef struct Zu_Canvas_ *Zu_Canvas;
+
+typedef struct Zu_Item {
+    int id;                        /* unique within the canvas, never reused */
+    struct Zu_Item *nextPtr;       /* next item above in the display list */
+    Zu_Uid staticTagSpace[3];      /* inline tag storage */
+    Zu_Uid *tagPtr;                /* staticTagSpace or a heap array */
+    int tagSpace;                  /* capacity of tagPtr */
+    int numTags;                   /* tags in use */
+    struct Zu_ItemType *typePtr;   /* the item's kind */
+    int x1, y1, x2, y2;            /* bounding box; x2/y2 exclusive */
+    struct Zu_Item *prevPtr;       /* next item below */
+    Zu_State state;                /* -state; ZU_STATE_NULL follows the canvas */
+    char *reserved1;
+    int redraw_flags;              /* ZU_ITEM_* redraw bits */
+} Zu_Item;
+
+/* Zu_Item.redraw_flags. */
+#define ZU_ITEM_STATE_DEPENDANT 0x1 /* looks different while current */
+#define ZU_ITEM_DONT_REDRAW 0x2     /* insert/delete damaged its own area */
+#define ZU_ITEM_FORCED_REDRAW 0x8   /* set by the canvas: redraw pending */
+
+/* Zu_ItemType.alwaysRedraw bits. */
+#define ZU_ITEM_ALWAYS_REDRAW 0x1
+#define ZU_MOVABLE_POINTS 0x2
+#define ZU_CONFIG_OBJS_ITEM 0x80
+
+/* Item kind procedures. Kinds without ZU_CONFIG_OBJS_ITEM receive their
+ * words as a NULL-terminated array of strings in place of objv. */
+typedef int(Zu_ItemCreateProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr, int objc,
+                               Tcl_Obj *const objv[]);
+typedef int(Zu_ItemConfigureProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                                  int objc, Tcl_Obj *const objv[], int flags);
+typedef int(Zu_ItemCoordProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr, int objc,
+                              Tcl_Obj *const objv[]);
+typedef void(Zu_ItemDeleteProc)(Zu_Canvas canvas, Zu_Item *itemPtr, Display *display);
+typedef void(Zu_ItemDisplayProc)(Zu_Canvas canvas, Zu_Item *itemPtr, Display *display,
+                                 Drawable dst, int x, int y, int width, int height);
+typedef double(Zu_ItemPointProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double *pointPtr);
+typedef int(Zu_ItemAreaProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double *rectPtr);
+typedef int(Zu_ItemPostscriptProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                                   int prepass);
+typedef void(Zu_ItemScaleProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double originX,
+                               double originY, double scaleX, double scaleY);
+typedef void(Zu_ItemTranslateProc)(Zu_Canvas canvas, Zu_Item *itemPtr, double deltaX,
+                                   double deltaY);
+typedef int(Zu_ItemIndexProc)(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *itemPtr,
+                              Tcl_Obj *indexObj, int *indexPtr);
+typedef void(Zu_ItemCursorProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int index);
+typedef int(Zu_ItemSelectionProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int offset, char *buffer,
+                                  int maxBytes);
+typedef void(Zu_ItemInsertProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int beforeThis,
+                                Tcl_Obj *string);
+typedef void(Zu_ItemDCharsProc)(Zu_Canvas canvas, Zu_Item *itemPtr, int first, int last);
+
+typedef struct Zu_ItemType {
+    const char *name;
+    int itemSize;
+    Zu_ItemCreateProc *createProc;
+    const Zu_ConfigSpec *configSpecs;
+    Zu_ItemConfigureProc *configProc;
+    Zu_ItemCoordProc *coordProc;
+    Zu_ItemDeleteProc *deleteProc;
+    Zu_ItemDisplayProc *displayProc;
+    int alwaysRedraw;
+    Zu_ItemPointProc *pointProc;
+    Zu_ItemAreaProc *areaProc;
+    Zu_ItemPostscriptProc *postscriptProc;
+    Zu_ItemScaleProc *scaleProc;
+    Zu_ItemTranslateProc *translateProc;
+    Zu_ItemIndexProc *indexProc;
+    Zu_ItemCursorProc *icursorProc;
+    Zu_ItemSelectionProc *selectionProc;
+    Zu_ItemInsertProc *insertProc;
+    Zu_ItemDCharsProc *dCharsProc;
+    struct Zu_ItemType *nextPtr;
+    char *reserved1;
+    int reserved2;
+    char *reserved3;
+    char *reserved4;
+} Zu_ItemType;
+
+/* Selection, insertion cursor and focus state shared by text-like items. */
+typedef struct Zu_CanvasTextInfo {
+    Zu_3DBorder selBorder;
+    int selBorderWidth;
+    XColor *selFgColorPtr;
+    Zu_Item *selItemPtr;
+    int selectFirst;
+    int selectLast;
+    Zu_Item *anchorItemPtr;
+    int selectAnchor;
+    Zu_3DBorder insertBorder;
+    int insertWidth;
+    int insertBorderWidth;
+    Zu_Item *focusItemPtr;
+    int gotFocus;
+    int cursorOn;
+} Zu_CanvasTextInfo;
+
+/* A dash pattern: number > 0 segment lengths, number < 0 a character
+ * pattern of -number characters, 0 solid; inline up to 8 entries. */
+typedef struct Zu_Dash {
+    int number;
+    union {
+        char *pt;
+        char array[8];
+    } pattern;
+} Zu_Dash;
+
+/* Outline attributes of an item and their active/disabled variants. */
+typedef struct Zu_Outline {
+    GC gc;
+    double width;
+    double activeWidth;
+    double disabledWidth;
+    int offset; /* -dashoffset */
+    Zu_Dash dash;
+    Zu_Dash activeDash;
+    Zu_Dash disabledDash;
+    void *reserved1;
+    void *reserved2;
+    void *reserved3;
+    Zu_TSOffset tsoffset;
+    XColor *color;
+    XColor *activeColor;
+    XColor *disabledColor;
+    Pixmap stipple;
+    Pixmap activeStipple;
+    Pixmap disabledStipple;
+} Zu_Outline;
+
+/* A smoothing method for -smooth: coordProc with a NULL point array
+ * returns the bound on its output size; otherwise it writes to whichever
+ * of xPoints and dblPoints is not NULL and returns the count. */
+typedef struct Zu_SmoothMethod {
+    const char *name;
+    int (*coordProc)(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
+                     XPoint xPoints[], double dblPoints[]);
+    int (*postscriptProc)(Tcl_Interp *interp, Zu_Canvas canvas, double *coordPtr, int numPoints,
+                          int numSteps);
+} Zu_SmoothMethod;
+
+ZUAPI void Zu_CreateItemType(Zu_ItemType *typePtr);
+ZUAPI Zu_ItemType *Zu_GetItemTypes(void);
+ZUAPI void Zu_CanvasEventuallyRedraw(Zu_Canvas canvas, int x1, int y1, int x2, int y2);
+ZUAPI Zu_Window Zu_CanvasZuwin(Zu_Canvas canvas);
+ZUAPI Zu_CanvasTextInfo *Zu_CanvasGetTextInfo(Zu_Canvas canvas);
+ZUAPI void Zu_CanvasDrawableCoords(Zu_Canvas canvas, double x, double y, short *drawableXPtr,
+                                   short *drawableYPtr);
+ZUAPI void Zu_CanvasWindowCoords(Zu_Canvas canvas, double x, double y, short *screenXPtr,
+                                 short *screenYPtr);
+ZUAPI int Zu_CanvasGetCoord(Tcl_Interp *interp, Zu_Canvas canvas, const char *string,
+                            double *doublePtr);
+ZUAPI int Zu_CanvasGetCoordFromObj(Tcl_Interp *interp, Zu_Canvas canvas, Tcl_Obj *obj,
+                                   double *doublePtr);
+ZUAPI void Zu_CanvasSetStippleOrigin(Zu_Canvas canvas, GC gc);
+ZUAPI void Zu_CanvasSetOffset(Zu_Canvas canvas, GC gc, Zu_TSOffset *offset);
+ZUAPI int Zu_CanvasTagsParseProc(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                 const char *value, char *widgRec, int offset);
+ZUAPI const char *Zu_CanvasTagsPrintProc(ClientData clientData, Zu_Window zuwin, char *widgRec,
+                                         int offset, Tcl_FreeProc **freeProcPtr);
+ZUAPI int Zu_GetDash(Tcl_Interp *interp, const char *value, Zu_Dash *dash);
+ZUAPI void Zu_CreateOutline(Zu_Outline *outline);
+ZUAPI void Zu_DeleteOutline(Display *display, Zu_Outline *outline);
+ZUAPI int Zu_ConfigOutlineGC(XGCValues *gcValues, Zu_Canvas canvas, Zu_Item *item,
+                             Zu_Outline *outline);
+ZUAPI int Zu_ChangeOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+ZUAPI int Zu_ResetOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *method);
+
 /* (end of canvas) */
 
 /* ------------------------------------------------------------------ */
