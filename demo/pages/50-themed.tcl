@@ -19,7 +19,7 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
     toplevel .themed
     if {[info commands wm] ne ""} {
         wm title .themed "Zu demo: themed widgets"
-        wm geometry .themed +490+0
+        wm geometry .themed -0+0
     }
     szu::frame .themed.bg -padding 8
     pack .themed.bg -fill both -expand 1
@@ -36,29 +36,30 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
             -variable ::demo::themed::theme -command [list szu::setTheme $name]
         pack $f.themes.$name -side left -padx 2
     }
-    grid $f.themes -row 0 -column 0 -columnspan 4 -sticky w -pady {0 6}
+    grid $f.themes -row 0 -column 0 -columnspan 5 -sticky w -pady {0 6}
 
-    # One column per state: normal, active, pressed, focus, disabled.
+    # One row per state: normal, active, pressed, focus, disabled.
     set states {normal {} active active pressed {pressed active} focus focus disabled disabled}
-    set col 0
+    set row 1
     foreach {label state} $states {
-        szu::label $f.h$col -text $label -anchor center
-        grid $f.h$col -row 1 -column $col -sticky ew -padx 3
-        szu::button $f.b$col -text Button
-        szu::checkbutton $f.c$col -text Check -variable ::demo::themed::check1
-        szu::radiobutton $f.r$col -text Radio -value b -variable ::demo::themed::radio
-        szu::menubutton $f.m$col -text Menu
-        foreach w [list $f.b$col $f.c$col $f.r$col $f.m$col] row {2 3 4 5} {
+        szu::label $f.h$row -text $label
+        grid $f.h$row -row $row -column 0 -sticky w -padx 3
+        szu::button $f.b$row -text Button
+        szu::checkbutton $f.c$row -text Check -variable ::demo::themed::check1
+        szu::radiobutton $f.r$row -text Radio -value b -variable ::demo::themed::radio
+        szu::menubutton $f.m$row -text Menu
+        foreach w [list $f.b$row $f.c$row $f.r$row $f.m$row] col {1 2 3 4} {
             if {$state ne ""} { $w state $state }
             grid $w -row $row -column $col -sticky w -padx 3 -pady 2
         }
-        incr col
+        incr row
     }
     szu::checkbutton $f.off -text "Unchecked" -variable ::demo::themed::check2
     szu::checkbutton $f.tri -text "Tri-state" -variable ::demo::themed::unset
     szu::radiobutton $f.roff -text "Other" -value a -variable ::demo::themed::radio
     szu::button $f.def -text "Default" -default active
-    grid $f.off $f.tri $f.roff $f.def -row 6 -sticky w -padx 3 -pady 2
+    szu::label $f.hmore -text other
+    grid $f.hmore $f.def $f.off $f.roff $f.tri -row 6 -sticky w -padx 3 -pady 2
 
     szu::frame $f.frames
     foreach relief {flat raised sunken groove ridge solid} {
@@ -68,4 +69,5 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
     szu::labelframe $f.frames.lf -text "Label" -width 70 -height 30
     pack $f.frames.lf -side left -padx 3
     grid $f.frames -row 7 -column 0 -columnspan 5 -sticky w -pady {6 0}
+    unset f row col label state w name relief states
 }
