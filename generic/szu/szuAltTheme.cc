@@ -419,13 +419,7 @@ void SliderSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int
     auto *e = static_cast<SliderElement *>(elementRecord);
     int length = SzuPixelsValue(zuwin, e->lengthObj, 15);
     int thickness = SzuPixelsValue(zuwin, e->thicknessObj, 15);
-    if (SzuOrientValue(e->orientObj, ZU_ORIENT_HORIZONTAL) == ZU_ORIENT_VERTICAL) {
-        *widthPtr = thickness;
-        *heightPtr = length;
-    } else {
-        *widthPtr = length;
-        *heightPtr = thickness;
-    }
+    SzuOrientedSize(e->orientObj, length, thickness, widthPtr, heightPtr);
 }
 
 void SliderDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
@@ -464,14 +458,13 @@ const Szu_ElementOptionSpec arrowOptions[] = {
 
 constexpr Szu_Padding kArrowPadding = {3, 3, 4, 4};
 
-int Direction(void *clientData) { return static_cast<int>(reinterpret_cast<intptr_t>(clientData)); }
 
 void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widthPtr,
                int *heightPtr, Szu_Padding *) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     int size = std::max(0, SzuPixelsValue(zuwin, e->sizeObj, 14));
     int h = std::max(0, (size - kArrowPadding.left - kArrowPadding.right) / 2);
-    SzuArrowSize(h, Direction(clientData), widthPtr, heightPtr);
+    SzuArrowSize(h, SzuDirection(clientData), widthPtr, heightPtr);
     *widthPtr += kArrowPadding.left + kArrowPadding.right;
     *heightPtr += kArrowPadding.top + kArrowPadding.bottom;
 }
@@ -486,7 +479,7 @@ void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable 
     DrawAltBorder(zuwin, d, border, SzuColorValue(zuwin, e->borderColorObj), b, 2,
                   SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED));
     Szu_Box inner = Szu_PadBox(b, kArrowPadding);
-    int direction = Direction(clientData);
+    int direction = SzuDirection(clientData);
     int h = (std::min(inner.width, inner.height) - 1) / 2, w, ht;
     SzuArrowSize(std::max(0, h), direction, &w, &ht);
     SzuFillArrow(Zu_Display(zuwin), d, Zu_GCForColor(color, d),
@@ -542,21 +535,12 @@ void TreeitemDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_
 const Szu_ElementSpec treeitemElementSpec = {ZU_STYLE_VERSION_2, sizeof(TreeitemIndicator),
                                              treeitemOptions, TreeitemSize, TreeitemDraw};
 
-void *DirectionData(int direction) {
-    return reinterpret_cast<void *>(static_cast<intptr_t>(direction));
-}
-
 }  // namespace
 
 void SzuAltTheme_Init(Tcl_Interp *interp) {
     Szu_Theme theme = Szu_CreateTheme(interp, "alt", nullptr);
     if (theme == nullptr) return;
-    struct Entry {
-        const char *name;
-        const Szu_ElementSpec *spec;
-        const void *clientData;
-    };
-    const Entry entries[] = {
+    const SzuElementEntry entries[] = {
         {"border", &borderElementSpec, nullptr},
         {"Checkbutton.indicator", &indicatorElementSpec, &checkSpec},
         {"Radiobutton.indicator", &indicatorElementSpec, &radioSpec},
@@ -565,15 +549,13 @@ void SzuAltTheme_Init(Tcl_Interp *interp) {
         {"trough", &troughElementSpec, nullptr},
         {"thumb", &thumbElementSpec, nullptr},
         {"slider", &sliderElementSpec, nullptr},
-        {"uparrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
-        {"downarrow", &arrowElementSpec, DirectionData(SZU_ARROW_DOWN)},
-        {"leftarrow", &arrowElementSpec, DirectionData(SZU_ARROW_LEFT)},
-        {"rightarrow", &arrowElementSpec, DirectionData(SZU_ARROW_RIGHT)},
-        {"arrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
+        {"uparrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
+        {"downarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_DOWN)},
+        {"leftarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_LEFT)},
+        {"rightarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_RIGHT)},
+        {"arrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
         {"Treeitem.indicator", &treeitemElementSpec, nullptr},
     };
-    for (const Entry &e : entries) {
-        Szu_RegisterElement(interp, theme, e.name, e.spec, const_cast<void *>(e.clientData));
-    }
+    SzuRegisterElements(interp, theme, entries);
     Tcl_PkgProvideEx(interp, "szu::theme::alt", "8.6", nullptr);
 }

@@ -136,6 +136,35 @@ int EvalCommand(Tcl_Interp *interp, Tcl_Obj *commandObj) {
     return code;
 }
 
+// InvokeRefused --
+//   The checks every "invoke" makes first: the word count (an error) and
+//   a disabled widget (nothing to do). True when invoking stops there,
+//   with *codePtr the result code.
+bool InvokeRefused(WidgetCore *corePtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                   int *codePtr) {
+    if (objc > 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "invoke");
+        *codePtr = TCL_ERROR;
+        return true;
+    }
+    *codePtr = TCL_OK;
+    return (corePtr->state & SZU_STATE_DISABLED) != 0;
+}
+
+// The subcommands of the widgets that can be invoked.
+// clang-format off
+#define SZU_INVOKABLE_COMMANDS(invokeCommand)              \
+    {                                                      \
+        {"configure", SzuWidgetConfigureCommand, nullptr}, \
+        {"cget", SzuWidgetCgetCommand, nullptr},           \
+        {"invoke", invokeCommand, nullptr},                \
+        {"instate", SzuWidgetInstateCommand, nullptr},     \
+        {"state", SzuWidgetStateCommand, nullptr},         \
+        {"identify", SzuWidgetIdentifyCommand, nullptr},   \
+        {nullptr, nullptr, nullptr},                       \
+    }
+// clang-format on
+
 // ------------------------------------------------------------------
 // Label.
 // ------------------------------------------------------------------
@@ -238,23 +267,12 @@ int ButtonConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
 
 int ButtonInvokeCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto *buttonPtr = static_cast<Button *>(recordPtr);
-    if (objc > 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "invoke");
-        return TCL_ERROR;
-    }
-    if (buttonPtr->core.state & SZU_STATE_DISABLED) return TCL_OK;
+    int code;
+    if (InvokeRefused(&buttonPtr->core, interp, objc, objv, &code)) return code;
     return EvalCommand(interp, buttonPtr->button.commandObj);
 }
 
-const Szu_Ensemble buttonCommands[] = {
-    {"configure", SzuWidgetConfigureCommand, nullptr},
-    {"cget", SzuWidgetCgetCommand, nullptr},
-    {"invoke", ButtonInvokeCommand, nullptr},
-    {"instate", SzuWidgetInstateCommand, nullptr},
-    {"state", SzuWidgetStateCommand, nullptr},
-    {"identify", SzuWidgetIdentifyCommand, nullptr},
-    {nullptr, nullptr, nullptr},
-};
+const Szu_Ensemble buttonCommands[] = SZU_INVOKABLE_COMMANDS(ButtonInvokeCommand);
 
 WidgetSpec buttonWidgetSpec = {
     "SButton",          sizeof(Button), ButtonOptionSpecs, buttonCommands,
@@ -383,26 +401,15 @@ int SetVariableAndInvoke(Tcl_Interp *interp, WidgetCore *corePtr, Tcl_Obj *varia
 
 int CheckbuttonInvokeCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto *cb = static_cast<Checkbutton *>(recordPtr);
-    if (objc > 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "invoke");
-        return TCL_ERROR;
-    }
-    if (cb->core.state & SZU_STATE_DISABLED) return TCL_OK;
+    int code;
+    if (InvokeRefused(&cb->core, interp, objc, objv, &code)) return code;
     Tcl_Obj *value = (cb->core.state & SZU_STATE_SELECTED) ? cb->checkbutton.offValueObj
                                                            : cb->checkbutton.onValueObj;
     return SetVariableAndInvoke(interp, &cb->core, cb->checkbutton.variableObj, value,
                                 cb->checkbutton.commandObj);
 }
 
-const Szu_Ensemble checkbuttonCommands[] = {
-    {"configure", SzuWidgetConfigureCommand, nullptr},
-    {"cget", SzuWidgetCgetCommand, nullptr},
-    {"invoke", CheckbuttonInvokeCommand, nullptr},
-    {"instate", SzuWidgetInstateCommand, nullptr},
-    {"state", SzuWidgetStateCommand, nullptr},
-    {"identify", SzuWidgetIdentifyCommand, nullptr},
-    {nullptr, nullptr, nullptr},
-};
+const Szu_Ensemble checkbuttonCommands[] = SZU_INVOKABLE_COMMANDS(CheckbuttonInvokeCommand);
 
 WidgetSpec checkbuttonWidgetSpec = {
     "SCheckbutton",        sizeof(Checkbutton), CheckbuttonOptionSpecs, checkbuttonCommands,
@@ -464,24 +471,13 @@ int RadiobuttonPostConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
 
 int RadiobuttonInvokeCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     auto *rb = static_cast<Radiobutton *>(recordPtr);
-    if (objc > 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "invoke");
-        return TCL_ERROR;
-    }
-    if (rb->core.state & SZU_STATE_DISABLED) return TCL_OK;
+    int code;
+    if (InvokeRefused(&rb->core, interp, objc, objv, &code)) return code;
     return SetVariableAndInvoke(interp, &rb->core, rb->radiobutton.variableObj,
                                 rb->radiobutton.valueObj, rb->radiobutton.commandObj);
 }
 
-const Szu_Ensemble radiobuttonCommands[] = {
-    {"configure", SzuWidgetConfigureCommand, nullptr},
-    {"cget", SzuWidgetCgetCommand, nullptr},
-    {"invoke", RadiobuttonInvokeCommand, nullptr},
-    {"instate", SzuWidgetInstateCommand, nullptr},
-    {"state", SzuWidgetStateCommand, nullptr},
-    {"identify", SzuWidgetIdentifyCommand, nullptr},
-    {nullptr, nullptr, nullptr},
-};
+const Szu_Ensemble radiobuttonCommands[] = SZU_INVOKABLE_COMMANDS(RadiobuttonInvokeCommand);
 
 WidgetSpec radiobuttonWidgetSpec = {
     "SRadiobutton",     sizeof(Radiobutton), RadiobuttonOptionSpecs, radiobuttonCommands,

@@ -35,6 +35,21 @@ void FillBox(Display *display, Drawable d, GC gc, Szu_Box b) {
 
 Szu_Box Inset(Szu_Box b, int n) { return Szu_PadBox(b, Szu_UniformPadding(Short(n))); }
 
+// FramedBox --
+//   clam's piece of surface: filled with the background, outlined in the
+//   border colour, with a one-pixel bevel inside (top-left, bottom-right).
+void FramedBox(Zu_Window zuwin, Drawable d, Szu_Box b, Tcl_Obj *backgroundObj,
+               Tcl_Obj *borderColorObj, Tcl_Obj *topLeftObj, Tcl_Obj *bottomRightObj) {
+    Zu_3DBorder background = SzuBorderValue(zuwin, backgroundObj);
+    if (background == nullptr) return;
+    Display *display = Zu_Display(zuwin);
+    Zu_Fill3DRectangle(zuwin, d, background, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
+    GC border = ColorGC(SzuColorValue(zuwin, borderColorObj), d);
+    Rectangle(display, d, border, border, b);
+    Rectangle(display, d, ColorGC(SzuColorValue(zuwin, topLeftObj), d),
+              ColorGC(SzuColorValue(zuwin, bottomRightObj), d), Inset(b, 1));
+}
+
 // ------------------------------------------------------------------
 // Border.
 // ------------------------------------------------------------------
@@ -128,14 +143,7 @@ void FieldSize(void *, void *, Zu_Window, int *, int *, Szu_Padding *paddingPtr)
 
 void FieldDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
     auto *e = static_cast<FieldElement *>(elementRecord);
-    Zu_3DBorder background = SzuBorderValue(zuwin, e->backgroundObj);
-    if (background == nullptr) return;
-    Display *display = Zu_Display(zuwin);
-    Zu_Fill3DRectangle(zuwin, d, background, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
-    GC border = ColorGC(SzuColorValue(zuwin, e->borderColorObj), d);
-    Rectangle(display, d, border, border, b);
-    Rectangle(display, d, ColorGC(SzuColorValue(zuwin, e->darkColorObj), d),
-              ColorGC(SzuColorValue(zuwin, e->lightColorObj), d), Inset(b, 1));
+    FramedBox(zuwin, d, b, e->backgroundObj, e->borderColorObj, e->darkColorObj, e->lightColorObj);
 }
 
 const Szu_ElementSpec fieldElementSpec = {ZU_STYLE_VERSION_2, sizeof(FieldElement), fieldOptions,
@@ -179,14 +187,7 @@ bool Vertical(ScrollbarElement *e) {
 // RaisedBox --
 //   A filled, outlined piece with a light top-left and dark bottom-right.
 void RaisedBox(ScrollbarElement *e, Zu_Window zuwin, Drawable d, Szu_Box b) {
-    Zu_3DBorder background = SzuBorderValue(zuwin, e->backgroundObj);
-    if (background == nullptr) return;
-    Display *display = Zu_Display(zuwin);
-    Zu_Fill3DRectangle(zuwin, d, background, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
-    GC border = ColorGC(SzuColorValue(zuwin, e->borderColorObj), d);
-    Rectangle(display, d, border, border, b);
-    Rectangle(display, d, ColorGC(SzuColorValue(zuwin, e->lightColorObj), d),
-              ColorGC(SzuColorValue(zuwin, e->darkColorObj), d), Inset(b, 1));
+    FramedBox(zuwin, d, b, e->backgroundObj, e->borderColorObj, e->lightColorObj, e->darkColorObj);
 }
 
 // Grip --
@@ -250,13 +251,7 @@ void SliderSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int
     auto *e = static_cast<ScrollbarElement *>(elementRecord);
     int length = std::max(0, SzuIntValue(e->sliderLengthObj, 30));
     int thickness = std::max(0, SzuPixelsValue(zuwin, e->arrowSizeObj, 14));
-    if (Vertical(e)) {
-        *widthPtr = thickness;
-        *heightPtr = length;
-    } else {
-        *widthPtr = length;
-        *heightPtr = thickness;
-    }
+    SzuOrientedSize(e->orientObj, length, thickness, widthPtr, heightPtr);
 }
 
 void SliderDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
@@ -275,8 +270,6 @@ void BarDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b
 const Szu_ElementSpec barElementSpec = {ZU_STYLE_VERSION_2, sizeof(ScrollbarElement),
                                         scrollbarOptions, SliderSize, BarDraw};
 
-int Direction(void *clientData) { return static_cast<int>(reinterpret_cast<intptr_t>(clientData)); }
-
 void ArrowSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int *heightPtr,
                Szu_Padding *) {
     auto *e = static_cast<ScrollbarElement *>(elementRecord);
@@ -290,7 +283,7 @@ void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable 
     XColor *color = SzuColorValue(zuwin, e->arrowColorObj);
     if (color == nullptr) return;
     Szu_Box inner = Inset(b, 3);
-    int direction = Direction(clientData);
+    int direction = SzuDirection(clientData);
     int h = std::max(0, (std::min(inner.width, inner.height) - 1) / 2), w, ht;
     SzuArrowSize(h, direction, &w, &ht);
     SzuFillArrow(Zu_Display(zuwin), d, Zu_GCForColor(color, d),
@@ -492,14 +485,7 @@ void ClientSize(void *, void *, Zu_Window, int *, int *, Szu_Padding *paddingPtr
 
 void ClientDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
     auto *e = static_cast<NotebookElement *>(elementRecord);
-    Zu_3DBorder background = SzuBorderValue(zuwin, e->backgroundObj);
-    if (background == nullptr) return;
-    Display *display = Zu_Display(zuwin);
-    Zu_Fill3DRectangle(zuwin, d, background, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
-    GC border = ColorGC(SzuColorValue(zuwin, e->borderColorObj), d);
-    Rectangle(display, d, border, border, b);
-    Rectangle(display, d, ColorGC(SzuColorValue(zuwin, e->lightColorObj), d),
-              ColorGC(SzuColorValue(zuwin, e->darkColorObj), d), Inset(b, 1));
+    FramedBox(zuwin, d, b, e->backgroundObj, e->borderColorObj, e->lightColorObj, e->darkColorObj);
 }
 
 const Szu_ElementSpec clientElementSpec = {ZU_STYLE_VERSION_2, sizeof(NotebookElement),
@@ -563,10 +549,6 @@ const Szu_ElementSpec gripElementSpec = {ZU_STYLE_VERSION_2, sizeof(GripElement)
 
 int verticalTag = 1;
 
-void *DirectionData(int direction) {
-    return reinterpret_cast<void *>(static_cast<intptr_t>(direction));
-}
-
 // ------------------------------------------------------------------
 // Layouts: the focus ring hugs the label, the menubutton's arrow sits
 // inside the padding.
@@ -602,12 +584,7 @@ SZU_LAYOUT_TABLE_END
 void SzuClamTheme_Init(Tcl_Interp *interp) {
     Szu_Theme theme = Szu_CreateTheme(interp, "clam", nullptr);
     if (theme == nullptr) return;
-    struct Entry {
-        const char *name;
-        const Szu_ElementSpec *spec;
-        void *clientData;
-    };
-    const Entry entries[] = {
+    const SzuElementEntry entries[] = {
         {"border", &borderElementSpec, nullptr},
         {"field", &fieldElementSpec, nullptr},
         {"Combobox.field", &fieldElementSpec, nullptr},
@@ -616,10 +593,10 @@ void SzuClamTheme_Init(Tcl_Interp *interp) {
         {"slider", &sliderElementSpec, nullptr},
         {"bar", &barElementSpec, nullptr},
         {"pbar", &barElementSpec, nullptr},
-        {"uparrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
-        {"downarrow", &arrowElementSpec, DirectionData(SZU_ARROW_DOWN)},
-        {"leftarrow", &arrowElementSpec, DirectionData(SZU_ARROW_LEFT)},
-        {"rightarrow", &arrowElementSpec, DirectionData(SZU_ARROW_RIGHT)},
+        {"uparrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
+        {"downarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_DOWN)},
+        {"leftarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_LEFT)},
+        {"rightarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_RIGHT)},
         {"Radiobutton.indicator", &radioElementSpec, nullptr},
         {"Checkbutton.indicator", &checkElementSpec, nullptr},
         {"Menubutton.indicator", &menuIndicatorElementSpec, nullptr},
@@ -628,7 +605,7 @@ void SzuClamTheme_Init(Tcl_Interp *interp) {
         {"hgrip", &gripElementSpec, nullptr},
         {"vgrip", &gripElementSpec, &verticalTag},
     };
-    for (const Entry &e : entries) Szu_RegisterElement(interp, theme, e.name, e.spec, e.clientData);
+    SzuRegisterElements(interp, theme, entries);
     Szu_RegisterLayouts(theme, clamLayouts);
     Tcl_PkgProvideEx(interp, "szu::theme::clam", "8.6", nullptr);
 }

@@ -133,7 +133,6 @@ const Szu_ElementOptionSpec arrowOptions[] = {
     {nullptr, ZU_OPTION_STRING, 0, nullptr},
 };
 
-int Direction(void *clientData) { return static_cast<int>(reinterpret_cast<intptr_t>(clientData)); }
 
 void ArrowSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int *heightPtr,
                Szu_Padding *) {
@@ -149,7 +148,7 @@ void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable 
     int bw = SzuPixelsValue(zuwin, e->borderWidthObj, 2);
     int relief = SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED);
     XPoint points[4];
-    SzuArrowPoints(b, Direction(clientData), points);
+    SzuArrowPoints(b, SzuDirection(clientData), points);
     Zu_Fill3DPolygon(zuwin, d, border, points, 4, bw, relief);
 }
 
@@ -231,10 +230,6 @@ const Szu_ElementSpec sashElementSpec = {ZU_STYLE_VERSION_2, sizeof(SashElement)
 
 int verticalTag = 1;
 
-void *DirectionData(int direction) {
-    return reinterpret_cast<void *>(static_cast<intptr_t>(direction));
-}
-
 // ------------------------------------------------------------------
 // Layouts: the highlight ring outermost.
 // ------------------------------------------------------------------
@@ -271,23 +266,18 @@ SZU_LAYOUT_TABLE_END
 void SzuClassicTheme_Init(Tcl_Interp *interp) {
     Szu_Theme theme = Szu_CreateTheme(interp, "classic", nullptr);
     if (theme == nullptr) return;
-    struct Entry {
-        const char *name;
-        const Szu_ElementSpec *spec;
-        void *clientData;
-    };
-    const Entry entries[] = {
+    const SzuElementEntry entries[] = {
         {"highlight", &highlightElementSpec, nullptr},
         {"Button.border", &buttonBorderElementSpec, nullptr},
-        {"uparrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
-        {"downarrow", &arrowElementSpec, DirectionData(SZU_ARROW_DOWN)},
-        {"leftarrow", &arrowElementSpec, DirectionData(SZU_ARROW_LEFT)},
-        {"rightarrow", &arrowElementSpec, DirectionData(SZU_ARROW_RIGHT)},
-        {"arrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
+        {"uparrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
+        {"downarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_DOWN)},
+        {"leftarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_LEFT)},
+        {"rightarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_RIGHT)},
+        {"arrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
         {"hsash", &sashElementSpec, nullptr},
         {"vsash", &sashElementSpec, &verticalTag},
     };
-    for (const Entry &e : entries) Szu_RegisterElement(interp, theme, e.name, e.spec, e.clientData);
+    SzuRegisterElements(interp, theme, entries);
     Szu_RegisterLayouts(theme, classicLayouts);
     Tcl_PkgProvideEx(interp, "szu::theme::classic", "8.6", nullptr);
 }

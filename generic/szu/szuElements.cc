@@ -401,13 +401,12 @@ const Szu_ElementOptionSpec arrowOptions[] = {
 
 constexpr int kArrowMargin = 3;
 
-int Direction(void *clientData) { return static_cast<int>(reinterpret_cast<intptr_t>(clientData)); }
 
 void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widthPtr,
                int *heightPtr, Szu_Padding *) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     int size = std::max(0, SzuPixelsValue(zuwin, e->sizeObj, 14));
-    SzuArrowSize(std::max(0, (size - 2 * kArrowMargin) / 2), Direction(clientData), widthPtr,
+    SzuArrowSize(std::max(0, (size - 2 * kArrowMargin) / 2), SzuDirection(clientData), widthPtr,
                  heightPtr);
     *widthPtr += 2 * kArrowMargin;
     *heightPtr += 2 * kArrowMargin;
@@ -424,7 +423,7 @@ void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable 
     Zu_Fill3DRectangle(zuwin, d, border, b.x, b.y, b.width, b.height, bw, relief);
     GC gc = Zu_GCForColor(color, d);
     SzuFillArrow(Zu_Display(zuwin), d, gc, Szu_PadBox(b, Szu_UniformPadding(kArrowMargin)),
-                 Direction(clientData));
+                 SzuDirection(clientData));
 }
 
 const Szu_ElementSpec arrowElementSpec = {ZU_STYLE_VERSION_2, sizeof(ArrowElement), arrowOptions,
@@ -486,13 +485,7 @@ void ThumbSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int 
                Szu_Padding *) {
     auto *e = static_cast<ThumbElement *>(elementRecord);
     int thickness = SzuPixelsValue(zuwin, e->thicknessObj, 15);
-    if (SzuOrientValue(e->orientObj, ZU_ORIENT_HORIZONTAL) == ZU_ORIENT_VERTICAL) {
-        *widthPtr = thickness;
-        *heightPtr = 10;
-    } else {
-        *widthPtr = 10;
-        *heightPtr = thickness;
-    }
+    SzuOrientedSize(e->orientObj, 10, thickness, widthPtr, heightPtr);
 }
 
 void ThumbDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
@@ -531,13 +524,7 @@ void SliderSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int
     auto *e = static_cast<SliderElement *>(elementRecord);
     int length = SzuPixelsValue(zuwin, e->lengthObj, 30);
     int thickness = SzuPixelsValue(zuwin, e->thicknessObj, 15);
-    if (SzuOrientValue(e->orientObj, ZU_ORIENT_HORIZONTAL) == ZU_ORIENT_VERTICAL) {
-        *widthPtr = thickness;
-        *heightPtr = length;
-    } else {
-        *widthPtr = length;
-        *heightPtr = thickness;
-    }
+    SzuOrientedSize(e->orientObj, length, thickness, widthPtr, heightPtr);
 }
 
 void SliderDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
@@ -593,13 +580,7 @@ void PbarSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int *
     int thickness = SzuPixelsValue(zuwin, e->thicknessObj, 15);
     int length = SzuPixelsValue(zuwin, e->lengthObj, 30);
     int bw = SzuPixelsValue(zuwin, e->borderWidthObj, 2);
-    if (SzuOrientValue(e->orientObj, ZU_ORIENT_HORIZONTAL) == ZU_ORIENT_VERTICAL) {
-        *widthPtr = thickness + 2 * bw;
-        *heightPtr = length + 2 * bw;
-    } else {
-        *widthPtr = length + 2 * bw;
-        *heightPtr = thickness + 2 * bw;
-    }
+    SzuOrientedSize(e->orientObj, length + 2 * bw, thickness + 2 * bw, widthPtr, heightPtr);
 }
 
 void PbarDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State) {
@@ -700,10 +681,6 @@ const Szu_ElementOptionSpec noOptions[] = {{nullptr, ZU_OPTION_STRING, 0, nullpt
 const Szu_ElementSpec nullIndicatorSpec = {ZU_STYLE_VERSION_2, sizeof(NoOptions), noOptions, NoSize,
                                            NoDraw};
 
-void *DirectionData(int direction) {
-    return reinterpret_cast<void *>(static_cast<intptr_t>(direction));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------
@@ -790,12 +767,7 @@ void SzuDrawFocusRing(Zu_Window zuwin, Drawable d, XColor *color, Szu_Box b) {
 
 void SzuElements_Init(Tcl_Interp *interp) {
     Szu_Theme theme = Szu_GetDefaultTheme(interp);
-    struct Entry {
-        const char *name;
-        const Szu_ElementSpec *spec;
-        void *clientData;
-    };
-    const Entry entries[] = {
+    const SzuElementEntry entries[] = {
         {"background", &backgroundElementSpec, nullptr},
         {"fill", &fillElementSpec, nullptr},
         {"border", &borderElementSpec, nullptr},
@@ -810,11 +782,11 @@ void SzuElements_Init(Tcl_Interp *interp) {
         {"Radiobutton.indicator", &indicatorElementSpec, &radioTag},
         {"Menubutton.indicator", &menuIndicatorElementSpec, nullptr},
         {"indicator", &nullIndicatorSpec, nullptr},
-        {"uparrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
-        {"downarrow", &arrowElementSpec, DirectionData(SZU_ARROW_DOWN)},
-        {"leftarrow", &arrowElementSpec, DirectionData(SZU_ARROW_LEFT)},
-        {"rightarrow", &arrowElementSpec, DirectionData(SZU_ARROW_RIGHT)},
-        {"arrow", &arrowElementSpec, DirectionData(SZU_ARROW_UP)},
+        {"uparrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
+        {"downarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_DOWN)},
+        {"leftarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_LEFT)},
+        {"rightarrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_RIGHT)},
+        {"arrow", &arrowElementSpec, SzuDirectionData(SZU_ARROW_UP)},
         {"trough", &troughElementSpec, nullptr},
         {"thumb", &thumbElementSpec, nullptr},
         {"slider", &sliderElementSpec, nullptr},
@@ -822,6 +794,6 @@ void SzuElements_Init(Tcl_Interp *interp) {
         {"tab", &tabElementSpec, nullptr},
         {"client", &clientElementSpec, nullptr},
     };
-    for (const Entry &e : entries) Szu_RegisterElement(interp, theme, e.name, e.spec, e.clientData);
+    SzuRegisterElements(interp, theme, entries);
     Tcl_PkgProvideEx(interp, "szu::theme::default", "8.6", nullptr);
 }

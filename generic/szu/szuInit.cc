@@ -149,6 +149,16 @@ Zu_Font SzuFontValue(Zu_Window zuwin, Tcl_Obj *objPtr) {
     return objPtr ? Zu_GetFontFromObj(zuwin, objPtr) : nullptr;
 }
 
+void SzuOrientedSize(Tcl_Obj *orientObj, int along, int across, int *widthPtr, int *heightPtr) {
+    if (SzuOrientValue(orientObj, ZU_ORIENT_HORIZONTAL) == ZU_ORIENT_VERTICAL) {
+        *widthPtr = across;
+        *heightPtr = along;
+    } else {
+        *widthPtr = along;
+        *heightPtr = across;
+    }
+}
+
 // ------------------------------------------------------------------
 // Start-up.
 // ------------------------------------------------------------------

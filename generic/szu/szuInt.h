@@ -269,6 +269,36 @@ Zu_3DBorder SzuBorderValue(Zu_Window zuwin, Tcl_Obj *objPtr);
 XColor *SzuColorValue(Zu_Window zuwin, Tcl_Obj *objPtr);
 Zu_Font SzuFontValue(Zu_Window zuwin, Tcl_Obj *objPtr);
 
+// SzuOrientedSize --
+//   A size along and across an -orient value: horizontal is along by
+//   across, vertical the other way round.
+void SzuOrientedSize(Tcl_Obj *orientObj, int along, int across, int *widthPtr, int *heightPtr);
+
+// One element a theme registers, for SzuRegisterElements.
+struct SzuElementEntry {
+    const char *name;
+    const Szu_ElementSpec *spec;
+    const void *clientData;
+};
+
+// SzuRegisterElements --
+//   Registers a table of elements in a theme.
+template <size_t N>
+void SzuRegisterElements(Tcl_Interp *interp, Szu_Theme theme, const SzuElementEntry (&entries)[N]) {
+    for (const SzuElementEntry &e : entries) {
+        Szu_RegisterElement(interp, theme, e.name, e.spec, const_cast<void *>(e.clientData));
+    }
+}
+
+// SzuDirection --
+//   An arrow direction kept as an element's client data, and back.
+inline void *SzuDirectionData(int direction) {
+    return reinterpret_cast<void *>(static_cast<intptr_t>(direction));
+}
+inline int SzuDirection(void *clientData) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(clientData));
+}
+
 // ------------------------------------------------------------------
 // The widget core (szuWidget.cc, szuTrack.cc, szuBlink.cc).
 // ------------------------------------------------------------------
