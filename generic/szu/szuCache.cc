@@ -325,10 +325,12 @@ GC SzuScratchGC(Szu_ResourceCache cache, Zu_Window zuwin) {
                          GCClipXOrigin | GCClipYOrigin | GCTileStipXOrigin | GCTileStipYOrigin |
                          GCGraphicsExposures;
     if (sub->scratchGC == nullptr) {
-        // The GC must be made on a drawable of the sub-cache's depth.
-        if (sub->scratch == None) SzuScratchPixmap(cache, zuwin, 1, 1);
-        Drawable d = sub->scratch != None ? sub->scratch : cache->temporary;
-        sub->scratchGC = XCreateGC(sub->display, d, mask, &values);
+        // The GC must be made on a drawable of the sub-cache's depth; a
+        // pixmap of its own, so that no scratch pixmap in use goes away.
+        Pixmap p =
+            Zu_GetPixmap(sub->display, RootWindowOfScreen(Zu_Screen(zuwin)), 1, 1, Zu_Depth(zuwin));
+        sub->scratchGC = XCreateGC(sub->display, p, mask, &values);
+        Zu_FreePixmap(sub->display, p);
     } else {
         XChangeGC(sub->display, sub->scratchGC, mask, &values);
     }
