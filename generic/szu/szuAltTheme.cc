@@ -458,7 +458,6 @@ const Szu_ElementOptionSpec arrowOptions[] = {
 
 constexpr Szu_Padding kArrowPadding = {3, 3, 4, 4};
 
-
 void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widthPtr,
                int *heightPtr, Szu_Padding *) {
     auto *e = static_cast<ArrowElement *>(elementRecord);

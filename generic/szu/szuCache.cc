@@ -43,7 +43,7 @@ struct Szu_ResourceCache_ {
     Tcl_Interp *interp;
     SubCache *subCaches;
     Tcl_HashTable namedColors;  // name -> colour value object
-    Pixmap temporary;           // a one-off scratch pixmap to free next time
+    Pixmap temporary;           // a one-off scratch pixmap, for one redisplay
     Display *temporaryDisplay;
 };
 
@@ -219,7 +219,7 @@ void SzuCacheFree(Szu_ResourceCache cache) {
         Tcl_DeleteHashTable(&sub->bitmapTable);
         ZuFree(sub);
     }
-    if (cache->temporary != None) Zu_FreePixmap(cache->temporaryDisplay, cache->temporary);
+    SzuScratchDone(cache);
     Tcl_HashSearch search;
     for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&cache->namedColors, &search); e;
          e = Tcl_NextHashEntry(&search)) {
@@ -284,12 +284,16 @@ Pixmap SzuUseBitmap(Szu_ResourceCache cache, Zu_Window zuwin, const char *name) 
     return static_cast<Pixmap>(reinterpret_cast<uintptr_t>(Tcl_GetHashValue(entry)));
 }
 
-Pixmap SzuScratchPixmap(Szu_ResourceCache cache, Zu_Window zuwin, int width, int height) {
-    SubCache *sub = FindSubCache(cache, zuwin);
+void SzuScratchDone(Szu_ResourceCache cache) {
     if (cache->temporary != None) {
         Zu_FreePixmap(cache->temporaryDisplay, cache->temporary);
         cache->temporary = None;
     }
+}
+
+Pixmap SzuScratchPixmap(Szu_ResourceCache cache, Zu_Window zuwin, int width, int height) {
+    SubCache *sub = FindSubCache(cache, zuwin);
+    SzuScratchDone(cache);
     Drawable root = RootWindowOfScreen(Zu_Screen(zuwin));
     if (static_cast<long>(width) * height > kMaxKeptScratchArea) {
         cache->temporary = Zu_GetPixmap(sub->display, root, width, height, Zu_Depth(zuwin));

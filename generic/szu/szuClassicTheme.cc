@@ -133,7 +133,6 @@ const Szu_ElementOptionSpec arrowOptions[] = {
     {nullptr, ZU_OPTION_STRING, 0, nullptr},
 };
 
-
 void ArrowSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int *heightPtr,
                Szu_Padding *) {
     auto *e = static_cast<ArrowElement *>(elementRecord);

@@ -401,7 +401,6 @@ const Szu_ElementOptionSpec arrowOptions[] = {
 
 constexpr int kArrowMargin = 3;
 
-
 void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widthPtr,
                int *heightPtr, Szu_Padding *) {
     auto *e = static_cast<ArrowElement *>(elementRecord);

@@ -123,8 +123,10 @@ void SzuCacheFree(Szu_ResourceCache cache);
 // the name is not a bitmap.
 Pixmap SzuUseBitmap(Szu_ResourceCache cache, Zu_Window zuwin, const char *name);
 // A pixmap at least width x height of the window's depth, shared by every
-// redisplay of windows like zuwin; valid until the next call.
+// redisplay of windows like zuwin; valid until SzuScratchDone.
 Pixmap SzuScratchPixmap(Szu_ResourceCache cache, Zu_Window zuwin, int width, int height);
+// The redisplay is over: a one-off pixmap for a very large window goes.
+void SzuScratchDone(Szu_ResourceCache cache);
 // A private GC for windows like zuwin that drawing code may change; every
 // caller sets what it needs. Reset to plain values on each call.
 GC SzuScratchGC(Szu_ResourceCache cache, Zu_Window zuwin);

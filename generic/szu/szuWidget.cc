@@ -61,6 +61,7 @@ void DrawWidget(ClientData clientData) {
     GC gc = SzuScratchGC(cache, zuwin);
     XCopyArea(Zu_Display(zuwin), d, Zu_WindowId(zuwin), gc, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height), 0, 0);
+    SzuScratchDone(cache);
 }
 
 // ReplaceLayout --
