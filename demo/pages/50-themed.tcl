@@ -19,7 +19,7 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
     toplevel .themed
     if {[info commands wm] ne ""} {
         wm title .themed "Zu demo: themed widgets"
-        wm geometry .themed -0+0
+        wm geometry .themed -0-0
     }
     szu::frame .themed.bg -padding 8
     pack .themed.bg -fill both -expand 1
