@@ -32,7 +32,7 @@ for n in 1000 5000; do
     z=() x=()
     for _ in 1 2 3 4 5; do
         z+=("$(zu create "$n")")
-        x+=("$("$build/bench/xlib_buttons" create "$n")")
+        x+=("$("$build/bench/xlib_szubuttons" create "$n")")
     done
     tz=$(printf '%s\n' "${z[@]}" | median)
     tx=$(printf '%s\n' "${x[@]}" | median)
@@ -46,7 +46,7 @@ z=() x=() made=
 for _ in 1 2 3 4 5; do
     read -r t made < <(zu redraw "$n")
     z+=("$t")
-    x+=("$("$build/bench/xlib_buttons" redraw "$n")")
+    x+=("$("$build/bench/xlib_szubuttons" redraw "$n")")
 done
 tz=$(printf '%s\n' "${z[@]}" | median)
 tx=$(printf '%s\n' "${x[@]}" | median)
@@ -59,7 +59,7 @@ for n in 1000 5000; do
     for _ in 1 2 3 4 5; do
         read -r ts ta tr < <(zu theme "$n")
         s+=("$ts"); a+=("$ta"); r+=("$tr")
-        x+=("$("$build/bench/xlib_buttons" resize "$n")")
+        x+=("$("$build/bench/xlib_szubuttons" resize "$n")")
     done
     ts=$(printf '%s\n' "${s[@]}" | median)
     ta=$(printf '%s\n' "${a[@]}" | median)
