@@ -212,7 +212,7 @@ SZUAPI void Szu_DrawElement(Szu_ElementClass eclass, Szu_Style style, void *reco
 SZUAPI Tcl_Obj *Szu_UseFont(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr);
 SZUAPI Tcl_Obj *Szu_UseColor(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr);
 SZUAPI Tcl_Obj *Szu_UseBorder(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr);
-SZUAPI struct Zu_Image_ *Szu_UseImage(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr);
+SZUAPI Zu_Image Szu_UseImage(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr);
 SZUAPI void Szu_RegisterNamedColor(Szu_ResourceCache cache, const char *colorName,
                                    XColor *colorPtr);
 

@@ -84,7 +84,7 @@ void ReleaseSubCache(SubCache *sub) {
     for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&sub->imageTable, &search); e;
          e = Tcl_NextHashEntry(&search)) {
         auto image = static_cast<Zu_Image>(Tcl_GetHashValue(e));
-        if (image && ZuHave(Zu_FreeImage)) Zu_FreeImage(image);
+        if (image) Zu_FreeImage(image);
     }
     Tcl_DeleteHashTable(&sub->imageTable);
     for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&sub->bitmapTable, &search); e;
@@ -242,9 +242,7 @@ extern "C" Tcl_Obj *Szu_UseBorder(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_
 }
 
 extern "C" Zu_Image Szu_UseImage(Szu_ResourceCache cache, Zu_Window zuwin, Tcl_Obj *objPtr) {
-    if (cache == nullptr || zuwin == nullptr || objPtr == nullptr || !ZuHave(Zu_GetImage)) {
-        return nullptr;
-    }
+    if (cache == nullptr || zuwin == nullptr || objPtr == nullptr) return nullptr;
     SubCache *sub = FindSubCache(cache, zuwin);
     const char *name = Tcl_GetString(objPtr);
     int isNew;

@@ -28,7 +28,7 @@ void ImageElementSize(void *clientData, void *, Zu_Window, int *widthPtr, int *h
                       Szu_Padding *paddingPtr) {
     auto *data = static_cast<ImageData *>(clientData);
     Zu_Image image = data->imageSpec->baseImage;
-    if (image && ZuHave(Zu_SizeOfImage)) Zu_SizeOfImage(image, widthPtr, heightPtr);
+    if (image) Zu_SizeOfImage(image, widthPtr, heightPtr);
     if (data->minWidth >= 0) *widthPtr = data->minWidth;
     if (data->minHeight >= 0) *heightPtr = data->minHeight;
     *paddingPtr = data->padding;
@@ -64,7 +64,7 @@ void Tile(Zu_Image image, Drawable d, int sx, int sy, int sw, int sh, int dx, in
 void ImageElementDraw(void *clientData, void *, Zu_Window, Drawable d, Szu_Box b, Szu_State state) {
     auto *data = static_cast<ImageData *>(clientData);
     Zu_Image image = SzuSelectImage(data->imageSpec, state);
-    if (image == nullptr || !ZuHave(Zu_RedrawImage)) return;
+    if (image == nullptr) return;
     int imageWidth = 0, imageHeight = 0;
     Zu_SizeOfImage(image, &imageWidth, &imageHeight);
     if (imageWidth <= 0 || imageHeight <= 0) return;
@@ -112,11 +112,6 @@ Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *obj
     spec->images = ZuAlloc<Zu_Image>(static_cast<size_t>(n + 1));
 
     auto getImage = [&](Tcl_Obj *name) -> Zu_Image {
-        if (!ZuHave(Zu_GetImage)) {
-            const char *s = Tcl_GetString(name);
-            ZuError(interp, {"ZU", "LOOKUP", "IMAGE", s}, "image \"%s\" doesn't exist", s);
-            return nullptr;
-        }
         return Zu_GetImage(interp, zuwin, Tcl_GetString(name), NullImageChanged, nullptr);
     };
     spec->baseImage = getImage(objv[0]);
@@ -161,7 +156,6 @@ Zu_Image SzuSelectImage(Szu_ImageSpec *imageSpec, Szu_State state) {
 
 void SzuDrawImage(Zu_Window zuwin, Drawable d, Zu_Image image, int x, int y, int width,
                   int height) {
-    if (!ZuHave(Zu_RedrawImage)) return;
     width = std::min(width, Zu_Width(zuwin) - x);
     height = std::min(height, Zu_Height(zuwin) - y);
     if (width <= 0 || height <= 0) return;

@@ -13,23 +13,6 @@
 #include "szu/szu.h"
 
 // ------------------------------------------------------------------
-// Images: reached through weak references until the image module is part
-// of every build; without it, elements that show images stay empty.
-// ------------------------------------------------------------------
-
-typedef struct Zu_Image_ *Zu_Image;
-typedef void(Zu_ImageChangedProc)(ClientData clientData, int x, int y, int width, int height,
-                                  int imageWidth, int imageHeight);
-extern "C" {
-ZU_LATER Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
-                              Zu_ImageChangedProc *changeProc, ClientData clientData);
-ZU_LATER void Zu_FreeImage(Zu_Image image);
-ZU_LATER void Zu_RedrawImage(Zu_Image image, int imageX, int imageY, int width, int height,
-                             Drawable drawable, int drawableX, int drawableY);
-ZU_LATER void Zu_SizeOfImage(Zu_Image image, int *widthPtr, int *heightPtr);
-}
-
-// ------------------------------------------------------------------
 // The engine (szuTheme.cc, szuState.cc, szuCache.cc, szuTrace.cc).
 // ------------------------------------------------------------------
 
