@@ -61,6 +61,19 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
     szu::label $f.hmore -text other
     grid $f.hmore $f.def $f.off $f.roff $f.tri -row 6 -sticky w -padx 3 -pady 2
 
+    # Images, when the toolkit has them: beside the text, and disabled.
+    if {[info commands image] ne ""} {
+        set photo [image create photo ::demo::themed::dot -width 14 -height 14]
+        $photo put #2e7d32 -to 0 0 14 14
+        $photo put #a5d6a7 -to 3 3 11 11
+        szu::label $f.himg -text images
+        szu::button $f.img -text Image -image $photo -compound left
+        szu::button $f.imgoff -text Disabled -image $photo -compound left
+        $f.imgoff state disabled
+        szu::label $f.imgtop -text Above -image $photo -compound top
+        grid $f.himg $f.img $f.imgoff $f.imgtop -row 7 -sticky w -padx 3 -pady 2
+    }
+
     szu::frame $f.frames
     foreach relief {flat raised sunken groove ridge solid} {
         szu::frame $f.frames.$relief -width 40 -height 24 -borderwidth 2 -relief $relief
@@ -68,6 +81,6 @@ if {[info commands szu::style] ne "" && [info commands pack] ne ""} {
     }
     szu::labelframe $f.frames.lf -text "Label" -width 70 -height 30
     pack $f.frames.lf -side left -padx 3
-    grid $f.frames -row 7 -column 0 -columnspan 5 -sticky w -pady {6 0}
-    unset f row col label state w name relief states
+    grid $f.frames -row 8 -column 0 -columnspan 5 -sticky w -pady {6 0}
+    unset -nocomplain f row col label state w name relief states photo
 }
