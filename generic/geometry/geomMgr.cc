@@ -146,7 +146,15 @@ extern "C" void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr,
     const Zu_GeomMgr *oldPtr = winPtr->geomMgrPtr;
     if (oldPtr && mgrPtr && (oldPtr != mgrPtr || winPtr->geomData != clientData) &&
         oldPtr->lostSlaveProc) {
+        // The old manager may unmap the window, and its Unmap scripts may
+        // destroy it: a destroyed window gets no manager.
+        ZuPreserved keep(winPtr);
         oldPtr->lostSlaveProc(winPtr->geomData, zuwin);
+        if (winPtr->flags & ZU_WF_DEAD) {
+            winPtr->geomMgrPtr = nullptr;
+            winPtr->geomData = nullptr;
+            return;
+        }
     }
     winPtr->geomMgrPtr = mgrPtr;
     winPtr->geomData = clientData;
@@ -304,11 +312,9 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     }
 }
 
-extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
+void ZuDropMaintenance(Zu_Window slave, Zu_Window master) {
     ZuWindow *slavePtr = ZuWin(slave), *masterWin = ZuWin(master);
     if (masterWin == slavePtr->parentPtr) return;
-    if (!(slavePtr->flags & ZU_WF_DEAD)) Zu_UnmapWindow(slave);
-
     Tcl_HashTable *table = MaintainTable(slavePtr->dispPtr);
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(masterWin));
     if (hPtr == nullptr) return;
@@ -331,6 +337,15 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     Tcl_DeleteHashTable(&mPtr->slaves);
     mPtr->gone = true;
     Tcl_EventuallyFree(mPtr, TCL_DYNAMIC);
+}
+
+extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
+    ZuWindow *slavePtr = ZuWin(slave);
+    if (ZuWin(master) == slavePtr->parentPtr) return;
+    // The records go before the slave is unmapped: its Unmap scripts may
+    // destroy the slave or the master.
+    ZuDropMaintenance(slave, master);
+    if (!(slavePtr->flags & ZU_WF_DEAD)) Zu_UnmapWindow(slave);
 }
 
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {

@@ -14,7 +14,46 @@ ZuGeomRegistration *&Registrations() {
 
 inline ZuWindow *Win(const ZuGeomNode *n) { return ZuWin(n->zuwin); }
 
+// The unmaps a manager's command asked for, waiting for its end (see
+// ZuGeomCommandScope); the windows are preserved while they wait.
+struct DeferredUnmaps {
+    int depth = 0;
+    std::vector<ZuWindow *> windows;
+};
+
+DeferredUnmaps &Deferred() {
+    thread_local DeferredUnmaps deferred;
+    return deferred;
+}
+
 }  // namespace
+
+ZuGeomCommandScope::ZuGeomCommandScope() { Deferred().depth++; }
+
+ZuGeomCommandScope::~ZuGeomCommandScope() {
+    DeferredUnmaps &d = Deferred();
+    if (--d.depth > 0) return;
+    // The scripts run now may use the managers again, which defer their
+    // own unmaps in a list of their own.
+    std::vector<ZuWindow *> windows;
+    windows.swap(d.windows);
+    for (ZuWindow *w : windows) {
+        if (!(w->flags & ZU_WF_DEAD)) Zu_UnmapWindow(ZuHandle(w));
+        Tcl_Release(w);
+    }
+}
+
+void ZuGeomUnmapSlave(Zu_Window slave) {
+    DeferredUnmaps &d = Deferred();
+    if (d.depth == 0) {
+        Zu_UnmapWindow(slave);
+        return;
+    }
+    ZuWindow *w = ZuWin(slave);
+    if (!(w->flags & ZU_WF_MAPPED) || (w->flags & ZU_WF_DEAD)) return;
+    Tcl_Preserve(w);
+    d.windows.push_back(w);
+}
 
 ZuGeomRegistration::ZuGeomRegistration(const ZuGeomManager *m) : mgrPtr(m) {
     nextPtr = Registrations();
@@ -167,17 +206,15 @@ int ZuGeomPropagate(Tcl_Interp *interp, ZuGeomNode *masterPtr, Tcl_Obj *valueObj
 // ---- Releasing slaves -----------------------------------------------
 
 void ZuGeomUnmaintain(Zu_Window slave, Zu_Window master) {
-    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) {
-        Zu_UnmaintainGeometry(slave, master);
-    }
+    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) ZuGeomHideSlave(slave, master);
 }
 
 void ZuGeomRelease(ZuGeomNode *slavePtr) {
     if (slavePtr->masterPtr == nullptr) return;
-    Zu_Window slave = slavePtr->zuwin;
-    ZuGeomUnmaintain(slave, slavePtr->masterPtr->zuwin);
+    Zu_Window slave = slavePtr->zuwin, master = slavePtr->masterPtr->zuwin;
+    // Unlinked first: unmapping runs scripts, which may destroy the slave.
     ZuGeomUnlink(slavePtr);
-    Zu_UnmapWindow(slave);
+    ZuGeomHideSlave(slave, master);
 }
 
 void ZuGeomForget(ZuGeomNode *slavePtr) {
@@ -277,8 +314,7 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
             if (ZuWin(master)->flags & ZU_WF_MAPPED) Zu_MapWindow(slave);
         }
     } else if (empty) {
-        Zu_UnmaintainGeometry(slave, master);
-        Zu_UnmapWindow(slave);
+        Zu_UnmaintainGeometry(slave, master);  // which unmaps it
     } else {
         Zu_MaintainGeometry(slave, master, x, y, width, height);
     }
@@ -288,8 +324,8 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
 }
 
 void ZuGeomHideSlave(Zu_Window slave, Zu_Window master) {
-    ZuGeomUnmaintain(slave, master);
-    Zu_UnmapWindow(slave);
+    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) ZuDropMaintenance(slave, master);
+    ZuGeomUnmapSlave(slave);
 }
 
 // ---- Which window a slave is arranged in ----------------------------

@@ -1145,6 +1145,7 @@ int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         GRID_SLAVES
     };
     auto mainWin = static_cast<Zu_Window>(clientData);
+    ZuGeomCommandScope scope;
 
     if (objc >= 2) {
         char c = Tcl_GetString(objv[1])[0];

@@ -631,6 +631,7 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         PACK_UNPACK
     };
     auto mainWin = static_cast<Zu_Window>(clientData);
+    ZuGeomCommandScope scope;
 
     if (objc >= 2 && Tcl_GetString(objv[1])[0] == '.') {
         return ConfigureSlaves(interp, mainWin, objc - 1, objv + 1);

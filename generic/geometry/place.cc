@@ -279,10 +279,15 @@ void PlaceRequestProc(ClientData clientData, Zu_Window) {
 
 // PlaceLostSlaveProc --
 //   Another geometry manager took the slave.
-void PlaceLostSlaveProc(ClientData clientData, Zu_Window) {
+void PlaceLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
     auto *slavePtr = static_cast<Slave *>(clientData);
-    ZuGeomRelease(&slavePtr->node);
+    Master *masterPtr = MasterOf(slavePtr);
+    Zu_Window master = masterPtr ? WinOf(masterPtr) : nullptr;
+    // The record goes before the slave is hidden: its Unmap scripts may
+    // destroy it.
+    ZuGeomUnlink(&slavePtr->node);
     DropSlave(slavePtr);
+    if (masterPtr) ZuGeomHideSlave(zuwin, master);
 }
 
 // SlaveStructureProc --
@@ -570,6 +575,7 @@ void PlaceInfo(Tcl_Interp *interp, const Slave *s) {
 
 int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Zu_Window mainWin = ZuHandle(static_cast<ZuWindow *>(clientData));
+    ZuGeomCommandScope scope;
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "option|pathName args");
         return TCL_ERROR;
@@ -618,14 +624,14 @@ int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
         // record left by a failed configure must not disturb another
         // manager's slave.
         bool managed = ZuWin(zuwin)->geomMgrPtr == &placer.type;
-        if (MasterOf(slavePtr)) {
-            ZuGeomUnmaintain(zuwin, WinOf(MasterOf(slavePtr)));
-            ZuGeomUnlink(&slavePtr->node);
-        }
+        Zu_Window master = MasterOf(slavePtr) ? WinOf(MasterOf(slavePtr)) : nullptr;
+        ZuGeomUnlink(&slavePtr->node);
         DropSlave(slavePtr);
         if (managed) {
             Zu_ManageGeometry(zuwin, nullptr, nullptr);
-            Zu_UnmapWindow(zuwin);
+            ZuGeomHideSlave(zuwin, master);
+        } else {
+            ZuGeomUnmaintain(zuwin, master);
         }
         return TCL_OK;
     }

@@ -121,8 +121,8 @@ int ZuGeomPropagate(Tcl_Interp *interp, ZuGeomNode *masterPtr, Tcl_Obj *valueObj
 
 // ZuGeomRelease --
 //   The slave leaves its master (forget, another manager took it): it is
-//   no longer maintained, unlinked and unmapped. ZuGeomForget also gives
-//   up the management.
+//   unlinked, no longer maintained and unmapped (last: the unmapping runs
+//   scripts). ZuGeomForget also gives up the management.
 void ZuGeomRelease(ZuGeomNode *slavePtr);
 void ZuGeomForget(ZuGeomNode *slavePtr);
 
@@ -183,9 +183,27 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
                       const int *abortPtr);
 
 // ZuGeomHideSlave --
-//   Takes a slave off the screen: unmapped, and no longer maintained when
-//   master is not its parent.
+//   Takes a slave off the screen: no longer maintained when master is not
+//   its parent, and unmapped (ZuGeomUnmapSlave).
 void ZuGeomHideSlave(Zu_Window slave, Zu_Window master);
+
+// ZuGeomUnmapSlave --
+//   Unmaps a slave a manager let go, at once or, while a ZuGeomCommandScope
+//   is open, when the outermost one closes.
+void ZuGeomUnmapSlave(Zu_Window slave);
+
+// ZuGeomCommandScope --
+//   Open while a manager's command runs: the unmaps its steps ask for
+//   through ZuGeomUnmapSlave wait for the end of the command. Unmap
+//   scripts may destroy any window; run at the end, they find every
+//   manager's records whole and nothing touches the windows after them.
+class ZuGeomCommandScope {
+ public:
+    ZuGeomCommandScope();
+    ~ZuGeomCommandScope();
+    ZuGeomCommandScope(const ZuGeomCommandScope &) = delete;
+    ZuGeomCommandScope &operator=(const ZuGeomCommandScope &) = delete;
+};
 
 // ZuGeomParseIPad --
 //   An internal pad (-ipadx when x, else -ipady): a screen distance from 0
@@ -193,7 +211,8 @@ void ZuGeomHideSlave(Zu_Window slave, Zu_Window master);
 int ZuGeomParseIPad(Tcl_Interp *interp, Zu_Window slave, Tcl_Obj *value, bool x, int *iPadPtr);
 
 // ZuGeomUnmaintain --
-//   Ends the maintenance of a slave whose master is not its parent.
+//   Ends the maintenance of a slave whose master is not its parent, which
+//   unmaps it (ZuGeomUnmapSlave).
 void ZuGeomUnmaintain(Zu_Window slave, Zu_Window master);
 
 #endif  // ZU_GEOM_SLAVE_H
