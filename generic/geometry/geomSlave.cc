@@ -15,10 +15,12 @@ ZuGeomRegistration *&Registrations() {
 inline ZuWindow *Win(const ZuGeomNode *n) { return ZuWin(n->zuwin); }
 
 // The unmaps a manager's command asked for, waiting for its end (see
-// ZuGeomCommandScope); the windows are preserved while they wait.
+// ZuGeomCommandScope). The windows are kept by X id, which the toolkit
+// forgets when a window is destroyed (preserving thousands of records at
+// once would make each preservation slower).
 struct DeferredUnmaps {
     int depth = 0;
-    std::vector<ZuWindow *> windows;
+    std::vector<std::pair<Display *, Window>> windows;
 };
 
 DeferredUnmaps &Deferred() {
@@ -35,24 +37,22 @@ ZuGeomCommandScope::~ZuGeomCommandScope() {
     if (--d.depth > 0) return;
     // The scripts run now may use the managers again, which defer their
     // own unmaps in a list of their own.
-    std::vector<ZuWindow *> windows;
+    std::vector<std::pair<Display *, Window>> windows;
     windows.swap(d.windows);
-    for (ZuWindow *w : windows) {
-        if (!(w->flags & ZU_WF_DEAD)) Zu_UnmapWindow(ZuHandle(w));
-        Tcl_Release(w);
+    for (auto [display, id] : windows) {
+        if (Zu_Window w = Zu_IdToWindow(display, id)) Zu_UnmapWindow(w);
     }
 }
 
 void ZuGeomUnmapSlave(Zu_Window slave) {
     DeferredUnmaps &d = Deferred();
-    if (d.depth == 0) {
+    ZuWindow *w = ZuWin(slave);
+    // A mapped window has its X window; an unmapped one needs nothing.
+    if (d.depth == 0 || !(w->flags & ZU_WF_MAPPED) || w->window == None) {
         Zu_UnmapWindow(slave);
         return;
     }
-    ZuWindow *w = ZuWin(slave);
-    if (!(w->flags & ZU_WF_MAPPED) || (w->flags & ZU_WF_DEAD)) return;
-    Tcl_Preserve(w);
-    d.windows.push_back(w);
+    d.windows.emplace_back(w->display, w->window);
 }
 
 ZuGeomRegistration::ZuGeomRegistration(const ZuGeomManager *m) : mgrPtr(m) {
