@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr unsigned long kBindMask =
-    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr unsigned long kBindMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                    ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
 
 // The states of the widget rows and headings take on.
 constexpr Szu_State kInherited = static_cast<Szu_State>(SZU_STATE_DISABLED) | SZU_STATE_BACKGROUND |
@@ -512,11 +512,16 @@ int ScrollView(Treeview *tv, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]
 
 // ItemEventProc --
 //   Key events go to the focus item's tags, mouse events to those of the
-//   item under the pointer.
+//   item under the pointer. A new size stretches the columns at once.
 void ItemEventProc(ClientData clientData, XEvent *eventPtr) {
     Treeview *tv = AsTree(clientData);
     TreeState *s = tv->tree.state;
-    if ((tv->core.flags & SZU_WIDGET_DESTROYED) || s == nullptr || s->bindings == nullptr) return;
+    if ((tv->core.flags & SZU_WIDGET_DESTROYED) || s == nullptr) return;
+    if (eventPtr->type == ConfigureNotify) {
+        TreeUpdateGeometry(tv);
+        return;
+    }
+    if (s->bindings == nullptr) return;
     TreeItem *item = nullptr;
     switch (eventPtr->type) {
     case KeyPress:
