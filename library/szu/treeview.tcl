@@ -28,6 +28,7 @@ bind STreeview <B1-Motion> {::szu::treeview::Drag %W %x %y}
 bind STreeview <ButtonRelease-1> {::szu::treeview::Release %W %x %y}
 bind STreeview <Double-ButtonPress-1> {::szu::treeview::DoubleClick %W %x %y}
 bind STreeview <Motion> {::szu::treeview::Motion %W %x %y}
+bind STreeview <Enter> {::szu::treeview::Motion %W %x %y}
 bind STreeview <Leave> {::szu::treeview::Motion %W -1 -1}
 bind STreeview <Destroy> {::szu::treeview::Forget %W}
 
@@ -224,7 +225,9 @@ proc ::szu::treeview::Drag {w x y} {
             $w drag $State($w,column) $x
         }
         heading {
-            # Pressed while the pointer stays over it.
+            # Pressed while the pointer stays over it; the heading under
+            # it is the active one.
+            Motion $w $x $y
             set over [expr {[$w identify region $x $y] eq "heading"
                 && [$w identify column $x $y] eq $State($w,column)}]
             $w heading $State($w,column) state [expr {$over ? "pressed" : "!pressed"}]
