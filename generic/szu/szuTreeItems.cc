@@ -74,14 +74,79 @@ int ConfigureItem(Tcl_Interp *interp, Treeview *tv, TreeItem *item, int objc,
     return TCL_OK;
 }
 
-// NewId --
-//   An id no item has yet.
-std::string NewId(TreeState *s) {
+// NewIdEntry --
+//   The id table's entry of an id no item had yet, made up.
+Tcl_HashEntry *NewIdEntry(TreeState *s) {
     char buf[32];
     for (;;) {
-        snprintf(buf, sizeof buf, "I%03lu", ++s->nextId);
-        if (Tcl_FindHashEntry(&s->items, buf) == nullptr) return buf;
+        // "I" and at least three digits, written by hand: this runs for
+        // every item inserted.
+        unsigned long v = ++s->nextId;
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n < 3) digits[n++] = '0';
+        buf[0] = 'I';
+        for (int i = 0; i < n; i++) buf[1 + i] = digits[n - 1 - i];
+        buf[1 + n] = '\0';
+        int isNew;
+        Tcl_HashEntry *e = Tcl_CreateHashEntry(&s->items, buf, &isNew);
+        if (isNew) return e;
     }
+}
+
+// The options insert sets itself, for speed; a word that is not one of
+// them, or a value -open refuses, sends the whole list through the option
+// table, which reports the error in the usual words.
+struct FastOption {
+    const char *name;
+    int offset;
+};
+
+const FastOption fastOptions[] = {
+    {"-image", ITEM_OFF(imageObj)}, {"-open", ITEM_OFF(openObj)},     {"-tags", ITEM_OFF(tagsObj)},
+    {"-text", ITEM_OFF(textObj)},   {"-values", ITEM_OFF(valuesObj)}, {nullptr, 0},
+};
+
+bool SetFast(TreeItem *item, int objc, Tcl_Obj *const objv[]) {
+    if (objc % 2) return false;
+    for (int i = 0; i < objc; i += 2) {
+        int index;
+        if (Tcl_GetIndexFromObjStruct(nullptr, objv[i], fastOptions, sizeof(FastOption), "option",
+                                      0, &index) != TCL_OK) {
+            return false;
+        }
+        int offset = fastOptions[index].offset;
+        if (offset == ITEM_OFF(openObj) &&
+            Tcl_GetBooleanFromObj(nullptr, objv[i + 1], &item->open) != TCL_OK) {
+            return false;
+        }
+        auto **slot = reinterpret_cast<Tcl_Obj **>(reinterpret_cast<char *>(item) + offset);
+        Tcl_IncrRefCount(objv[i + 1]);
+        if (*slot) Tcl_DecrRefCount(*slot);
+        *slot = objv[i + 1];
+    }
+    return true;
+}
+
+// NewItem --
+//   An item with the default options (shared with the widget's template
+//   item), not yet in the tree.
+TreeItem *NewItem(TreeState *s) {
+    auto *item = reinterpret_cast<TreeItem *>(Tcl_Alloc(sizeof(TreeItem)));
+    memset(item, 0, sizeof *item);
+    SzuTree::Init(&item->node, false);
+    const TreeItem &d = s->defaults;
+    for (Tcl_Obj *TreeItem::*field : {&TreeItem::textObj, &TreeItem::imageObj, &TreeItem::valuesObj,
+                                      &TreeItem::openObj, &TreeItem::tagsObj}) {
+        item->*field = d.*field;
+        if (item->*field) Tcl_IncrRefCount(item->*field);
+    }
+    item->open = d.open;
+    return item;
 }
 
 // Filter --
@@ -177,32 +242,29 @@ int TreeInsertCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
     int index;
     if (GetIndex(interp, objv[3], &index) != TCL_OK) return TCL_ERROR;
     // -id comes out of the option words; the rest are item options.
-    std::vector<Tcl_Obj *> words;
+    int nWords = objc - 4;
+    Tcl_Obj *const *words = objv + 4;
+    std::vector<Tcl_Obj *> others;
     const char *id = nullptr;
-    for (int i = 4; i < objc; i++) {
-        if (strcmp(Tcl_GetString(objv[i]), "-id") == 0) {
-            if (i + 1 == objc) {
-                return ZuError(interp, {"ZU", "VALUE_MISSING"}, "value for \"-id\" missing");
-            }
-            id = Tcl_GetString(objv[++i]);
-        } else {
-            words.push_back(objv[i]);
+    for (int i = 4; i < objc; i += 2) {
+        if (strcmp(Tcl_GetString(objv[i]), "-id") != 0) continue;
+        if (i + 1 == objc) {
+            return ZuError(interp, {"ZU", "VALUE_MISSING"}, "value for \"-id\" missing");
         }
+        id = Tcl_GetString(objv[i + 1]);
+        others.assign(objv + 4, objv + i);
+        others.insert(others.end(), objv + i + 2, objv + objc);
+        nWords = static_cast<int>(others.size());
+        words = others.data();
+        break;
     }
-    std::string made;
-    if (id == nullptr) {
-        made = NewId(s);
-        id = made.c_str();
-    } else if (Tcl_FindHashEntry(&s->items, id)) {
+    if (id && Tcl_FindHashEntry(&s->items, id)) {
         return ZuError(interp, {"SZU", "TREE", "ITEM_EXISTS", id}, "item \"%s\" already exists",
                        id);
     }
-    auto *item = reinterpret_cast<TreeItem *>(Tcl_Alloc(sizeof(TreeItem)));
-    memset(item, 0, sizeof *item);
-    SzuTree::Init(&item->node, false);
-    if (Zu_InitOptions(interp, item, s->itemTable, nullptr) != TCL_OK ||
-        Zu_SetOptions(interp, item, s->itemTable, static_cast<int>(words.size()), words.data(),
-                      nullptr, nullptr, nullptr) != TCL_OK ||
+    TreeItem *item = NewItem(s);
+    if ((!SetFast(item, nWords, words) && Zu_SetOptions(interp, item, s->itemTable, nWords, words,
+                                                        nullptr, nullptr, nullptr) != TCL_OK) ||
         CheckItemOptions(interp, tv, item) != TCL_OK) {
         Zu_FreeConfigOptions(item, s->itemTable, nullptr);
         Tcl_Free(reinterpret_cast<char *>(item));
@@ -210,7 +272,7 @@ int TreeInsertCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
     }
     item->node.open = item->open != 0;
     int isNew;
-    item->entry = Tcl_CreateHashEntry(&s->items, id, &isNew);
+    item->entry = id ? Tcl_CreateHashEntry(&s->items, id, &isNew) : NewIdEntry(s);
     Tcl_SetHashValue(item->entry, item);
     SzuTree::Insert(&parent->node, index, &item->node);
     TreeChanged(tv);

@@ -3,6 +3,7 @@
 // rows and updates cost O(depth * log n) (see szuTreeModel.h).
 
 #include <algorithm>
+#include <cstdint>
 
 #include "szu/szuTreeModel.h"
 
@@ -11,14 +12,17 @@ namespace {
 inline int Count(const SzuTreeNode *x) { return x ? x->count : 0; }
 inline int Rows(const SzuTreeNode *x) { return x ? x->rowSum : 0; }
 
-// The heap priorities: a fixed pseudo-random sequence per thread, so runs
-// repeat exactly.
-unsigned int NextPriority() {
-    thread_local unsigned int state = 2463534242u;
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
+// Priority --
+//   A node's heap priority: its address well mixed, which is as good as
+//   random for the balance and needs no shared state.
+unsigned int Priority(const SzuTreeNode *n) {
+    auto x = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(n));
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return static_cast<unsigned int>(x);
 }
 
 void Pull(SzuTreeNode *x) {
@@ -91,7 +95,7 @@ SzuTreeNode *Rightmost(SzuTreeNode *x) {
 
 void SzuTree::Init(SzuTreeNode *n, bool open) {
     n->parent = n->up = n->left = n->right = n->kids = nullptr;
-    n->prio = NextPriority();
+    n->prio = Priority(n);
     n->count = 1;
     n->rows = 1;
     n->rowSum = 1;

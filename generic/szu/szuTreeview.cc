@@ -92,6 +92,7 @@ void TreeviewInitialize(Tcl_Interp *interp, void *recordPtr) {
     s->tagTable = Zu_CreateOptionTable(interp, szuTreeTagOptionSpecs);
     s->displayTable = Zu_CreateOptionTable(interp, displayOptionSpecs);
 
+    Zu_InitOptions(interp, &s->defaults, s->itemTable, nullptr);
     // The root: the item with the empty id, always open, never shown.
     auto *root = static_cast<TreeItem *>(static_cast<void *>(Tcl_Alloc(sizeof(TreeItem))));
     memset(root, 0, sizeof *root);
@@ -127,6 +128,7 @@ void TreeviewCleanup(void *recordPtr) {
         Tcl_Free(reinterpret_cast<char *>(item));
     }
     Tcl_DeleteHashTable(&s->items);
+    Zu_FreeConfigOptions(&s->defaults, s->itemTable, nullptr);
     for (TreeColumn *c : s->columns) TreeFreeColumn(tv, c);
     TreeFreeColumn(tv, &s->treeColumn);
     TreeFreeTags(tv);

@@ -111,6 +111,7 @@ struct Treeview {
 struct TreeState {
     Tcl_HashTable items;  // id -> TreeItem
     TreeItem *root;
+    TreeItem defaults;  // the default item options, which new items share
     TreeItem *focus;
     Zu_OptionTable itemTable;
     Zu_OptionTable columnTable;
