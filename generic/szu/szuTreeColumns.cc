@@ -468,12 +468,9 @@ std::vector<TreeItem *> AllItems(TreeState *s) {
     for (SzuTreeNode *n = SzuTree::NextInTree(root, root); n; n = SzuTree::NextInTree(root, n)) {
         out.push_back(ItemOf(n));
     }
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&s->items, &search); e;
-         e = Tcl_NextHashEntry(&search)) {
-        auto *item = static_cast<TreeItem *>(Tcl_GetHashValue(e));
+    s->items.ForEach([&](TreeItem *item) {
         if (item != s->root && SzuTree::Top(&item->node) != root) out.push_back(item);
-    }
+    });
     return out;
 }
 

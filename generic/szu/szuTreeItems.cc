@@ -74,10 +74,9 @@ int ConfigureItem(Tcl_Interp *interp, Treeview *tv, TreeItem *item, int objc,
     return TCL_OK;
 }
 
-// NewIdEntry --
-//   The id table's entry of an id no item had yet, made up.
-Tcl_HashEntry *NewIdEntry(TreeState *s) {
-    char buf[32];
+// MakeId --
+//   An id no item has yet, made up in buf; returns its hash.
+unsigned int MakeId(TreeState *s, char buf[32]) {
     for (;;) {
         // "I" and at least three digits, written by hand: this runs for
         // every item inserted.
@@ -92,9 +91,8 @@ Tcl_HashEntry *NewIdEntry(TreeState *s) {
         buf[0] = 'I';
         for (int i = 0; i < n; i++) buf[1 + i] = digits[n - 1 - i];
         buf[1 + n] = '\0';
-        int isNew;
-        Tcl_HashEntry *e = Tcl_CreateHashEntry(&s->items, buf, &isNew);
-        if (isNew) return e;
+        unsigned int hash = SzuIdTable<TreeItem>::Hash(buf);
+        if (s->items.Find(buf, hash) == nullptr) return hash;
     }
 }
 
@@ -135,9 +133,8 @@ bool SetFast(TreeItem *item, int objc, Tcl_Obj *const objv[]) {
 // NewItem --
 //   An item with the default options (shared with the widget's template
 //   item), not yet in the tree.
-TreeItem *NewItem(TreeState *s) {
-    auto *item = reinterpret_cast<TreeItem *>(Tcl_Alloc(sizeof(TreeItem)));
-    memset(item, 0, sizeof *item);
+TreeItem *NewItem(TreeState *s, const char *id, unsigned int hash) {
+    TreeItem *item = TreeAllocItem(id, hash);
     SzuTree::Init(&item->node, false);
     const TreeItem &d = s->defaults;
     for (Tcl_Obj *TreeItem::*field : {&TreeItem::textObj, &TreeItem::imageObj, &TreeItem::valuesObj,
@@ -258,11 +255,16 @@ int TreeInsertCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
         words = others.data();
         break;
     }
-    if (id && Tcl_FindHashEntry(&s->items, id)) {
+    char made[32];
+    unsigned int hash;
+    if (id == nullptr) {
+        hash = MakeId(s, made);
+        id = made;
+    } else if (s->items.Find(id, hash = SzuIdTable<TreeItem>::Hash(id))) {
         return ZuError(interp, {"SZU", "TREE", "ITEM_EXISTS", id}, "item \"%s\" already exists",
                        id);
     }
-    TreeItem *item = NewItem(s);
+    TreeItem *item = NewItem(s, id, hash);
     if ((!SetFast(item, nWords, words) && Zu_SetOptions(interp, item, s->itemTable, nWords, words,
                                                         nullptr, nullptr, nullptr) != TCL_OK) ||
         CheckItemOptions(interp, tv, item) != TCL_OK) {
@@ -271,9 +273,7 @@ int TreeInsertCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
         return TCL_ERROR;
     }
     item->node.open = item->open != 0;
-    int isNew;
-    item->entry = id ? Tcl_CreateHashEntry(&s->items, id, &isNew) : NewIdEntry(s);
-    Tcl_SetHashValue(item->entry, item);
+    s->items.Add(item, hash);
     SzuTree::Insert(&parent->node, index, &item->node);
     TreeChanged(tv);
     Tcl_SetObjResult(interp, IdObj(item));
@@ -450,7 +450,7 @@ int TreeExistsCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
         Tcl_WrongNumArgs(interp, 2, objv, "item");
         return TCL_ERROR;
     }
-    bool found = Tcl_FindHashEntry(&tv->tree.state->items, Tcl_GetString(objv[2])) != nullptr;
+    bool found = tv->tree.state->items.Find(Tcl_GetString(objv[2])) != nullptr;
     Tcl_SetObjResult(interp, Tcl_NewBooleanObj(found));
     return TCL_OK;
 }

@@ -84,7 +84,6 @@ void TreeviewInitialize(Tcl_Interp *interp, void *recordPtr) {
     Treeview *tv = AsTree(recordPtr);
     auto *s = new TreeState();
     tv->tree.state = s;
-    Tcl_InitHashTable(&s->items, TCL_STRING_KEYS);
     Tcl_InitHashTable(&s->tags, TCL_STRING_KEYS);
     s->itemTable = Zu_CreateOptionTable(interp, szuTreeItemOptionSpecs);
     s->columnTable = Zu_CreateOptionTable(interp, szuTreeColumnOptionSpecs);
@@ -94,13 +93,10 @@ void TreeviewInitialize(Tcl_Interp *interp, void *recordPtr) {
 
     Zu_InitOptions(interp, &s->defaults, s->itemTable, nullptr);
     // The root: the item with the empty id, always open, never shown.
-    auto *root = static_cast<TreeItem *>(static_cast<void *>(Tcl_Alloc(sizeof(TreeItem))));
-    memset(root, 0, sizeof *root);
+    TreeItem *root = TreeAllocItem("", SzuIdTable<TreeItem>::Hash(""));
     SzuTree::Init(&root->node, true);
     Zu_InitOptions(interp, root, s->itemTable, nullptr);
-    int isNew;
-    root->entry = Tcl_CreateHashEntry(&s->items, "", &isNew);
-    Tcl_SetHashValue(root->entry, root);
+    s->items.Add(root, root->hash);
     s->root = root;
     TreeSetOpen(tv, root, true);
 
@@ -116,18 +112,10 @@ void TreeviewCleanup(void *recordPtr) {
     TreeState *s = tv->tree.state;
     Zu_DeleteEventHandler(tv->core.zuwin, kBindMask, ItemEventProc, tv);
     if (s->scrollPending) Tcl_CancelIdleCall(ScrollNotify, tv);
-    Tcl_HashSearch search;
-    std::vector<TreeItem *> all;
-    all.reserve(static_cast<size_t>(s->items.numEntries));
-    for (Tcl_HashEntry *e = Tcl_FirstHashEntry(&s->items, &search); e;
-         e = Tcl_NextHashEntry(&search)) {
-        all.push_back(static_cast<TreeItem *>(Tcl_GetHashValue(e)));
-    }
-    for (TreeItem *item : all) {
+    s->items.ForEach([s](TreeItem *item) {
         Zu_FreeConfigOptions(item, s->itemTable, nullptr);
         Tcl_Free(reinterpret_cast<char *>(item));
-    }
-    Tcl_DeleteHashTable(&s->items);
+    });
     Zu_FreeConfigOptions(&s->defaults, s->itemTable, nullptr);
     for (TreeColumn *c : s->columns) TreeFreeColumn(tv, c);
     TreeFreeColumn(tv, &s->treeColumn);
@@ -596,9 +584,8 @@ WidgetSpec treeviewWidgetSpec = {
 // ------------------------------------------------------------------
 
 TreeItem *TreeLookup(Tcl_Interp *interp, Treeview *tv, Tcl_Obj *idObj) {
-    Tcl_HashEntry *e = Tcl_FindHashEntry(&tv->tree.state->items, Tcl_GetString(idObj));
-    if (e) return static_cast<TreeItem *>(Tcl_GetHashValue(e));
     const char *id = Tcl_GetString(idObj);
+    if (TreeItem *item = tv->tree.state->items.Find(id)) return item;
     ZuError(interp, {"SZU", "LOOKUP", "ITEM", id}, "item \"%s\" doesn't exist", id);
     return nullptr;
 }
@@ -761,11 +748,23 @@ void TreeSelect(Treeview *tv, TreeItem *item, bool selected) {
     }
 }
 
+TreeItem *TreeAllocItem(const char *id, unsigned int hash) {
+    size_t length = strlen(id);
+    auto *item = reinterpret_cast<TreeItem *>(
+        Tcl_Alloc(static_cast<unsigned>(sizeof(TreeItem) + length + 1)));
+    memset(item, 0, sizeof *item);
+    char *copy = reinterpret_cast<char *>(item + 1);
+    memcpy(copy, id, length + 1);
+    item->id = copy;
+    item->hash = hash;
+    return item;
+}
+
 void TreeFreeItem(Treeview *tv, TreeItem *item) {
     TreeState *s = tv->tree.state;
     TreeSelect(tv, item, false);
     if (s->focus == item) s->focus = nullptr;
-    Tcl_DeleteHashEntry(item->entry);
+    s->items.Remove(item, item->hash);
     Zu_FreeConfigOptions(item, s->itemTable, nullptr);
     Tcl_Free(reinterpret_cast<char *>(item));
 }

@@ -13,6 +13,7 @@
 #define SZU_TREEVIEW_INT_H
 
 #include "szu/szuInt.h"
+#include "szu/szuIdTable.h"
 #include "szu/szuTreeModel.h"
 
 #include <unordered_set>
@@ -23,8 +24,9 @@ constexpr Szu_State SZU_TREE_OPEN = SZU_STATE_USER1;  // the item shows its chil
 constexpr Szu_State SZU_TREE_LEAF = SZU_STATE_USER2;  // the item has no children
 
 struct TreeItem {
-    SzuTreeNode node;      // first, so that nodes and items convert
-    Tcl_HashEntry *entry;  // in the widget's id table; the key is the id
+    SzuTreeNode node;   // first, so that nodes and items convert
+    const char *id;     // kept just after the record
+    unsigned int hash;  // of the id, in the widget's id table
     // Options (the item option table).
     Tcl_Obj *textObj;
     Tcl_Obj *imageObj;
@@ -36,9 +38,7 @@ struct TreeItem {
 };
 
 inline TreeItem *ItemOf(SzuTreeNode *n) { return reinterpret_cast<TreeItem *>(n); }
-inline const char *ItemId(const TreeItem *item) {
-    return item->entry->key.string;  // the table has string keys
-}
+inline const char *ItemId(const TreeItem *item) { return item->id; }
 
 struct TreeColumn {
     // Column options.
@@ -109,7 +109,7 @@ struct Treeview {
 
 // The widget's own data, kept apart from the plain record.
 struct TreeState {
-    Tcl_HashTable items;  // id -> TreeItem
+    SzuIdTable<TreeItem> items;  // id -> TreeItem
     TreeItem *root;
     TreeItem defaults;  // the default item options, which new items share
     TreeItem *focus;
@@ -177,6 +177,9 @@ TreeItem *TreeItemAtY(Treeview *tv, int y);
 void TreeSelectionChanged(Treeview *tv);
 // Sets an item's selected flag, counting.
 void TreeSelect(Treeview *tv, TreeItem *item, bool selected);
+// TreeAllocItem --
+//   A zeroed item record with room for its id, which it holds.
+TreeItem *TreeAllocItem(const char *id, unsigned int hash);
 // FreeItem --
 //   Releases an item that is no longer in the tree; the focus and the
 //   selection forget it.

@@ -1,12 +1,16 @@
 // szuTreeModel.cc -- the treeview's item tree against a plain model made
 // of vectors, under long random sequences of inserts, moves, unlinks,
-// opens and closes; and the costs that must not grow with the tree.
+// opens and closes; the costs that must not grow with the tree; and the
+// id table against a map.
 
 #include "unit.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
 
+#include "szu/szuIdTable.h"
 #include "szu/szuTreeModel.h"
 
 namespace {
@@ -176,6 +180,54 @@ TEST_F(TreeModel, AMillionSiblingsStayShallow) {
     EXPECT_EQ(SzuTree::IndexOf(&nodes[n]), n - 1);
     EXPECT_EQ(SzuTree::RowOf(root(), &nodes[n]), n - 1);
     EXPECT_EQ(Id(SzuTree::AtRow(root(), 123456)), 123457);
+}
+
+}  // namespace
+
+namespace {
+
+struct Named {
+    const char *id;
+    std::string name;
+};
+
+TEST(IdTable, RandomAddsAndRemovesAgreeWithAMap) {
+    // Ids made up in sequence ("I" and digits, hashed to their number)
+    // and others (hashed as strings) mixed, so runs wrap and collide.
+    std::mt19937 rng(7);
+    std::vector<std::unique_ptr<Named>> pool;
+    for (int i = 0; i < 3000; i++) {
+        auto n = std::make_unique<Named>();
+        n->name = (i % 3 == 0) ? "x" + std::to_string(i) : "I" + std::to_string(i % 1500 + 1);
+        if (i % 3 != 0 && i >= 1500) n->name = "I0" + std::to_string(i);
+        n->id = n->name.c_str();
+        pool.push_back(std::move(n));
+    }
+    SzuIdTable<Named> table;
+    std::map<std::string, Named *> want;
+    for (int step = 0; step < 40000; step++) {
+        Named *n = pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)].get();
+        unsigned int h = SzuIdTable<Named>::Hash(n->id);
+        if (want.count(n->name)) {
+            if (want[n->name] == n && rng() % 2) {
+                table.Remove(n, h);
+                want.erase(n->name);
+            }
+        } else {
+            table.Add(n, h);
+            want[n->name] = n;
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(table.Count(), want.size());
+            for (auto &p : pool) {
+                auto it = want.find(p->name);
+                ASSERT_EQ(table.Find(p->id), it == want.end() ? nullptr : it->second) << p->name;
+            }
+        }
+    }
+    size_t seen = 0;
+    table.ForEach([&](Named *) { seen++; });
+    EXPECT_EQ(seen, want.size());
 }
 
 }  // namespace
