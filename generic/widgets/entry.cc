@@ -20,8 +20,6 @@ enum : int {
 };
 
 const char *const stateStrings[] = {"disabled", "normal", "readonly", nullptr};
-const char *const validateStrings[] = {"all",      "key",  "focus", "focusin",
-                                       "focusout", "none", nullptr};
 
 #define E(field) ZU_OFFSET(Entry, field)
 #define S(field) ZU_OFFSET(Spinbox, field)
@@ -92,10 +90,11 @@ const char *const validateStrings[] = {"all",      "key",  "focus", "focusin",
         ZuOptString("-takefocus", "takeFocus", "TakeFocus", nullptr, E(takeFocus)).NullOk(),    \
         ZuOptString("-textvariable", "textVariable", "Variable", "", E(textVarName)).NullOk()
 
-#define ENTRY_OPTIONS_VALIDATE                                                                   \
-    ZuOptStringTable("-validate", "validate", "Validate", "none", E(validate), validateStrings), \
-        ZuOptString("-validatecommand", "validateCommand", "ValidateCommand", nullptr,           \
-                    E(validateCmd))                                                              \
+#define ENTRY_OPTIONS_VALIDATE                                                         \
+    ZuOptStringTable("-validate", "validate", "Validate", "none", E(validate),         \
+                     zuValidateModeNames),                                             \
+        ZuOptString("-validatecommand", "validateCommand", "ValidateCommand", nullptr, \
+                    E(validateCmd))                                                    \
             .NullOk()
 
 #define ENTRY_OPTION_VCMD ZuOptSynonym("-vcmd", "-validatecommand")
@@ -869,21 +868,16 @@ void EntryFocusProc(Entry *entryPtr, int gotFocus, bool validate) {
         Tcl_DeleteTimerHandler(entryPtr->insertBlinkHandler);
         entryPtr->insertBlinkHandler = nullptr;
     }
-    int v = entryPtr->validate;
     if (gotFocus) {
         entryPtr->flags |= ENTRY_GOT_FOCUS | ENTRY_CURSOR_ON;
         if (entryPtr->insertOffTime != 0) {
             entryPtr->insertBlinkHandler =
                 Tcl_CreateTimerHandler(entryPtr->insertOnTime, EntryBlinkProc, entryPtr);
         }
-        if (validate && (v == VALIDATE_ALL || v == VALIDATE_FOCUS || v == VALIDATE_FOCUSIN)) {
-            EntryValidateChange(entryPtr, nullptr, entryPtr->string, -1, VALIDATE_FOCUSIN_REASON);
-        }
+        if (validate) ZuEntryValidateOn(entryPtr, VALIDATE_FOCUSIN_REASON);
     } else {
         entryPtr->flags &= ~(ENTRY_GOT_FOCUS | ENTRY_CURSOR_ON);
-        if (validate && (v == VALIDATE_ALL || v == VALIDATE_FOCUS || v == VALIDATE_FOCUSOUT)) {
-            EntryValidateChange(entryPtr, nullptr, entryPtr->string, -1, VALIDATE_FOCUSOUT_REASON);
-        }
+        if (validate) ZuEntryValidateOn(entryPtr, VALIDATE_FOCUSOUT_REASON);
     }
     if (!ZuWidgetGone(&entryPtr->core)) EventuallyRedraw(entryPtr);
 }
