@@ -32,16 +32,8 @@ int GetEntryIndex(Entry *entryPtr, Tcl_Obj *obj, int *indexPtr) {
         return TCL_ERROR;
     }
     if (!at) return TCL_OK;
-    if (x < entryPtr->inset) x = entryPtr->inset;
     int right = Zu_Width(zuwin) - entryPtr->inset - entryPtr->xWidth;
-    bool roundUp = false;
-    if (x >= right) {
-        x = right - 1;
-        roundUp = true;
-    }
-    int index = Zu_PointToChar(entryPtr->textLayout, x - entryPtr->layoutX, 0);
-    if (roundUp && index < entryPtr->numChars) index++;
-    *indexPtr = std::clamp(index, 0, entryPtr->numChars);
+    *indexPtr = ZuEntryPointIndex(entryPtr, x, entryPtr->inset, right);
     return TCL_OK;
 }
 

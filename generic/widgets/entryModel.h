@@ -480,4 +480,180 @@ long long ZuEntryScanTarget(R *e, int x, int avgWidth) {
     return newLeft;
 }
 
+// ------------------------------------------------------------------
+// What the widget shows: the record also has
+//   char *displayString; int numDisplayBytes;  (string itself, or a mask)
+//   Zu_TextLayout textLayout; int layoutWidth, layoutHeight;
+//   int layoutX, layoutY, leftX;
+//   int cachedOverflow, cachedMaxOffScreen, cachedMaxX;
+// ------------------------------------------------------------------
+
+// ZuEntryEncodeUtf8 --
+//   One character in the shortest UTF-8 (NUL as Tcl writes it, C0 80, so
+//   that strings stay terminated); what is not a character becomes U+FFFD.
+int ZuEntryEncodeUtf8(int ch, char *buf);
+
+// ZuEntryLayoutText --
+//   Makes the shown string (the text, or the first character of show
+//   once per character) and lays it out on one line.
+template <class R>
+void ZuEntryLayoutText(R *e, Zu_Font font, const char *show, Zu_Justify justify) {
+    if (e->displayString != e->string) ZuFree(e->displayString);
+    if (show != nullptr && show[0] != '\0') {
+        int ch;
+        ZuUtfToChar(show, show + strlen(show), &ch);
+        char buf[8];
+        int size = ZuEntryEncodeUtf8(ch, buf);
+        size_t total = size_t(size) * size_t(e->numChars);
+        char *p = ZuAlloc<char>(total + 1);
+        for (int i = 0; i < e->numChars; i++) memcpy(p + size_t(i) * size, buf, size);
+        p[total] = '\0';
+        e->displayString = p;
+        e->numDisplayBytes = static_cast<int>(total);
+    } else {
+        e->displayString = e->string;
+        e->numDisplayBytes = e->numBytes;
+    }
+    Zu_FreeTextLayout(e->textLayout);
+    e->textLayout = Zu_ComputeTextLayout(font, e->displayString, -1, 0, justify, ZU_IGNORE_NEWLINES,
+                                         &e->layoutWidth, &e->layoutHeight);
+    e->cachedOverflow = INT_MIN;
+}
+
+// ZuEntryFindMaxOffScreen --
+//   The first character that may be the leftmost one when the text is
+//   wider than its area by overflow pixels: the first whose left edge is
+//   at overflow or beyond. Found from the end of the text, a visible
+//   width's worth of characters, unless tabs (whose widths depend on where
+//   they stand) make the layout's own search necessary.
+template <class R>
+void ZuEntryFindMaxOffScreen(R *e, Zu_Font font, int overflow) {
+    const char *start = e->displayString;
+    const char *p = start + e->numDisplayBytes;
+    int index = e->numChars, suffix = 0;
+    int avail = e->layoutWidth - overflow;
+    if (memchr(start, '\t', static_cast<size_t>(e->numDisplayBytes)) == nullptr) {
+        while (p > start) {
+            const char *prev =
+                static_cast<unsigned char>(p[-1]) < 0x80 ? p - 1 : Tcl_UtfPrev(p, start);
+            int w = Zu_TextWidth(font, prev, static_cast<int>(p - prev));
+            if (suffix + w > avail) break;
+            suffix += w;
+            p = prev;
+            index--;
+        }
+    } else {
+        index = Zu_PointToChar(e->textLayout, overflow, 0);
+        int x = 0;
+        Zu_CharBbox(e->textLayout, index, &x, nullptr, nullptr, nullptr);
+        if (x < overflow) {
+            index++;
+            Zu_CharBbox(e->textLayout, index, &x, nullptr, nullptr, nullptr);
+        }
+        suffix = e->layoutWidth - x;
+    }
+    e->cachedOverflow = overflow;
+    e->cachedMaxOffScreen = index;
+    e->cachedMaxX = e->layoutWidth - suffix;
+}
+
+// ZuEntryPlaceText --
+//   Places the laid-out text in the area [areaX, areaX + areaWidth): a
+//   text that fits is justified in it; a wider one starts at leftIndex,
+//   pulled back so that no empty space shows at the right.
+template <class R>
+void ZuEntryPlaceText(R *e, Zu_Font font, int justify, int areaX, int areaWidth) {
+    int totalLength = e->layoutWidth;
+    int overflow = totalLength - areaWidth;
+    if (overflow <= 0) {
+        e->leftIndex = 0;
+        if (justify == ZU_JUSTIFY_LEFT) {
+            e->leftX = areaX;
+        } else if (justify == ZU_JUSTIFY_RIGHT) {
+            e->leftX = areaX + areaWidth - totalLength;
+        } else {
+            e->leftX = areaX + (areaWidth - totalLength) / 2;
+        }
+        e->layoutX = e->leftX;
+        return;
+    }
+    if (overflow != e->cachedOverflow) ZuEntryFindMaxOffScreen(e, font, overflow);
+    e->leftIndex = std::min(e->leftIndex, e->cachedMaxOffScreen);
+    int x = e->cachedMaxX;
+    if (e->leftIndex != e->cachedMaxOffScreen) {
+        Zu_CharBbox(e->textLayout, e->leftIndex, &x, nullptr, nullptr, nullptr);
+    }
+    e->leftX = areaX;
+    e->layoutX = areaX - x;
+}
+
+// The x of a character in window coordinates.
+template <class R>
+int ZuEntryCharX(R *e, int index) {
+    int x = 0;
+    Zu_CharBbox(e->textLayout, index, &x, nullptr, nullptr, nullptr);
+    return x + e->layoutX;
+}
+
+// One past the last character that shows left of xBound: drawing stops
+// there, however long the text.
+template <class R>
+int ZuEntryLastVisibleChar(R *e, int xBound) {
+    int n = Zu_PointToChar(e->textLayout, xBound - e->layoutX, 0);
+    return std::min(n + 1, e->numChars);
+}
+
+// ZuEntryPointIndex --
+//   The index "@x" for a text area from areaLeft to areaRight: x is first
+//   raised to areaLeft; at or beyond the right end it becomes that end - 1
+//   and is rounded up, so that the last visible character can be reached.
+template <class R>
+int ZuEntryPointIndex(R *e, int x, int areaLeft, int areaRight) {
+    if (x < areaLeft) x = areaLeft;
+    bool roundUp = false;
+    if (x >= areaRight) {
+        x = areaRight - 1;
+        roundUp = true;
+    }
+    int index = Zu_PointToChar(e->textLayout, x - e->layoutX, 0);
+    if (roundUp && index < e->numChars) index++;
+    return std::clamp(index, 0, e->numChars);
+}
+
+// ZuEntryVisibleRange --
+//   The fractions of the text shown left of xBound.
+template <class R>
+void ZuEntryVisibleRange(R *e, int xBound, double *firstPtr, double *lastPtr) {
+    if (e->numChars == 0) {
+        *firstPtr = 0.0;
+        *lastPtr = 1.0;
+        return;
+    }
+    int n = Zu_PointToChar(e->textLayout, xBound - e->layoutX - 1, 0);
+    if (n < e->numChars) n++;
+    n -= e->leftIndex;
+    if (n < 1) n = 1;
+    *firstPtr = double(e->leftIndex) / e->numChars;
+    *lastPtr = double(e->leftIndex + n) / e->numChars;
+}
+
+// ZuEntryFetchSelection --
+//   PRIMARY: the selected characters of the shown text (a masked entry
+//   gives its mask characters), from byte offset on.
+template <class R>
+int ZuEntryFetchSelection(R *e, int offset, char *buffer, int maxBytes) {
+    const char *s = e->displayString;
+    const char *first = Tcl_UtfAtIndex(s, e->selectFirst);
+    const char *last = Tcl_UtfAtIndex(first, e->selectLast - e->selectFirst);
+    long count = (last - first) - offset;
+    if (count <= 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    count = std::min<long>(count, maxBytes);
+    memcpy(buffer, first + offset, static_cast<size_t>(count));
+    buffer[count] = '\0';
+    return static_cast<int>(count);
+}
+
 #endif  // ZU_ENTRY_MODEL_H
