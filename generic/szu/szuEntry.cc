@@ -163,6 +163,8 @@ void SzuEntryInitialize(Tcl_Interp *, void *recordPtr) {
     Zu_CreateEventHandler(zuwin, kEntryEventMask, EntryEventProc, e);
     Zu_CreateSelHandler(zuwin, XA_PRIMARY, XA_STRING, EntryFetchSelection, e, XA_STRING);
     SzuBlinkCursor(&e->core);
+    // The arrows of a combobox or spinbox show the pointer and presses.
+    if (e->kind != SZU_KIND_ENTRY) SzuTrackElementState(&e->core);
 }
 
 void SzuEntryCleanup(void *recordPtr) {
