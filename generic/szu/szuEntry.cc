@@ -130,8 +130,9 @@ const Zu_OptionSpec szuEntryOptionSpecs[] = {
      SZU_ENTRY_STATE_CHANGED},
     {ZU_OPTION_STRING, "-textvariable", "textVariable", "Variable", "", ENTRY_OFF(textVariableObj),
      -1, ZU_OPT_NULL_OK, nullptr, SZU_ENTRY_TEXTVAR_CHANGED},
-    {ZU_OPTION_STRING_TABLE, "-validate", "validate", "Validate", "none", ENTRY_OFF(validateObj),
-     ENTRY_OFF(validate), 0, zuValidateModeNames, 0},
+    // Kept only as the mode: validation may turn itself off.
+    {ZU_OPTION_STRING_TABLE, "-validate", "validate", "Validate", "none", -1, ENTRY_OFF(validate),
+     0, zuValidateModeNames, 0},
     {ZU_OPTION_STRING, "-validatecommand", "validateCommand", "ValidateCommand", "",
      ENTRY_OFF(validateCmdObj), -1, ZU_OPT_NULL_OK, nullptr, 0},
     {ZU_OPTION_SYNONYM, "-vcmd", nullptr, nullptr, nullptr, 0, -1, 0, "-validatecommand", 0},

@@ -66,7 +66,6 @@ struct SzuEntry {
     Tcl_Obj *showObj;
     Tcl_Obj *stateObj;
     Tcl_Obj *textVariableObj;
-    Tcl_Obj *validateObj;
     Tcl_Obj *validateCmdObj;
     Tcl_Obj *widthObj;
     Tcl_Obj *xscrollCmdObj;

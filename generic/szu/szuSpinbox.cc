@@ -47,6 +47,34 @@ void SpinboxCleanup(void *recordPtr) {
     SzuEntryCleanup(recordPtr);
 }
 
+// Decimals --
+//   How many digits after the point a number shows at most (up to 10).
+int Decimals(double value) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.10f", std::fabs(value));
+    char *point = strchr(buf, '.');
+    if (point == nullptr) return 0;
+    int n = static_cast<int>(strlen(point + 1));
+    while (n > 0 && point[n] == '0') n--;
+    return n;
+}
+
+// ChooseFormat --
+//   Without a -format, values show as many decimals as -from and
+//   -increment have (so 0.25 steps show 0.25, 0.50, ...); a range too
+//   large for fixed notation falls back to the digit format every
+//   spinbox uses.
+void ChooseFormat(SzuSpinbox *sb) {
+    double largest = std::max(std::fabs(sb->fromValue), std::fabs(sb->toValue));
+    if (largest >= 1e15) {
+        ZuSpinDigitFormat(sb->fromValue, sb->toValue, std::fabs(sb->increment), sb->digitFormat,
+                          sizeof sb->digitFormat);
+        return;
+    }
+    int decimals = std::max(Decimals(sb->fromValue), Decimals(sb->increment));
+    snprintf(sb->digitFormat, sizeof sb->digitFormat, "%%.%df", decimals);
+}
+
 // SpinboxConfigure --
 //   The range must not be upside down, a -format must be one double
 //   conversion and -values a list; all are checked before anything
@@ -71,8 +99,7 @@ int SpinboxConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
     if (SzuEntryConfigure(interp, recordPtr, mask) != TCL_OK) return TCL_ERROR;
     if (sb->reqFormat) ZuFree(sb->reqFormat);
     sb->reqFormat = format[0] ? ZuEntryCopyString(format, strlen(format)) : nullptr;
-    ZuSpinDigitFormat(sb->fromValue, sb->toValue, std::fabs(sb->increment), sb->digitFormat,
-                      sizeof sb->digitFormat);
+    ChooseFormat(sb);
     return TCL_OK;
 }
 
