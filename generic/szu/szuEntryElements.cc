@@ -164,7 +164,8 @@ SZU_GROUP("Spinbox.field", ALL,
               SZU_GROUP("Spinbox.padding", ALL | SZU_EXPAND, SZU_NODE("Spinbox.textarea", ALL)))
 SZU_LAYOUT_TABLE_END
 
-// "classic": the highlight ring outermost, as the classic widgets have it.
+// "classic": the highlight ring outermost, as the classic widgets have it,
+// and the arrows beside the field, on the frame colour.
 SZU_LAYOUT_TABLE(classicLayouts)
 SZU_LAYOUT_NAMED("SEntry")
 SZU_GROUP("Entry.highlight", ALL,
@@ -172,16 +173,16 @@ SZU_GROUP("Entry.highlight", ALL,
                     SZU_GROUP("Entry.padding", ALL, SZU_NODE("Entry.textarea", ALL))))
 SZU_LAYOUT_NAMED("SCombobox")
 SZU_GROUP("Combobox.highlight", ALL,
-          SZU_GROUP("Combobox.field", ALL,
-                    SZU_NODE("Combobox.downarrow", SZU_PACK_RIGHT | SZU_FILL_Y)
+          SZU_NODE("Combobox.downarrow", SZU_PACK_RIGHT | SZU_FILL_Y)
+              SZU_GROUP("Combobox.field", ALL | SZU_EXPAND,
                         SZU_GROUP("Combobox.padding", ALL | SZU_EXPAND,
                                   SZU_NODE("Combobox.textarea", ALL))))
 SZU_LAYOUT_NAMED("SSpinbox")
 SZU_GROUP("Spinbox.highlight", ALL,
-          SZU_GROUP("Spinbox.field", ALL,
-                    SZU_GROUP("null", SZU_PACK_RIGHT | SZU_FILL_Y,
-                              SZU_NODE("Spinbox.uparrow", SZU_PACK_TOP | SZU_STICK_E)
-                                  SZU_NODE("Spinbox.downarrow", SZU_PACK_BOTTOM | SZU_STICK_E))
+          SZU_GROUP("null", SZU_PACK_RIGHT | SZU_FILL_Y,
+                    SZU_NODE("Spinbox.uparrow", SZU_PACK_TOP | SZU_STICK_E)
+                        SZU_NODE("Spinbox.downarrow", SZU_PACK_BOTTOM | SZU_STICK_E))
+              SZU_GROUP("Spinbox.field", ALL | SZU_EXPAND,
                         SZU_GROUP("Spinbox.padding", ALL | SZU_EXPAND,
                                   SZU_NODE("Spinbox.textarea", ALL))))
 SZU_LAYOUT_TABLE_END
