@@ -87,26 +87,8 @@ int SetCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
     return TCL_OK;
 }
 
-const Szu_Ensemble comboboxCommands[] = {
-    {"bbox", SzuEntryBboxCommand, nullptr},
-    {"cget", SzuWidgetCgetCommand, nullptr},
-    {"configure", SzuWidgetConfigureCommand, nullptr},
-    {"current", CurrentCommand, nullptr},
-    {"delete", SzuEntryDeleteCommand, nullptr},
-    {"get", SzuEntryGetCommand, nullptr},
-    {"icursor", SzuEntryIcursorCommand, nullptr},
-    {"identify", SzuWidgetIdentifyCommand, nullptr},
-    {"index", SzuEntryIndexCommand, nullptr},
-    {"insert", SzuEntryInsertCommand, nullptr},
-    {"instate", SzuWidgetInstateCommand, nullptr},
-    {"scan", SzuEntryScanCommand, nullptr},
-    {"selection", SzuEntrySelectionCommand, nullptr},
-    {"set", SetCommand, nullptr},
-    {"state", SzuWidgetStateCommand, nullptr},
-    {"validate", SzuEntryValidateCommand, nullptr},
-    {"xview", SzuEntryXviewCommand, nullptr},
-    {nullptr, nullptr, nullptr},
-};
+const Szu_Ensemble comboboxCommands[] = SZU_ENTRY_ENSEMBLE(
+    SZU_SUBCOMMAND("current", CurrentCommand), , SZU_SUBCOMMAND("set", SetCommand));
 
 WidgetSpec comboboxWidgetSpec = {
     "SCombobox",        sizeof(SzuCombobox), comboboxOptionSpecs, comboboxCommands,

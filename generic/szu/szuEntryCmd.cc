@@ -159,53 +159,10 @@ int SzuEntryValidateCommand(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *cons
 int SzuEntryXviewCommand(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     SzuEntry *e = SzuEntryOf(r);
     SzuEntryPlace(e);
-    if (objc == 2) {
-        double first, last;
-        ZuEntryVisibleRange(e, e->textarea.x + e->textarea.width, &first, &last);
-        Tcl_Obj *items[2] = {Tcl_NewDoubleObj(first), Tcl_NewDoubleObj(last)};
-        Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
-        return TCL_OK;
-    }
-    long long newLeft;
-    if (objc == 3) {
-        int index;
-        if (SzuEntryGetIndex(e, objv[2], &index) != TCL_OK) return TCL_ERROR;
-        newLeft = index;
-    } else {
-        double fraction;
-        int count;
-        switch (Zu_GetScrollInfoObj(interp, objc, objv, &fraction, &count)) {
-        case ZU_SCROLL_MOVETO:
-            newLeft = std::llround(std::clamp(fraction, 0.0, 1.0) * e->numChars);
-            break;
-        case ZU_SCROLL_UNITS: newLeft = (long long)e->leftIndex + count; break;
-        case ZU_SCROLL_PAGES: {
-            int perPage = e->textarea.width / e->avgWidth - 2;
-            newLeft = (long long)e->leftIndex + (long long)count * std::max(1, perPage);
-            break;
-        }
-        default: return TCL_ERROR;
-        }
-    }
-    SetLeftIndex(e, newLeft);
-    return TCL_OK;
+    return ZuEntryXviewCommand(
+        e, interp, objc, objv, e->textarea.x + e->textarea.width, e->textarea.width, e->avgWidth,
+        [e](Tcl_Obj *obj, int *indexPtr) { return SzuEntryGetIndex(e, obj, indexPtr); },
+        [e](long long index) { SetLeftIndex(e, index); });
 }
 
-const Szu_Ensemble szuEntryCommands[] = {
-    {"bbox", SzuEntryBboxCommand, nullptr},
-    {"cget", SzuWidgetCgetCommand, nullptr},
-    {"configure", SzuWidgetConfigureCommand, nullptr},
-    {"delete", SzuEntryDeleteCommand, nullptr},
-    {"get", SzuEntryGetCommand, nullptr},
-    {"icursor", SzuEntryIcursorCommand, nullptr},
-    {"identify", SzuWidgetIdentifyCommand, nullptr},
-    {"index", SzuEntryIndexCommand, nullptr},
-    {"insert", SzuEntryInsertCommand, nullptr},
-    {"instate", SzuWidgetInstateCommand, nullptr},
-    {"scan", SzuEntryScanCommand, nullptr},
-    {"selection", SzuEntrySelectionCommand, nullptr},
-    {"state", SzuWidgetStateCommand, nullptr},
-    {"validate", SzuEntryValidateCommand, nullptr},
-    {"xview", SzuEntryXviewCommand, nullptr},
-    {nullptr, nullptr, nullptr},
-};
+const Szu_Ensemble szuEntryCommands[] = SZU_ENTRY_ENSEMBLE(, , );

@@ -144,6 +144,25 @@ Szu_EnsembleCommand SzuEntryBboxCommand, SzuEntryDeleteCommand, SzuEntryGetComma
     SzuEntryIcursorCommand, SzuEntryIndexCommand, SzuEntryInsertCommand, SzuEntryScanCommand,
     SzuEntrySelectionCommand, SzuEntryValidateCommand, SzuEntryXviewCommand;
 
+// The subcommands of an entry, with those a combobox or spinbox adds in
+// their places (SZU_SUBCOMMAND(name, proc), or nothing).
+#define SZU_SUBCOMMAND(name, proc) {name, proc, nullptr},
+#define SZU_ENTRY_ENSEMBLE(current, invoke, set)                                                  \
+    {                                                                                             \
+        {"bbox", SzuEntryBboxCommand, nullptr}, {"cget", SzuWidgetCgetCommand, nullptr},          \
+            {"configure", SzuWidgetConfigureCommand, nullptr},                                    \
+            current{"delete", SzuEntryDeleteCommand, nullptr},                                    \
+            {"get", SzuEntryGetCommand, nullptr}, {"icursor", SzuEntryIcursorCommand, nullptr},   \
+            {"identify", SzuWidgetIdentifyCommand, nullptr},                                      \
+            {"index", SzuEntryIndexCommand, nullptr}, {"insert", SzuEntryInsertCommand, nullptr}, \
+            {"instate", SzuWidgetInstateCommand, nullptr},                                        \
+            invoke{"scan", SzuEntryScanCommand, nullptr},                                         \
+            {"selection", SzuEntrySelectionCommand, nullptr},                                     \
+            set{"state", SzuWidgetStateCommand, nullptr},                                         \
+            {"validate", SzuEntryValidateCommand, nullptr},                                       \
+            {"xview", SzuEntryXviewCommand, nullptr}, {nullptr, nullptr, nullptr},                \
+    }
+
 // The widgets and their elements.
 void SzuEntryElements_Init(Tcl_Interp *interp);
 void SzuCombobox_Init(Tcl_Interp *interp);

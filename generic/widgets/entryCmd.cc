@@ -188,38 +188,12 @@ int ValidateCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 
 int XviewCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Entry *entryPtr = Rec(r);
-    if (objc == 2) {
-        double first, last;
-        EntryVisibleRange(entryPtr, &first, &last);
-        Tcl_Obj *items[2] = {Tcl_NewDoubleObj(first), Tcl_NewDoubleObj(last)};
-        Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
-        return TCL_OK;
-    }
-    long long newLeft;
-    if (objc == 3) {
-        int index;
-        if (GetEntryIndex(entryPtr, objv[2], &index) != TCL_OK) return TCL_ERROR;
-        newLeft = index;
-    } else {
-        double fraction;
-        int count;
-        switch (Zu_GetScrollInfoObj(interp, objc, objv, &fraction, &count)) {
-        case ZU_SCROLL_MOVETO:
-            newLeft = std::llround(std::clamp(fraction, 0.0, 1.0) * entryPtr->numChars);
-            break;
-        case ZU_SCROLL_UNITS: newLeft = (long long)entryPtr->leftIndex + count; break;
-        case ZU_SCROLL_PAGES: {
-            Zu_Window zuwin = entryPtr->core.zuwin;
-            int perPage =
-                (Zu_Width(zuwin) - entryPtr->xWidth - 2 * entryPtr->inset) / entryPtr->avgWidth - 2;
-            newLeft = (long long)entryPtr->leftIndex + (long long)count * std::max(1, perPage);
-            break;
-        }
-        default: return TCL_ERROR;
-        }
-    }
-    SetLeftIndex(entryPtr, newLeft);
-    return TCL_OK;
+    int width = Zu_Width(entryPtr->core.zuwin) - entryPtr->xWidth;
+    return ZuEntryXviewCommand(
+        entryPtr, interp, objc, objv, width - entryPtr->inset, width - 2 * entryPtr->inset,
+        entryPtr->avgWidth,
+        [entryPtr](Tcl_Obj *obj, int *indexPtr) { return GetEntryIndex(entryPtr, obj, indexPtr); },
+        [entryPtr](long long index) { SetLeftIndex(entryPtr, index); });
 }
 
 // ------------------------------------------------------------------

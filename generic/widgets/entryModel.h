@@ -17,6 +17,7 @@
 
 #include "zuInt.h"
 
+#include <cmath>
 #include <string>
 
 // Flags of R::flags the rules use; widgets keep their own bits elsewhere.
@@ -456,6 +457,46 @@ int ZuEntrySelectionCommand(R *e, Tcl_Interp *interp, int objc, Tcl_Obj *const o
         break;
     default: break;
     }
+    return TCL_OK;
+}
+
+// ZuEntryXviewCommand --
+//   The xview subcommand: without arguments the visible fractions (of the
+//   text left of xBound); with an index, "moveto f" or "scroll n
+//   units|pages" the view moves there through setLeft (pageWidth pixels
+//   make a page).
+template <class R, class GetIndex, class SetLeft>
+int ZuEntryXviewCommand(R *e, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], int xBound,
+                        int pageWidth, int avgWidth, GetIndex getIndex, SetLeft setLeft) {
+    if (objc == 2) {
+        double first, last;
+        ZuEntryVisibleRange(e, xBound, &first, &last);
+        Tcl_Obj *items[2] = {Tcl_NewDoubleObj(first), Tcl_NewDoubleObj(last)};
+        Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
+        return TCL_OK;
+    }
+    long long newLeft;
+    if (objc == 3) {
+        int index;
+        if (getIndex(objv[2], &index) != TCL_OK) return TCL_ERROR;
+        newLeft = index;
+    } else {
+        double fraction;
+        int count;
+        switch (Zu_GetScrollInfoObj(interp, objc, objv, &fraction, &count)) {
+        case ZU_SCROLL_MOVETO:
+            newLeft = std::llround(std::clamp(fraction, 0.0, 1.0) * e->numChars);
+            break;
+        case ZU_SCROLL_UNITS: newLeft = (long long)e->leftIndex + count; break;
+        case ZU_SCROLL_PAGES: {
+            int perPage = pageWidth / avgWidth - 2;
+            newLeft = (long long)e->leftIndex + (long long)count * std::max(1, perPage);
+            break;
+        }
+        default: return TCL_ERROR;
+        }
+    }
+    setLeft(newLeft);
     return TCL_OK;
 }
 
