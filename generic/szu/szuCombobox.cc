@@ -78,17 +78,8 @@ int CurrentCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
     return TCL_OK;
 }
 
-int SetCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc != 3) {
-        Tcl_WrongNumArgs(interp, 2, objv, "value");
-        return TCL_ERROR;
-    }
-    ZuEntryValueChanged(&Cb(recordPtr)->entry, Tcl_GetString(objv[2]));
-    return TCL_OK;
-}
-
 const Szu_Ensemble comboboxCommands[] = SZU_ENTRY_ENSEMBLE(
-    SZU_SUBCOMMAND("current", CurrentCommand), , SZU_SUBCOMMAND("set", SetCommand));
+    SZU_SUBCOMMAND("current", CurrentCommand), , SZU_SUBCOMMAND("set", SzuEntrySetCommand));
 
 WidgetSpec comboboxWidgetSpec = {
     "SCombobox",        sizeof(SzuCombobox), comboboxOptionSpecs, comboboxCommands,

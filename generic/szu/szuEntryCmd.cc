@@ -150,6 +150,14 @@ int SzuEntrySelectionCommand(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *con
         [e](Tcl_Obj *obj, int *indexPtr) { return SzuEntryGetIndex(e, obj, indexPtr); });
 }
 
+// SzuEntrySetCommand --
+//   "set value" of the combobox and the spinbox: the text, in any state.
+int SzuEntrySetCommand(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) return WrongArgs(interp, objv, "value");
+    ZuEntryValueChanged(SzuEntryOf(r), Tcl_GetString(objv[2]));
+    return TCL_OK;
+}
+
 int SzuEntryValidateCommand(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     if (objc != 2) return WrongArgs(interp, objv, nullptr);
     Tcl_SetObjResult(interp, Tcl_NewBooleanObj(ZuEntryForcedValidation(SzuEntryOf(r))));

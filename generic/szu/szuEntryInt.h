@@ -142,7 +142,7 @@ SzuEntry *SzuEntryDrawing(Zu_Window zuwin);
 int SzuEntryGetIndex(SzuEntry *e, Tcl_Obj *obj, int *indexPtr);
 Szu_EnsembleCommand SzuEntryBboxCommand, SzuEntryDeleteCommand, SzuEntryGetCommand,
     SzuEntryIcursorCommand, SzuEntryIndexCommand, SzuEntryInsertCommand, SzuEntryScanCommand,
-    SzuEntrySelectionCommand, SzuEntryValidateCommand, SzuEntryXviewCommand;
+    SzuEntrySelectionCommand, SzuEntrySetCommand, SzuEntryValidateCommand, SzuEntryXviewCommand;
 
 // The subcommands of an entry, with those a combobox or spinbox adds in
 // their places (SZU_SUBCOMMAND(name, proc), or nothing).

@@ -156,17 +156,8 @@ int InvokeCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     return TCL_OK;
 }
 
-int SetCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc != 3) {
-        Tcl_WrongNumArgs(interp, 2, objv, "value");
-        return TCL_ERROR;
-    }
-    ZuEntryValueChanged(&Sb(recordPtr)->entry, Tcl_GetString(objv[2]));
-    return TCL_OK;
-}
-
-const Szu_Ensemble spinboxCommands[] = SZU_ENTRY_ENSEMBLE(, SZU_SUBCOMMAND("invoke", InvokeCommand),
-                                                          SZU_SUBCOMMAND("set", SetCommand));
+const Szu_Ensemble spinboxCommands[] = SZU_ENTRY_ENSEMBLE(
+    , SZU_SUBCOMMAND("invoke", InvokeCommand), SZU_SUBCOMMAND("set", SzuEntrySetCommand));
 
 WidgetSpec spinboxWidgetSpec = {
     "SSpinbox",         sizeof(SzuSpinbox), spinboxOptionSpecs, spinboxCommands,
