@@ -22,6 +22,7 @@ apply {{} {
 }}
 
 source -encoding utf-8 [file join $::szu::library entries.tcl]
+source -encoding utf-8 [file join $::szu::library treeview.tcl]
 
 # The start-up theme: the option database may name one ("*SzuTheme").
 apply {{} {

@@ -402,6 +402,7 @@ void SzuAltTheme_Init(Tcl_Interp *interp);
 void SzuClassicTheme_Init(Tcl_Interp *interp);
 void SzuClamTheme_Init(Tcl_Interp *interp);
 void SzuEntryFamily_Init(Tcl_Interp *interp);  // after the themes
+void SzuTreeview_Init(Tcl_Interp *interp);  // after the themes: it adds elements to them
 
 enum SzuArrowDirection {
     SZU_ARROW_UP = 0,
