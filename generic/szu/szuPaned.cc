@@ -39,6 +39,8 @@ struct Paned {
     Szu_Layout sashLayout;  // NULL when the theme has none
     int placedOrient;       // the orientation the pane sizes are for
     bool placed;            // the panes were laid out in a real window
+    Cursor sashCursor;      // shown over a sash, or None
+    bool sashCursorShown;
 };
 
 #define PW_OFF(field) static_cast<int>(offsetof(Paned, field))
@@ -246,6 +248,56 @@ const Szu_ManagerSpec panedManagerSpec = {
 };
 
 // ------------------------------------------------------------------
+// The pointer over a sash shows a double arrow across it. Done here, not
+// in the bindings, because leaving the widget for one of its panes is a
+// crossing bindings never see.
+// ------------------------------------------------------------------
+
+int SashAt(Paned *pw, int x, int y);
+
+void ShowSashCursor(Paned *pw, bool show) {
+    if (show == pw->sashCursorShown) return;
+    Zu_Window zuwin = pw->core.zuwin;
+    if (show) {
+        if (pw->sashCursor == None) {
+            const char *name = Vertical(pw) ? "sb_v_double_arrow" : "sb_h_double_arrow";
+            pw->sashCursor = Zu_GetCursor(nullptr, zuwin, name);
+            if (pw->sashCursor == None) return;
+        }
+        Zu_DefineCursor(zuwin, pw->sashCursor);
+    } else {
+        Cursor own = pw->core.cursorObj ? Zu_GetCursorFromObj(zuwin, pw->core.cursorObj) : None;
+        if (own != None) {
+            Zu_DefineCursor(zuwin, own);
+        } else {
+            Zu_UndefineCursor(zuwin);
+        }
+    }
+    pw->sashCursorShown = show;
+}
+
+void DropSashCursor(Paned *pw) {
+    ShowSashCursor(pw, false);
+    if (pw->sashCursor != None) Zu_FreeCursor(Zu_Display(pw->core.zuwin), pw->sashCursor);
+    pw->sashCursor = None;
+}
+
+void PointerEventProc(ClientData clientData, XEvent *eventPtr) {
+    Paned *pw = AsPaned(clientData);
+    if (pw->core.flags & SZU_WIDGET_DESTROYED) return;
+    bool onSash =
+        eventPtr->type == MotionNotify && SashAt(pw, eventPtr->xmotion.x, eventPtr->xmotion.y) >= 0;
+    // A button held keeps the arrow while a sash is dragged.
+    if (!onSash && eventPtr->type == MotionNotify &&
+        (eventPtr->xmotion.state & (Button1Mask | Button2Mask | Button3Mask))) {
+        return;
+    }
+    ShowSashCursor(pw, onSash);
+}
+
+constexpr unsigned long kPointerMask = PointerMotionMask | LeaveWindowMask;
+
+// ------------------------------------------------------------------
 // Widget hooks.
 // ------------------------------------------------------------------
 
@@ -256,10 +308,15 @@ void PanedInitialize(Tcl_Interp *interp, void *recordPtr) {
     pw->sashLayout = nullptr;
     pw->placedOrient = ZU_ORIENT_VERTICAL;
     pw->placed = false;
+    pw->sashCursor = None;
+    pw->sashCursorShown = false;
+    Zu_CreateEventHandler(pw->core.zuwin, kPointerMask, PointerEventProc, pw);
 }
 
 void PanedCleanup(void *recordPtr) {
     Paned *pw = AsPaned(recordPtr);
+    Zu_DeleteEventHandler(pw->core.zuwin, kPointerMask, PointerEventProc, pw);
+    DropSashCursor(pw);
     Szu_DeleteManager(pw->mgr);
     pw->mgr = nullptr;
     Szu_FreeLayout(pw->sashLayout);
@@ -288,7 +345,10 @@ Szu_Layout PanedGetLayout(Tcl_Interp *interp, Szu_Theme theme, void *recordPtr) 
 int PanedConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
     Paned *pw = AsPaned(recordPtr);
     if (SzuCoreConfigure(interp, recordPtr, mask) != TCL_OK) return TCL_ERROR;
-    if (mask & ORIENT_CHANGED) ResetSizes(pw);
+    if (mask & ORIENT_CHANGED) {
+        ResetSizes(pw);
+        DropSashCursor(pw);  // the arrow points the other way now
+    }
     Szu_ManagerSizeChanged(pw->mgr);
     Szu_ManagerLayoutChanged(pw->mgr);
     return TCL_OK;

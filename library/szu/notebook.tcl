@@ -130,10 +130,12 @@ proc ::szu::notebook::enableTraversal {nb} {
     set top [winfo toplevel $nb]
     if {![info exists traversal($top)]} {
         set traversal($top) {}
-        bind $top <Control-Key-Tab> [list ::szu::notebook::TraversalCycle $top 1]
-        bind $top <Control-Shift-Key-Tab> [list ::szu::notebook::TraversalCycle $top -1]
+        bind $top <Control-Key-Tab> "[list ::szu::notebook::TraversalCycle $top 1]; break"
+        bind $top <Control-Shift-Key-Tab> \
+            "[list ::szu::notebook::TraversalCycle $top -1]; break"
         catch {
-            bind $top <Control-Key-ISO_Left_Tab> [list ::szu::notebook::TraversalCycle $top -1]
+            bind $top <Control-Key-ISO_Left_Tab> \
+                "[list ::szu::notebook::TraversalCycle $top -1]; break"
         }
         bind $top <Alt-Key> {+if {[::szu::notebook::MnemonicTab %W %A]} break}
         bind $top <Destroy> {+::szu::notebook::Forget %W}
