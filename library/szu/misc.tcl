@@ -44,6 +44,14 @@ apply {{} {
         }
         szu::style theme settings $theme [list ::szu::theme::misc::settings $colors]
     }
+    # In classic the selection colour is the trough's: its bar is a raised
+    # piece of the surface, as its scale's slider is.
+    if {"classic" in [szu::style theme names]} {
+        szu::style theme settings classic {
+            szu::style configure SProgressbar \
+                -background [dict get $::szu::theme::classic::colors frame]
+        }
+    }
     # Clam's own touches: tabs framed in its border colour, a grip on the
     # sashes that needs a little more room.
     if {"clam" in [szu::style theme names]} {
