@@ -8,6 +8,7 @@
 #include "szu/szuInt.h"
 
 #include <cmath>
+#include <vector>
 
 // "horizontal" and "vertical", for string-table -orient options.
 extern const char *const szuOrientStrings[];
@@ -22,6 +23,12 @@ inline int SzuAlong(const Szu_Box &b, int orient) {
 inline int SzuAcross(const Szu_Box &b, int orient) {
     return orient == ZU_ORIENT_VERTICAL ? b.width : b.height;
 }
+
+// SzuRaiseChild --
+//   A window a container manages that is not its child goes just above
+//   the container's ancestor that is its sibling, so that the container
+//   does not hide it.
+void SzuRaiseChild(Zu_Window child, Zu_Window container);
 
 // A double from a value object; the fallback when it is unset or does
 // not parse.

@@ -15,6 +15,18 @@ double SzuDoubleValue(Tcl_Obj *objPtr, double fallback) {
     return v;
 }
 
+void SzuRaiseChild(Zu_Window child, Zu_Window container) {
+    Zu_Window parent = Zu_Parent(child);
+    if (parent == container) return;
+    for (Zu_Window w = container; w; w = Zu_Parent(w)) {
+        if (Zu_Parent(w) == parent) {
+            Zu_RestackWindow(child, Above, w);
+            return;
+        }
+        if (Zu_IsTopLevel(w)) return;
+    }
+}
+
 namespace {
 
 bool NonEmpty(Tcl_Obj *objPtr) { return objPtr && Tcl_GetString(objPtr)[0] != '\0'; }

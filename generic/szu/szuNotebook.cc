@@ -25,6 +25,17 @@ struct Tab {
     Tcl_Obj *compoundObj;
     Tcl_Obj *underlineObj;
     Szu_Box parcel;  // where the tab is drawn; empty while it is hidden
+    // The tab's own sublayout (made on first use), with its size and
+    // placement kept until the tab, the theme or the state changes.
+    Szu_Layout layout;
+    bool sized, placed;
+    Szu_State sizedState, placedState;
+    int reqWidth, reqHeight;
+    Szu_Box placedParcel;
+    // What the notebook's kept image shows of the tab.
+    bool drawn;
+    Szu_Box drawnBox;
+    Szu_State drawnState;
 };
 
 #define TAB_OFF(field) static_cast<int>(offsetof(Tab, field))
@@ -62,10 +73,18 @@ struct Notebook {
     Zu_OptionTable tabOptionTable;  // every tab option
     Zu_OptionTable tabLabelTable;   // the options the tab's elements read
     Szu_Layout tabLayout;           // NULL when the theme has none
+    Szu_Theme theme;                // the theme the layouts are for
     int current;                    // the selected tab, or -1
     int active;                     // the tab under the pointer, or -1
     int reselect;                   // after the selected tab went: the tab to try first, or -1
     Szu_Box paneArea;               // where the panes go, after the last layout
+    int rowHeight;                  // of the tab row, after the last layout
+    // The kept image of the window, the band of the tab row without the
+    // tabs, and what they were drawn for.
+    Pixmap image, band;
+    int imageWidth, imageHeight, bandHeight, imageRowHeight;
+    Szu_State imageState;
+    Szu_Layout imageLayout, imageTabLayout;
 };
 
 #define NB_OFF(field) static_cast<int>(offsetof(Notebook, field))
@@ -116,12 +135,63 @@ Szu_State TabState(Notebook *nb, int index) {
     return state;
 }
 
-// The tab sublayout's size for one tab.
+// The tab's own sublayout, made when first needed; NULL when the theme
+// has no tab layout.
+Szu_Layout TabLayout(Notebook *nb, Tab *tab) {
+    if (tab->layout == nullptr && nb->tabLayout != nullptr) {
+        Tcl_Interp *interp = nb->core.interp;
+        tab->layout =
+            Szu_CreateSublayout(interp, nb->theme, nb->core.layout, ".Tab", nb->tabLabelTable);
+        if (tab->layout) {
+            Szu_RebindSublayout(tab->layout, tab);
+        } else {
+            Tcl_ResetResult(interp);
+        }
+    }
+    return tab->layout;
+}
+
+// Forgets what was measured and placed for a tab.
+void TabChanged(Tab *tab) { tab->sized = tab->placed = false; }
+
+void DropTabLayout(Tab *tab) {
+    Szu_FreeLayout(tab->layout);
+    tab->layout = nullptr;
+    TabChanged(tab);
+}
+
+// The tab sublayout's size for one tab in its present state.
 void TabSize(Notebook *nb, int index, int *widthPtr, int *heightPtr) {
     *widthPtr = *heightPtr = 0;
-    if (nb->tabLayout == nullptr) return;
-    Szu_RebindSublayout(nb->tabLayout, TabAt(nb, index));
-    Szu_LayoutSize(nb->tabLayout, TabState(nb, index), widthPtr, heightPtr);
+    Tab *tab = TabAt(nb, index);
+    Szu_Layout layout = TabLayout(nb, tab);
+    if (layout == nullptr) return;
+    Szu_State state = TabState(nb, index);
+    if (!tab->sized || tab->sizedState != state) {
+        Szu_LayoutSize(layout, state, &tab->reqWidth, &tab->reqHeight);
+        tab->sizedState = state;
+        tab->sized = true;
+    }
+    *widthPtr = tab->reqWidth;
+    *heightPtr = tab->reqHeight;
+}
+
+// PlaceTab --
+//   Places the tab's sublayout in its parcel, unless it is there already.
+Szu_Layout PlaceTab(Notebook *nb, int index) {
+    Tab *tab = TabAt(nb, index);
+    Szu_Layout layout = TabLayout(nb, tab);
+    if (layout == nullptr) return nullptr;
+    Szu_State state = TabState(nb, index);
+    const Szu_Box &p = tab->parcel, &q = tab->placedParcel;
+    if (!tab->placed || tab->placedState != state || p.x != q.x || p.y != q.y ||
+        p.width != q.width || p.height != q.height) {
+        Szu_PlaceLayout(layout, state, p);
+        tab->placedParcel = p;
+        tab->placedState = state;
+        tab->placed = true;
+    }
+    return layout;
 }
 
 Szu_Padding TabMargins(Notebook *nb) {
@@ -200,7 +270,7 @@ void NotebookDoLayout(void *recordPtr) {
     Notebook *nb = AsNotebook(recordPtr);
     if (nb->core.layout == nullptr) return;
     Zu_Window zuwin = nb->core.zuwin;
-    int rowHeight = PlaceTabs(nb);
+    int rowHeight = nb->rowHeight = PlaceTabs(nb);
     Szu_Box client = Szu_MakeBox(0, rowHeight, Zu_Width(zuwin), Zu_Height(zuwin) - rowHeight);
     Szu_PlaceLayout(nb->core.layout, nb->core.state, client);
     nb->paneArea =
@@ -208,22 +278,168 @@ void NotebookDoLayout(void *recordPtr) {
 }
 
 void DrawTab(Notebook *nb, int index, Drawable d) {
+    if (TabAt(nb, index)->parcel.width <= 0) return;
+    Szu_Layout layout = PlaceTab(nb, index);
+    if (layout) Szu_DrawLayout(layout, TabState(nb, index), d);
+}
+
+Szu_Box PaneBox(Notebook *nb, int index);
+
+// ------------------------------------------------------------------
+// The kept image. A switch of tabs changes two tabs only, so the notebook
+// keeps what it drew (the whole window, and the band of the tab row
+// without the tabs) and draws again only the tabs whose place or state
+// changed, over the band's background. Anything else that changes the
+// look (size, widget state, theme or style, the row's height) draws it
+// all again.
+// ------------------------------------------------------------------
+
+void DropImage(Notebook *nb) {
+    Display *display = Zu_Display(nb->core.zuwin);
+    if (nb->image != None) Zu_FreePixmap(display, nb->image);
+    if (nb->band != None) Zu_FreePixmap(display, nb->band);
+    nb->image = nb->band = None;
+}
+
+bool Overlap(const Szu_Box &a, const Szu_Box &b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
+           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool SameBox(const Szu_Box &a, const Szu_Box &b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// What a tab's drawing may cover: its parcel down to the band's bottom
+// (a selected tab reaches into the client's border).
+Szu_Box TabExtent(Notebook *nb, int index) {
+    const Szu_Box &p = TabAt(nb, index)->parcel;
+    if (p.width <= 0 || p.height <= 0) return Szu_MakeBox(0, 0, 0, 0);
+    return Szu_MakeBox(p.x, p.y, p.width, std::max(p.height, nb->bandHeight - p.y));
+}
+
+void Copy(Notebook *nb, Drawable from, Drawable to, const Szu_Box &b) {
+    if (b.width <= 0 || b.height <= 0) return;
+    GC gc = SzuScratchGC(Szu_GetResourceCache(nb->core.interp), nb->core.zuwin);
+    XCopyArea(Zu_Display(nb->core.zuwin), from, to, gc, b.x, b.y, static_cast<unsigned>(b.width),
+              static_cast<unsigned>(b.height), b.x, b.y);
+}
+
+void MarkDrawn(Notebook *nb, int index) {
     Tab *tab = TabAt(nb, index);
-    if (tab->parcel.width <= 0) return;
-    Szu_State state = TabState(nb, index);
-    Szu_RebindSublayout(nb->tabLayout, tab);
-    Szu_PlaceLayout(nb->tabLayout, state, tab->parcel);
-    Szu_DrawLayout(nb->tabLayout, state, d);
+    tab->drawnBox = TabExtent(nb, index);
+    tab->drawnState = TabState(nb, index);
+    tab->drawn = tab->drawnBox.width > 0;
+}
+
+bool ImageValid(Notebook *nb, int width, int height) {
+    return nb->image != None && nb->imageWidth == width && nb->imageHeight == height &&
+           nb->imageState == nb->core.state && nb->imageLayout == nb->core.layout &&
+           nb->imageTabLayout == nb->tabLayout && nb->imageRowHeight == nb->rowHeight;
+}
+
+// DrawAll --
+//   Draws the whole notebook into d and keeps the image.
+void DrawAll(Notebook *nb, Drawable d, int width, int height) {
+    Zu_Window zuwin = nb->core.zuwin;
+    DropImage(nb);
+    Szu_Padding clientPad = Szu_UniformPadding(0);
+    if (Szu_Element client = Szu_FindElement(nb->core.layout, "client")) {
+        clientPad = Szu_LayoutNodeInternalPadding(nb->core.layout, client);
+    }
+    nb->bandHeight = std::min(height, nb->rowHeight + std::max<int>(2, clientPad.top));
+    SzuWidgetDisplay(nb, d);
+    Display *display = Zu_Display(zuwin);
+    if (nb->tabLayout && nb->bandHeight > 0) {
+        nb->band =
+            Zu_GetPixmap(display, Zu_WindowId(zuwin), width, nb->bandHeight, Zu_Depth(zuwin));
+        Copy(nb, d, nb->band, Szu_MakeBox(0, 0, width, nb->bandHeight));
+        for (int i = 0; i < NumTabs(nb); i++) {
+            if (i != nb->current) DrawTab(nb, i, d);
+        }
+        if (nb->current >= 0) DrawTab(nb, nb->current, d);  // on top of its neighbours
+    }
+    for (int i = 0; i < NumTabs(nb); i++) MarkDrawn(nb, i);
+    nb->image = Zu_GetPixmap(display, Zu_WindowId(zuwin), width, height, Zu_Depth(zuwin));
+    Copy(nb, d, nb->image, Szu_MakeBox(0, 0, width, height));
+    nb->imageWidth = width;
+    nb->imageHeight = height;
+    nb->imageState = nb->core.state;
+    nb->imageLayout = nb->core.layout;
+    nb->imageTabLayout = nb->tabLayout;
+    nb->imageRowHeight = nb->rowHeight;
+}
+
+// DrawChangedTabs --
+//   Brings the kept image up to date: the places of changed tabs get the
+//   band's background back, and every tab there is drawn again (the
+//   selected one last, when it overlaps one of them).
+void DrawChangedTabs(Notebook *nb) {
+    if (nb->band == None) return;  // no tab layout: no tabs are drawn
+    int n = NumTabs(nb);
+    std::vector<Szu_Box> dirty;
+    for (int i = 0; i < n; i++) {
+        Tab *tab = TabAt(nb, i);
+        Szu_Box extent = TabExtent(nb, i);
+        bool shown = extent.width > 0;
+        if (tab->drawn == shown &&
+            (!shown || (SameBox(tab->drawnBox, extent) && tab->drawnState == TabState(nb, i)))) {
+            continue;
+        }
+        if (tab->drawn) dirty.push_back(tab->drawnBox);
+        if (shown) dirty.push_back(extent);
+    }
+    if (dirty.empty()) return;
+    for (const Szu_Box &b : dirty) Copy(nb, nb->band, nb->image, b);
+    std::vector<char> again(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; i++) {
+        Szu_Box extent = TabExtent(nb, i);
+        for (const Szu_Box &b : dirty) {
+            if (Overlap(extent, b)) again[static_cast<size_t>(i)] = 1;
+        }
+    }
+    if (nb->current >= 0 && !again[static_cast<size_t>(nb->current)]) {
+        Szu_Box top = TabExtent(nb, nb->current);
+        for (int i = 0; i < n; i++) {
+            if (again[static_cast<size_t>(i)] && Overlap(top, TabExtent(nb, i))) {
+                again[static_cast<size_t>(nb->current)] = 1;
+            }
+        }
+    }
+    for (int i = 0; i < n; i++) {
+        if (i != nb->current && again[static_cast<size_t>(i)]) DrawTab(nb, i, nb->image);
+    }
+    if (nb->current >= 0 && again[static_cast<size_t>(nb->current)]) {
+        DrawTab(nb, nb->current, nb->image);
+    }
+    for (int i = 0; i < n; i++) {
+        if (again[static_cast<size_t>(i)] || TabExtent(nb, i).width == 0) MarkDrawn(nb, i);
+    }
 }
 
 void NotebookDisplay(void *recordPtr, Drawable d) {
     Notebook *nb = AsNotebook(recordPtr);
-    SzuWidgetDisplay(recordPtr, d);
-    if (nb->tabLayout == nullptr) return;
-    for (int i = 0; i < NumTabs(nb); i++) {
-        if (i != nb->current) DrawTab(nb, i, d);
+    if (nb->core.layout == nullptr) return;
+    int width = Zu_Width(nb->core.zuwin), height = Zu_Height(nb->core.zuwin);
+    if (!ImageValid(nb, width, height)) {
+        DrawAll(nb, d, width, height);
+        return;
     }
-    if (nb->current >= 0) DrawTab(nb, nb->current, d);  // on top of its neighbours
+    DrawChangedTabs(nb);
+    // What the selected pane covers is not seen: only the rest is copied.
+    Szu_Box pane = Szu_MakeBox(0, 0, 0, 0);
+    if (nb->current >= 0 && Zu_IsMapped(Szu_SlaveWindow(nb->mgr, nb->current))) {
+        pane = PaneBox(nb, nb->current);
+    }
+    if (pane.width <= 0 || pane.height <= 0) {
+        Copy(nb, nb->image, d, Szu_MakeBox(0, 0, width, height));
+        return;
+    }
+    int right = pane.x + pane.width, bottom = pane.y + pane.height;
+    Copy(nb, nb->image, d, Szu_MakeBox(0, 0, width, pane.y));
+    Copy(nb, nb->image, d, Szu_MakeBox(0, bottom, width, height - bottom));
+    Copy(nb, nb->image, d, Szu_MakeBox(0, pane.y, pane.x, pane.height));
+    Copy(nb, nb->image, d, Szu_MakeBox(right, pane.y, width - right, pane.height));
 }
 
 // ------------------------------------------------------------------
@@ -242,16 +458,17 @@ Szu_Box PaneBox(Notebook *nb, int index) {
 }
 
 // PlaceCurrent --
-//   The selected pane is shown in place; every other is hidden.
+//   The selected pane is shown in place; every other is hidden. The new pane is shown before the old one goes, so that the notebook
+//   under them is not exposed (and drawn again) in between.
 void PlaceCurrent(Notebook *nb) {
     NotebookDoLayout(nb);
-    for (int i = 0; i < NumTabs(nb); i++) {
-        if (i == nb->current) continue;
-        if (nb->mgr->slaves[i]->flags & SZU_SLAVE_MAPPED) Szu_UnmapSlave(nb->mgr, i);
-    }
     if (nb->current >= 0) {
         Szu_Box b = PaneBox(nb, nb->current);
         Szu_PlaceSlave(nb->mgr, nb->current, b.x, b.y, b.width, b.height);
+    }
+    for (int i = 0; i < NumTabs(nb); i++) {
+        if (i == nb->current) continue;
+        if (nb->mgr->slaves[i]->flags & SZU_SLAVE_MAPPED) Szu_UnmapSlave(nb->mgr, i);
     }
 }
 
@@ -276,12 +493,13 @@ void SelectTab(Notebook *nb, int index) {
     Tab *tab = TabAt(nb, index);
     if (tab->state == TAB_DISABLED || index == nb->current) return;
     if (tab->state == TAB_HIDDEN) SetTabState(tab, TAB_NORMAL);
-    if (nb->current >= 0) Szu_UnmapSlave(nb->mgr, nb->current);
+    int previous = nb->current;
     nb->current = index;
     nb->reselect = -1;
     if (HasRealSize(nb)) {
-        PlaceCurrent(nb);
+        PlaceCurrent(nb);  // hides the previous pane after showing this one
     } else {
+        if (previous >= 0) Szu_UnmapSlave(nb->mgr, previous);
         Szu_ManagerLayoutChanged(nb->mgr);
     }
     SzuRedisplayWidget(&nb->core);
@@ -364,6 +582,7 @@ void NotebookPlaceSlaves(void *managerData) {
 int NotebookSlaveRequest(void *, int, int, int) { return 1; }
 
 void FreeTab(Notebook *nb, Tab *tab) {
+    Szu_FreeLayout(tab->layout);
     Zu_FreeConfigOptions(tab, nb->tabOptionTable, nullptr);
     ZuFree(tab);
 }
@@ -419,6 +638,9 @@ void NotebookInitialize(Tcl_Interp *interp, void *recordPtr) {
     nb->tabOptionTable = Zu_CreateOptionTable(interp, TabOptionSpecs);
     nb->tabLabelTable = Zu_CreateOptionTable(interp, TabLabelOptionSpecs);
     nb->tabLayout = nullptr;
+    nb->theme = nullptr;
+    nb->rowHeight = 0;
+    nb->image = nb->band = None;
     nb->current = nb->active = nb->reselect = -1;
     nb->paneArea = Szu_MakeBox(0, 0, 0, 0);
     Zu_CreateEventHandler(nb->core.zuwin, kPointerMask, PointerEventProc, nb);
@@ -426,6 +648,7 @@ void NotebookInitialize(Tcl_Interp *interp, void *recordPtr) {
 
 void NotebookCleanup(void *recordPtr) {
     Notebook *nb = AsNotebook(recordPtr);
+    DropImage(nb);
     Zu_DeleteEventHandler(nb->core.zuwin, kPointerMask, PointerEventProc, nb);
     Szu_DeleteManager(nb->mgr);
     nb->mgr = nullptr;
@@ -443,6 +666,11 @@ Szu_Layout NotebookGetLayout(Tcl_Interp *interp, Szu_Theme theme, void *recordPt
     if (tabLayout == nullptr) Tcl_ResetResult(interp);  // tabs without a look still work
     Szu_FreeLayout(nb->tabLayout);
     nb->tabLayout = tabLayout;
+    nb->theme = theme;
+    // Each tab makes its own again, from the new parent layout.
+    if (nb->mgr) {
+        for (int i = 0; i < NumTabs(nb); i++) DropTabLayout(TabAt(nb, i));
+    }
     if (nb->mgr) {
         Szu_ManagerSizeChanged(nb->mgr);
         Szu_ManagerLayoutChanged(nb->mgr);
@@ -463,9 +691,13 @@ int NotebookConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
     return TCL_OK;
 }
 
-// The notebook asks for its size through the manager.
+// The notebook asks for its size through the manager. Sizes may have
+// changed under the tabs (a named font, the style): they are measured
+// again.
 int NotebookSize(void *recordPtr, int *, int *) {
-    Szu_ManagerSizeChanged(AsNotebook(recordPtr)->mgr);
+    Notebook *nb = AsNotebook(recordPtr);
+    for (int i = 0; i < NumTabs(nb); i++) TabChanged(TabAt(nb, i));
+    Szu_ManagerSizeChanged(nb->mgr);
     return 0;
 }
 
@@ -552,6 +784,7 @@ int SetTabOptions(Tcl_Interp *interp, Notebook *nb, Tab *tab, int objc, Tcl_Obj 
 int ConfigureTab(Tcl_Interp *interp, Notebook *nb, int index, int objc, Tcl_Obj *const objv[]) {
     Tab *tab = TabAt(nb, index);
     if (SetTabOptions(interp, nb, tab, objc, objv) != TCL_OK) return TCL_ERROR;
+    TabChanged(tab);
     if (tab->state == TAB_HIDDEN && index == nb->current) DeselectCurrent(nb);
     Szu_ManagerSizeChanged(nb->mgr);
     Szu_ManagerLayoutChanged(nb->mgr);
@@ -593,6 +826,7 @@ int AddTab(Tcl_Interp *interp, Notebook *nb, int index, Tcl_Obj *windowObj, bool
             return TCL_ERROR;
         }
         Szu_InsertSlave(nb->mgr, index, window, tab);
+        SzuRaiseChild(window, nb->core.zuwin);
         if (nb->current >= index) nb->current++;
         if (nb->reselect >= index) nb->reselect++;
         Szu_UnmapSlave(nb->mgr, index);
@@ -754,10 +988,9 @@ int IdentifyCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
         return TCL_OK;
     }
     Szu_Element node = nullptr;
-    if (tab >= 0 && nb->tabLayout) {
-        Szu_RebindSublayout(nb->tabLayout, TabAt(nb, tab));
-        Szu_PlaceLayout(nb->tabLayout, TabState(nb, tab), TabAt(nb, tab)->parcel);
-        node = Szu_IdentifyElement(nb->tabLayout, x, y);
+    Szu_Layout tabLayout = tab >= 0 ? PlaceTab(nb, tab) : nullptr;
+    if (tabLayout) {
+        node = Szu_IdentifyElement(tabLayout, x, y);
     } else {
         node = Szu_IdentifyElement(nb->core.layout, x, y);
     }

@@ -445,6 +445,7 @@ int InsertPane(Tcl_Interp *interp, Paned *pw, int index, Tcl_Obj *windowObj, int
     }
     pane->reqSize = pane->size = ReqAlong(pw, window);
     Szu_InsertSlave(pw->mgr, index, window, pane);
+    SzuRaiseChild(window, pw->core.zuwin);
     Szu_ManagerLayoutChanged(pw->mgr);
     SzuRedisplayWidget(&pw->core);
     return TCL_OK;
