@@ -30,6 +30,29 @@ inline int SzuAcross(const Szu_Box &b, int orient) {
 //   does not hide it.
 void SzuRaiseChild(Zu_Window child, Zu_Window container);
 
+// ------------------------------------------------------------------
+// Subcommand pieces of the containers (notebook, panedwindow).
+// ------------------------------------------------------------------
+
+// SzuChildOptions --
+//   The query forms of "tab" and "pane": with no option word (objc == 3)
+//   all options of the child as a flat list, with one its value. True when
+//   the call was one of these or had a wrong word count (*codePtr says
+//   how it went); false when option/value pairs are left to set.
+bool SzuChildOptions(Tcl_Interp *interp, void *childPtr, const Zu_OptionSpec *specs,
+                     Zu_OptionTable table, Zu_Window zuwin, int objc, Tcl_Obj *const objv[],
+                     const char *usage, int *codePtr);
+
+// SzuSlavePaths --
+//   "tabs" and "panes": the managed windows' path names in order.
+int SzuSlavePaths(Szu_Manager *mgr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+
+// SzuIdentifyArgs --
+//   "identify ?what? x y": the word picked from whatTable (left as it is
+//   without one) and the point.
+int SzuIdentifyArgs(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                    const char *const whatTable[], int *whatPtr, int *xPtr, int *yPtr);
+
 // A double from a value object; the fallback when it is unset or does
 // not parse.
 double SzuDoubleValue(Tcl_Obj *objPtr, double fallback);

@@ -27,6 +27,62 @@ void SzuRaiseChild(Zu_Window child, Zu_Window container) {
     }
 }
 
+bool SzuChildOptions(Tcl_Interp *interp, void *childPtr, const Zu_OptionSpec *specs,
+                     Zu_OptionTable table, Zu_Window zuwin, int objc, Tcl_Obj *const objv[],
+                     const char *usage, int *codePtr) {
+    *codePtr = TCL_OK;
+    if (objc == 3) {
+        Tcl_SetObjResult(interp, SzuEnumerateOptions(interp, childPtr, specs, table, zuwin));
+        return true;
+    }
+    if (objc == 4) {
+        Tcl_Obj *value = Zu_GetOptionValue(interp, childPtr, table, objv[3], zuwin);
+        if (value == nullptr) {
+            *codePtr = TCL_ERROR;
+        } else {
+            Tcl_SetObjResult(interp, value);
+        }
+        return true;
+    }
+    if (objc % 2 == 0) {
+        Tcl_WrongNumArgs(interp, 2, objv, usage);
+        *codePtr = TCL_ERROR;
+        return true;
+    }
+    return false;
+}
+
+int SzuSlavePaths(Szu_Manager *mgr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 2, objv, nullptr);
+        return TCL_ERROR;
+    }
+    Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
+    for (int i = 0; i < Szu_NumberSlaves(mgr); i++) {
+        Tcl_ListObjAppendElement(nullptr, result,
+                                 Tcl_NewStringObj(Zu_PathName(Szu_SlaveWindow(mgr, i)), -1));
+    }
+    Tcl_SetObjResult(interp, result);
+    return TCL_OK;
+}
+
+int SzuIdentifyArgs(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
+                    const char *const whatTable[], int *whatPtr, int *xPtr, int *yPtr) {
+    if (objc < 4 || objc > 5) {
+        Tcl_WrongNumArgs(interp, 2, objv, "?what? x y");
+        return TCL_ERROR;
+    }
+    if (objc == 5 &&
+        Tcl_GetIndexFromObj(interp, objv[2], whatTable, "option", 0, whatPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (Tcl_GetIntFromObj(interp, objv[objc - 2], xPtr) != TCL_OK ||
+        Tcl_GetIntFromObj(interp, objv[objc - 1], yPtr) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
 namespace {
 
 bool NonEmpty(Tcl_Obj *objPtr) { return objPtr && Tcl_GetString(objPtr)[0] != '\0'; }

@@ -918,28 +918,16 @@ int SelectCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const 
 
 int TabCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Notebook *nb = AsNotebook(recordPtr);
+    const char *usage = "tab ?-option ?value -option value ...??";
     if (objc < 3) {
-        Tcl_WrongNumArgs(interp, 2, objv, "tab ?-option ?value -option value ...??");
+        Tcl_WrongNumArgs(interp, 2, objv, usage);
         return TCL_ERROR;
     }
-    int index;
+    int index, code;
     if (GetTabIndex(interp, nb, objv[2], 0, &index) != TCL_OK) return TCL_ERROR;
-    Tab *tab = TabAt(nb, index);
-    if (objc == 3) {
-        Tcl_SetObjResult(interp, SzuEnumerateOptions(interp, tab, TabOptionSpecs,
-                                                     nb->tabOptionTable, nb->core.zuwin));
-        return TCL_OK;
-    }
-    if (objc == 4) {
-        Tcl_Obj *value =
-            Zu_GetOptionValue(interp, tab, nb->tabOptionTable, objv[3], nb->core.zuwin);
-        if (value == nullptr) return TCL_ERROR;
-        Tcl_SetObjResult(interp, value);
-        return TCL_OK;
-    }
-    if (objc % 2 == 0) {
-        Tcl_WrongNumArgs(interp, 2, objv, "tab ?-option ?value -option value ...??");
-        return TCL_ERROR;
+    if (SzuChildOptions(interp, TabAt(nb, index), TabOptionSpecs, nb->tabOptionTable,
+                        nb->core.zuwin, objc, objv, usage, &code)) {
+        return code;
     }
     if (ConfigureTab(interp, nb, index, objc - 3, objv + 3) != TCL_OK) return TCL_ERROR;
     ReselectIfNeeded(nb);
@@ -947,18 +935,7 @@ int TabCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const obj
 }
 
 int TabsCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    Notebook *nb = AsNotebook(recordPtr);
-    if (objc != 2) {
-        Tcl_WrongNumArgs(interp, 2, objv, nullptr);
-        return TCL_ERROR;
-    }
-    Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
-    for (int i = 0; i < NumTabs(nb); i++) {
-        Tcl_ListObjAppendElement(nullptr, result,
-                                 Tcl_NewStringObj(Zu_PathName(Szu_SlaveWindow(nb->mgr, i)), -1));
-    }
-    Tcl_SetObjResult(interp, result);
-    return TCL_OK;
+    return SzuSlavePaths(AsNotebook(recordPtr)->mgr, interp, objc, objv);
 }
 
 // "identify ?element|tab? x y": the element at the point (the default),
@@ -967,19 +944,8 @@ int IdentifyCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
     Notebook *nb = AsNotebook(recordPtr);
     static const char *const whatTable[] = {"element", "tab", nullptr};
     enum { WHAT_ELEMENT, WHAT_TAB };
-    if (objc < 4 || objc > 5) {
-        Tcl_WrongNumArgs(interp, 2, objv, "?what? x y");
-        return TCL_ERROR;
-    }
     int what = WHAT_ELEMENT, x, y;
-    if (objc == 5 &&
-        Tcl_GetIndexFromObj(interp, objv[2], whatTable, "option", 0, &what) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    if (Tcl_GetIntFromObj(interp, objv[objc - 2], &x) != TCL_OK ||
-        Tcl_GetIntFromObj(interp, objv[objc - 1], &y) != TCL_OK) {
-        return TCL_ERROR;
-    }
+    if (SzuIdentifyArgs(interp, objc, objv, whatTable, &what, &x, &y) != TCL_OK) return TCL_ERROR;
     if (nb->core.layout == nullptr) return TCL_OK;
     NotebookDoLayout(nb);
     int tab = TabAtPoint(nb, x, y);

@@ -486,45 +486,23 @@ int ForgetCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const 
 
 int PaneCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Paned *pw = AsPaned(recordPtr);
+    const char *usage = "pane ?-option ?value -option value ...??";
     if (objc < 3) {
-        Tcl_WrongNumArgs(interp, 2, objv, "pane ?-option ?value -option value ...??");
+        Tcl_WrongNumArgs(interp, 2, objv, usage);
         return TCL_ERROR;
     }
-    int index;
+    int index, code;
     if (PaneIndex(interp, pw, objv[2], false, &index) != TCL_OK) return TCL_ERROR;
     Pane *pane = PaneAt(pw, index);
-    if (objc == 3) {
-        Tcl_SetObjResult(interp, SzuEnumerateOptions(interp, pane, PaneOptionSpecs,
-                                                     pw->paneOptionTable, pw->core.zuwin));
-        return TCL_OK;
-    }
-    if (objc == 4) {
-        Tcl_Obj *value =
-            Zu_GetOptionValue(interp, pane, pw->paneOptionTable, objv[3], pw->core.zuwin);
-        if (value == nullptr) return TCL_ERROR;
-        Tcl_SetObjResult(interp, value);
-        return TCL_OK;
-    }
-    if (objc % 2 == 0) {
-        Tcl_WrongNumArgs(interp, 2, objv, "pane ?-option ?value -option value ...??");
-        return TCL_ERROR;
+    if (SzuChildOptions(interp, pane, PaneOptionSpecs, pw->paneOptionTable, pw->core.zuwin, objc,
+                        objv, usage, &code)) {
+        return code;
     }
     return ConfigurePane(interp, pw, pane, objc - 3, objv + 3);
 }
 
 int PanesCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    Paned *pw = AsPaned(recordPtr);
-    if (objc != 2) {
-        Tcl_WrongNumArgs(interp, 2, objv, nullptr);
-        return TCL_ERROR;
-    }
-    Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
-    for (int i = 0; i < NumPanes(pw); i++) {
-        Tcl_ListObjAppendElement(nullptr, result,
-                                 Tcl_NewStringObj(Zu_PathName(Szu_SlaveWindow(pw->mgr, i)), -1));
-    }
-    Tcl_SetObjResult(interp, result);
-    return TCL_OK;
+    return SzuSlavePaths(AsPaned(recordPtr)->mgr, interp, objc, objv);
 }
 
 // "sashpos index ?newpos?": where sash index starts; with newpos it moves
@@ -571,19 +549,8 @@ int IdentifyCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
     Paned *pw = AsPaned(recordPtr);
     static const char *const whatTable[] = {"element", "sash", nullptr};
     enum { WHAT_ELEMENT, WHAT_SASH };
-    if (objc < 4 || objc > 5) {
-        Tcl_WrongNumArgs(interp, 2, objv, "?what? x y");
-        return TCL_ERROR;
-    }
     int what = WHAT_SASH, x, y;
-    if (objc == 5 &&
-        Tcl_GetIndexFromObj(interp, objv[2], whatTable, "option", 0, &what) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    if (Tcl_GetIntFromObj(interp, objv[objc - 2], &x) != TCL_OK ||
-        Tcl_GetIntFromObj(interp, objv[objc - 1], &y) != TCL_OK) {
-        return TCL_ERROR;
-    }
+    if (SzuIdentifyArgs(interp, objc, objv, whatTable, &what, &x, &y) != TCL_OK) return TCL_ERROR;
     int sash = SashAt(pw, x, y);
     if (what == WHAT_SASH) {
         if (sash >= 0) Tcl_SetObjResult(interp, Tcl_NewIntObj(sash));
