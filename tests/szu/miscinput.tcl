@@ -90,6 +90,31 @@ proc miscInputTests {prefix} {
         destroy .nb .other
     } -result {1 .other 2 1 2}
 
+    test $prefix-tab-4 {the tab under the pointer is drawn active, and back when it leaves} -setup {
+        notebookOf3
+        settleAll
+    } -body {
+        lassign [tabCentre .nb 1] x y
+        # A point of tabs 1 and 2 beside their text: 3 pixels in from the left.
+        set left {}
+        foreach i {1 2} {
+            for {set px 0} {[.nb identify tab $px 12] ne $i} {incr px} {}
+            lappend left [expr {$px + 3}]
+        }
+        lassign $left x x2
+        set before [list [zutest::pixel .nb $x 12] [zutest::pixel .nb $x2 12]]
+        move .nb $x 12
+        settleAll
+        set hovered [zutest::pixel .nb $x 12]
+        move .other 5 5
+        settleAll
+        list [expr {[lindex $before 0] eq [lindex $before 1]}] \
+            [expr {$hovered ne [lindex $before 0]}] \
+            [expr {[zutest::pixel .nb $x 12] eq [lindex $before 0]}]
+    } -cleanup {
+        destroy .nb .other
+    } -result {1 1 1}
+
     test $prefix-sash-1 {dragging a sash moves it by as far as the pointer went} -setup {
         szu::panedwindow .pw -orient horizontal -width 300 -height 100
         szu::frame .pw.a -width 100
