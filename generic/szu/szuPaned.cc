@@ -103,7 +103,8 @@ void ResetSizes(Paned *pw) {
 //   Shares a gain among the weighted panes (the last weighted one takes
 //   what rounding leaves), or gives it to the last pane.
 void Grow(Paned *pw, int gain) {
-    int n = NumPanes(pw), total = 0, lastWeighted = -1;
+    int n = NumPanes(pw), lastWeighted = -1;
+    long long total = 0;
     for (int i = 0; i < n; i++) {
         if (PaneAt(pw, i)->weight > 0) {
             total += PaneAt(pw, i)->weight;
@@ -131,7 +132,8 @@ void Grow(Paned *pw, int gain) {
 //   each down to nothing; what is still missing comes from the last
 //   panes first.
 void Shrink(Paned *pw, int loss) {
-    int n = NumPanes(pw), total = 0;
+    int n = NumPanes(pw);
+    long long total = 0;
     for (int i = 0; i < n; i++) total += std::max(0, PaneAt(pw, i)->weight);
     if (total > 0) {
         int taken = 0;

@@ -153,6 +153,9 @@ int Step(Tcl_Interp *interp, Progressbar *pb, double amount) {
     double maximum = SzuDoubleValue(pb->maximumObj, 100.0);
     double value = SzuDoubleValue(pb->value.valueObj, 0.0) + amount;
     bool determinate = Mode(pb) == MODE_DETERMINATE;
+    if (!std::isfinite(value)) {
+        return ZuError(interp, {"SZU", "VALUE", "RANGE"}, "value out of range");
+    }
     if (determinate && maximum > 0 && value >= maximum) value = std::fmod(value, maximum);
     if (value > 0 && (!determinate || value < maximum)) {
         Tcl_Obj *phase = Tcl_NewIntObj(SzuIntValue(pb->phaseObj, 0) + 1);
