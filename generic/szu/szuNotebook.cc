@@ -82,7 +82,7 @@ struct Notebook {
     // The kept image of the window, the band of the tab row without the
     // tabs, and what they were drawn for.
     Pixmap image, band;
-    int imageWidth, imageHeight, bandHeight, imageRowHeight;
+    int imageWidth, imageHeight, bandHeight, imageRowHeight, imageTabs;
     Szu_State imageState;
     Szu_Layout imageLayout, imageTabLayout;
 };
@@ -335,7 +335,8 @@ void MarkDrawn(Notebook *nb, int index) {
 bool ImageValid(Notebook *nb, int width, int height) {
     return nb->image != None && nb->imageWidth == width && nb->imageHeight == height &&
            nb->imageState == nb->core.state && nb->imageLayout == nb->core.layout &&
-           nb->imageTabLayout == nb->tabLayout && nb->imageRowHeight == nb->rowHeight;
+           nb->imageTabLayout == nb->tabLayout && nb->imageRowHeight == nb->rowHeight &&
+           nb->imageTabs == NumTabs(nb);
 }
 
 // DrawAll --
@@ -368,6 +369,7 @@ void DrawAll(Notebook *nb, Drawable d, int width, int height) {
     nb->imageLayout = nb->core.layout;
     nb->imageTabLayout = nb->tabLayout;
     nb->imageRowHeight = nb->rowHeight;
+    nb->imageTabs = NumTabs(nb);  // a tab that left takes what it drew along
 }
 
 // DrawChangedTabs --
