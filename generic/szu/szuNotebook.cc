@@ -283,6 +283,14 @@ void DrawTab(Notebook *nb, int index, Drawable d) {
     if (layout) Szu_DrawLayout(layout, TabState(nb, index), d);
 }
 
+// Every tab, the selected one last: it lies on top of its neighbours.
+void DrawTabs(Notebook *nb, Drawable d) {
+    for (int i = 0; i < NumTabs(nb); i++) {
+        if (i != nb->current) DrawTab(nb, i, d);
+    }
+    if (nb->current >= 0) DrawTab(nb, nb->current, d);
+}
+
 Szu_Box PaneBox(Notebook *nb, int index);
 
 // ------------------------------------------------------------------
@@ -293,6 +301,9 @@ Szu_Box PaneBox(Notebook *nb, int index);
 // look (size, widget state, theme or style, the row's height) draws it
 // all again.
 // ------------------------------------------------------------------
+
+// A kept image holds at most this many pixels (8 MB at 32 bits).
+constexpr long long kMaxImagePixels = 1 << 21;
 
 void DropImage(Notebook *nb) {
     Display *display = Zu_Display(nb->core.zuwin);
@@ -355,10 +366,7 @@ void DrawAll(Notebook *nb, Drawable d, int width, int height) {
         nb->band =
             Zu_GetPixmap(display, Zu_WindowId(zuwin), width, nb->bandHeight, Zu_Depth(zuwin));
         Copy(nb, d, nb->band, Szu_MakeBox(0, 0, width, nb->bandHeight));
-        for (int i = 0; i < NumTabs(nb); i++) {
-            if (i != nb->current) DrawTab(nb, i, d);
-        }
-        if (nb->current >= 0) DrawTab(nb, nb->current, d);  // on top of its neighbours
+        DrawTabs(nb, d);
     }
     for (int i = 0; i < NumTabs(nb); i++) MarkDrawn(nb, i);
     nb->image = Zu_GetPixmap(display, Zu_WindowId(zuwin), width, height, Zu_Depth(zuwin));
@@ -423,6 +431,13 @@ void NotebookDisplay(void *recordPtr, Drawable d) {
     Notebook *nb = AsNotebook(recordPtr);
     if (nb->core.layout == nullptr) return;
     int width = Zu_Width(nb->core.zuwin), height = Zu_Height(nb->core.zuwin);
+    if (static_cast<long long>(width) * height > kMaxImagePixels) {
+        // Too large to keep: drawn whole every time.
+        DropImage(nb);
+        SzuWidgetDisplay(nb, d);
+        if (nb->tabLayout) DrawTabs(nb, d);
+        return;
+    }
     if (!ImageValid(nb, width, height)) {
         DrawAll(nb, d, width, height);
         return;
@@ -699,6 +714,7 @@ int NotebookConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
 int NotebookSize(void *recordPtr, int *, int *) {
     Notebook *nb = AsNotebook(recordPtr);
     for (int i = 0; i < NumTabs(nb); i++) TabChanged(TabAt(nb, i));
+    DropImage(nb);  // what it shows may look different now
     Szu_ManagerSizeChanged(nb->mgr);
     return 0;
 }
