@@ -237,6 +237,17 @@ int PlaceTabs(Notebook *nb) {
     int room = std::max(0, Zu_Width(nb->core.zuwin) - m.left - m.right);
     int natural = rowWidth - m.left - m.right;
     int x = m.left, height = rowHeight - m.top - m.bottom;
+    // "-tabposition" of the style: the row starts on the left ("nw"), ends
+    // on the right ("ne") or sits in the middle ("n").
+    if (natural < room) {
+        Tcl_Obj *objPtr = Szu_QueryOption(nb->core.layout, "-tabposition", 0);
+        const char *position = objPtr ? Tcl_GetString(objPtr) : "nw";
+        if (strcmp(position, "ne") == 0) {
+            x += room - natural;
+        } else if (strcmp(position, "n") == 0) {
+            x += (room - natural) / 2;
+        }
+    }
     for (int i = 0; i < NumTabs(nb); i++) {
         Tab *tab = TabAt(nb, i);
         if (tab->parcel.width == 0) continue;
