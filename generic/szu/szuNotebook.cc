@@ -486,8 +486,9 @@ Szu_Box PaneBox(Notebook *nb, int index) {
 }
 
 // PlaceCurrent --
-//   The selected pane is shown in place; every other is hidden. The new pane is shown before the old one goes, so that the notebook
-//   under them is not exposed (and drawn again) in between.
+//   The selected pane is shown in place; every other is hidden. The new
+//   pane is shown before the old one goes, so that the notebook under
+//   them is not exposed (and drawn again) in between.
 void PlaceCurrent(Notebook *nb) {
     NotebookDoLayout(nb);
     if (nb->current >= 0) {

@@ -82,9 +82,10 @@ int SashThickness(Paned *pw) {
 
 // Where pane i starts along the orientation.
 int PaneStart(Paned *pw, int index) {
-    int pos = 0, sash = SashThickness(pw);
+    long long pos = 0;
+    int sash = SashThickness(pw);
     for (int i = 0; i < index; i++) pos += PaneAt(pw, i)->size + sash;
-    return pos;
+    return static_cast<int>(std::min(pos, static_cast<long long>(INT_MAX / 2)));
 }
 
 // The orientation changed: the sizes along the new one come from the
@@ -170,10 +171,11 @@ void FitPanes(Paned *pw) {
     if (pw->placedOrient != Orient(pw)) ResetSizes(pw);
     int extent = Vertical(pw) ? Zu_Height(pw->core.zuwin) : Zu_Width(pw->core.zuwin);
     int room = std::max(0, extent - (n - 1) * SashThickness(pw));
-    int used = 0;
+    long long used = 0;
     for (int i = 0; i < n; i++) used += PaneAt(pw, i)->size;
-    if (used < room) Grow(pw, room - used);
-    if (used > room) Shrink(pw, used - room);
+    if (used < room) Grow(pw, static_cast<int>(room - used));
+    if (used > room)
+        Shrink(pw, static_cast<int>(std::min(used - room, static_cast<long long>(INT_MAX))));
 }
 
 // ------------------------------------------------------------------
@@ -182,16 +184,17 @@ void FitPanes(Paned *pw) {
 
 int PanedRequestedSize(void *managerData, int *widthPtr, int *heightPtr) {
     Paned *pw = AsPaned(managerData);
-    int n = NumPanes(pw), along = 0, across = 0;
+    int n = NumPanes(pw), across = 0;
+    long long along = 0;
     for (int i = 0; i < n; i++) {
         Zu_Window zuwin = Szu_SlaveWindow(pw->mgr, i);
         along += ReqAlong(pw, zuwin);
         across = std::max(across, ReqAcross(pw, zuwin));
     }
-    if (n > 1) along += (n - 1) * SashThickness(pw);
-    along = std::min(along, 32767);
-    *widthPtr = Vertical(pw) ? across : along;
-    *heightPtr = Vertical(pw) ? along : across;
+    if (n > 1) along += static_cast<long long>(n - 1) * SashThickness(pw);
+    along = std::min(along, 32767LL);
+    *widthPtr = Vertical(pw) ? across : static_cast<int>(along);
+    *heightPtr = Vertical(pw) ? static_cast<int>(along) : across;
     int width = SzuPixelsValue(pw->core.zuwin, pw->widthObj, 0);
     int height = SzuPixelsValue(pw->core.zuwin, pw->heightObj, 0);
     if (width > 0) *widthPtr = width;
