@@ -194,6 +194,12 @@ Szu_Layout PlaceTab(Notebook *nb, int index) {
     return layout;
 }
 
+// -padding of the widget, else of its style.
+Szu_Padding PanePadding(Notebook *nb) {
+    if (nb->paddingObj || nb->core.layout == nullptr) return PaddingOf(nb, nb->paddingObj);
+    return PaddingOf(nb, Szu_QueryOption(nb->core.layout, "-padding", 0));
+}
+
 Szu_Padding TabMargins(Notebook *nb) {
     Tcl_Obj *objPtr =
         nb->core.layout ? Szu_QueryOption(nb->core.layout, "-tabmargins", 0) : nullptr;
@@ -285,7 +291,7 @@ void NotebookDoLayout(void *recordPtr) {
     Szu_Box client = Szu_MakeBox(0, rowHeight, Zu_Width(zuwin), Zu_Height(zuwin) - rowHeight);
     Szu_PlaceLayout(nb->core.layout, nb->core.state, client);
     nb->paneArea =
-        Szu_PadBox(Szu_ClientRegion(nb->core.layout, "client"), PaddingOf(nb, nb->paddingObj));
+        Szu_PadBox(Szu_ClientRegion(nb->core.layout, "client"), PanePadding(nb));
 }
 
 void DrawTab(Notebook *nb, int index, Drawable d) {
@@ -588,7 +594,7 @@ int NotebookRequestedSize(void *managerData, int *widthPtr, int *heightPtr) {
     int height = SzuPixelsValue(nb->core.zuwin, nb->heightObj, 0);
     if (width > 0) paneWidth = width;
     if (height > 0) paneHeight = height;
-    Szu_Padding pad = PaddingOf(nb, nb->paddingObj);
+    Szu_Padding pad = PanePadding(nb);
     if (nb->core.layout) {
         Szu_Element client = Szu_FindElement(nb->core.layout, "client");
         if (client)
