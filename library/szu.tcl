@@ -35,3 +35,4 @@ apply {{} {
     }
     szu::setTheme $theme
 }}
+uplevel #0 [list source -encoding utf-8 [file join $::szu::library misc.tcl]]

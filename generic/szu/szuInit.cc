@@ -180,5 +180,6 @@ int Szu_Init(Tcl_Interp *interp) {
     SzuClamTheme_Init(interp);
     SzuEntryFamily_Init(interp);
     SzuTreeview_Init(interp);
+    SzuMisc_Init(interp);
     return Tcl_PkgProvideEx(interp, "Szu", ZU_PATCH_LEVEL, &szuStubs);
 }
