@@ -178,6 +178,11 @@ ZuSharedText *NewSharedText(Tcl_Interp *interp) {
 void FreeSharedText(char *memPtr) {
     auto *sharedTextPtr = reinterpret_cast<ZuSharedText *>(memPtr);
     ZuBTreeDestroy(sharedTextPtr->tree);
+    ZuTextDestroyPendingWindows();
+    if (sharedTextPtr->embWindowSegs) {
+        Tcl_DeleteHashTable(sharedTextPtr->embWindowSegs);
+        ZuFree(sharedTextPtr->embWindowSegs);
+    }
     Tcl_HashSearch search;
     for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&sharedTextPtr->tagTable, &search); hPtr;
          hPtr = Tcl_NextHashEntry(&search)) {
@@ -444,6 +449,7 @@ void DestroyText(ZuText *textPtr) {
         }
         Tcl_EventuallyFree(sharedTextPtr, FreeSharedText);
     } else {
+        ZuTextEmbWinPeerGone(textPtr);
         ZuBTreeRemoveClient(sharedTextPtr->tree, textPtr);
     }
     if (textPtr->tabArrayPtr) ZuFree(textPtr->tabArrayPtr);
@@ -592,12 +598,12 @@ int Sub(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 }
 
 const ZuWidgetCommand textCommands[] = {
-    {"bbox", Sub<NoDisplay>},
+    {"bbox", Sub<ZuTextBboxCmd>},
     {"compare", Sub<ZuTextCompareCmd>},
     {"count", Sub<ZuTextCountCmd>},
     {"debug", Sub<ZuTextDebugCmd>},
     {"delete", Sub<ZuTextDeleteCmd>},
-    {"dlineinfo", Sub<NoDisplay>},
+    {"dlineinfo", Sub<ZuTextDLineInfoCmd>},
     {"dump", Sub<ZuTextDumpCmd>},
     {"edit", Sub<ZuTextEditCmd>},
     {"get", Sub<ZuTextGetCmd>},
@@ -607,13 +613,13 @@ const ZuWidgetCommand textCommands[] = {
     {"mark", Sub<ZuTextMarkCmd>},
     {"peer", Sub<TextPeerCmd>},
     {"replace", Sub<ZuTextReplaceCmd>},
-    {"scan", Sub<NoDisplay>},
+    {"scan", Sub<ZuTextScanCmd>},
     {"search", Sub<ZuTextSearchCmd>},
-    {"see", Sub<NoDisplay>},
+    {"see", Sub<ZuTextSeeCmd>},
     {"tag", Sub<ZuTextTagCmd>},
-    {"window", Sub<NoDisplay>},
-    {"xview", Sub<NoDisplay>},
-    {"yview", Sub<NoDisplay>},
+    {"window", Sub<ZuTextWindowCmd>},
+    {"xview", Sub<ZuTextXviewCmd>},
+    {"yview", Sub<ZuTextYviewCmd>},
     {nullptr, nullptr},
 };
 
