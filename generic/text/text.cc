@@ -543,9 +543,9 @@ void TextWorldChangedProc(void *recordPtr) {
 // The widget command.
 // ------------------------------------------------------------------
 
-int NoDisplay(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return ZuError(interp, {"ZU", "TEXT", "NO_DISPLAY"},
-                   "\"%s\" needs the text display, which is not available", Tcl_GetString(objv[1]));
+// Embedded images come with the image module.
+int NoImages(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    return ZuError(interp, {"ZU", "TEXT", "NO_IMAGES"}, "embedded images are not available");
 }
 
 int TextPeerCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -607,7 +607,7 @@ const ZuWidgetCommand textCommands[] = {
     {"dump", Sub<ZuTextDumpCmd>},
     {"edit", Sub<ZuTextEditCmd>},
     {"get", Sub<ZuTextGetCmd>},
-    {"image", Sub<NoDisplay>},
+    {"image", Sub<NoImages>},
     {"index", Sub<ZuTextIndexCmd>},
     {"insert", Sub<ZuTextInsertCmd>},
     {"mark", Sub<ZuTextMarkCmd>},

@@ -952,5 +952,3 @@ int ZuTextMarkLayoutProc(ZuText *textPtr, ZuTextIndex *indexPtr, ZuTextSegment *
     chunkPtr->clientData = nullptr;
     return 1;
 }
-
-bool ZuTextDisplayLinesAvailable() { return true; }

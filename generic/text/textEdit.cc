@@ -91,9 +91,6 @@ int PeerStepCallback(Tcl_Interp *interp, ClientData clientData, Tcl_Obj *objPtr)
         return TCL_ERROR;
     }
     if (FindPeer(sharedTextPtr, Tcl_GetString(pathObj)) == nullptr) return TCL_OK;
-    if (strcmp(Tcl_GetString(wordObj), "see") == 0 && !ZuTextDisplayLinesAvailable()) {
-        return TCL_OK;
-    }
     return Tcl_EvalObjEx(interp, objPtr, TCL_EVAL_GLOBAL);
 }
 

@@ -168,6 +168,7 @@ void ZuTextInvalidateLineMetrics(ZuSharedText *sharedTextPtr, ZuText *textPtr, Z
 //   them with -1. Returns the next line to look at.
 int ZuTextUpdateLineMetrics(ZuText *textPtr, int lineNum, int endLine, int doThisMuch) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return endLine;
     ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
     ZuTextBTree tree = sharedTextPtr->tree;
     int totalLines = ZuBTreeNumLines(tree, textPtr);
@@ -368,7 +369,7 @@ int ByteDistance(const ZuTextIndex *fromPtr, const ZuTextIndex *toPtr) {
 }  // namespace zuTextDisp
 
 void ZuTextFindDisplayLineEnd(ZuText *textPtr, ZuTextIndex *indexPtr, int end, int *xOffset) {
-    if (!end && indexPtr->byteIndex == 0) {
+    if (textPtr->dInfoPtr == nullptr || (!end && indexPtr->byteIndex == 0)) {
         if (xOffset) *xOffset = 0;
         return;
     }
@@ -410,7 +411,7 @@ void ZuTextFindDisplayLineEnd(ZuText *textPtr, ZuTextIndex *indexPtr, int end, i
 //   The y of the top of the index's display line in the whole text.
 int ZuTextIndexYPixels(ZuText *textPtr, const ZuTextIndex *indexPtr) {
     int pixels = ZuBTreePixelsTo(textPtr, indexPtr->linePtr);
-    if (indexPtr->byteIndex == 0) return pixels;
+    if (indexPtr->byteIndex == 0 || textPtr->dInfoPtr == nullptr) return pixels;
     ZuTextIndex index = *indexPtr;
     index.byteIndex = 0;
     for (;;) {
@@ -429,7 +430,7 @@ int ZuTextMakePixelIndex(ZuText *textPtr, int pixelIndex, ZuTextIndex *indexPtr)
     ZuTextBTree tree = textPtr->sharedTextPtr->tree;
     if (pixelIndex < 0) pixelIndex = 0;
     int total = ZuBTreeNumPixels(tree, textPtr);
-    if (total == 0) {
+    if (total == 0 || textPtr->dInfoPtr == nullptr) {
         ZuTextMakeByteIndex(tree, textPtr, 0, 0, indexPtr);
         return 0;
     }

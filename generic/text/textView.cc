@@ -364,6 +364,7 @@ void ScheduleScrollbarUpdate(ZuText *textPtr) {
 
 void ZuTextSetYView(ZuText *textPtr, ZuTextIndex *indexPtr, int pickPlace) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return;
     ZuTextIndex index = *indexPtr;
     if (IsLastLine(textPtr, index.linePtr)) {
         ZuTextIndexBackChars(textPtr, indexPtr, 1, &index, COUNT_INDICES);
@@ -433,6 +434,11 @@ void ZuTextSetYView(ZuText *textPtr, ZuTextIndex *indexPtr, int pickPlace) {
 
 int ZuTextPixelIndex(ZuText *textPtr, int x, int y, ZuTextIndex *indexPtr, int *nearest) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) {
+        *indexPtr = textPtr->topIndex;
+        if (nearest) *nearest = 1;
+        return 0;
+    }
     UpdateIfNeeded(textPtr);
     int nearby = 0;
     if (y < dInfoPtr->y) {
@@ -471,6 +477,7 @@ int ZuTextPixelIndex(ZuText *textPtr, int x, int y, ZuTextIndex *indexPtr, int *
 
 void ZuTextIndexOfX(ZuText *textPtr, int x, ZuTextIndex *indexPtr) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return;
     DLine *dlPtr = LayoutDLine(textPtr, indexPtr);
     DlineIndexOfX(textPtr, dlPtr, x + dInfoPtr->x - dInfoPtr->curXPixelOffset, indexPtr);
     FreeDLines(textPtr, dlPtr, nullptr, DLINE_FREE_TEMP);
@@ -479,6 +486,7 @@ void ZuTextIndexOfX(ZuText *textPtr, int x, ZuTextIndex *indexPtr) {
 int ZuTextIndexBbox(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int *yPtr,
                     int *widthPtr, int *heightPtr, int *charWidthPtr) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return -1;
     UpdateIfNeeded(textPtr);
     DLine *dlPtr = FindDLine(textPtr, dInfoPtr->dLinePtr, indexPtr);
     if (dlPtr == nullptr || ZuTextIndexCmp(&dlPtr->index, indexPtr) > 0) return -1;
@@ -516,6 +524,7 @@ int ZuTextIndexBbox(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
 int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int *yPtr,
                     int *widthPtr, int *heightPtr, int *basePtr) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return -1;
     UpdateIfNeeded(textPtr);
     DLine *dlPtr = FindDLine(textPtr, dInfoPtr->dLinePtr, indexPtr);
     if (dlPtr == nullptr || ZuTextIndexCmp(&dlPtr->index, indexPtr) > 0) return -1;
@@ -530,6 +539,7 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
 }
 
 int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr, const ZuTextIndex *toPtr) {
+    if (textPtr->dInfoPtr == nullptr) return 0;
     ZuTextIndex index = *fromPtr;
     ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
     int count = 0;
@@ -589,6 +599,7 @@ int ZuTextDLineInfoCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *c
 
 int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return TCL_OK;  // the widget is going
     ZuTextBTree tree = textPtr->sharedTextPtr->tree;
     UpdateIfNeeded(textPtr);
     if (objc == 2) {
@@ -656,6 +667,7 @@ int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
 
 int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return TCL_OK;  // the widget is going
     UpdateIfNeeded(textPtr);
     if (objc == 2) {
         GetXView(interp, textPtr, 0);
@@ -682,6 +694,7 @@ int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
 
 int ZuTextSeeCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return TCL_OK;  // the widget is going
     if (objc != 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "index");
         return TCL_ERROR;
@@ -720,6 +733,7 @@ int ZuTextSeeCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const o
 
 int ZuTextScanCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr == nullptr) return TCL_OK;  // the widget is going
     static const char *const options[] = {"mark", "dragto", nullptr};
     auto usage = [&]() {
         Tcl_WrongNumArgs(interp, 2, objv, "mark x y");

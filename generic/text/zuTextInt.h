@@ -635,9 +635,6 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
                     int *widthPtr, int *heightPtr, int *basePtr);
 void ZuTextFindDisplayLineEnd(ZuText *textPtr, ZuTextIndex *indexPtr, int end, int *xOffset);
 void ZuTextIndexOfX(ZuText *textPtr, int x, ZuTextIndex *indexPtr);
-// Whether the display can answer questions about display lines and pixels;
-// until it can, the subcommands that need it fail with a clear error.
-bool ZuTextDisplayLinesAvailable();
 int ZuTextUpdateLineMetrics(ZuText *textPtr, int lineNum, int endLine, int doThisMuch);
 int ZuTextUpdateOneLine(ZuText *textPtr, ZuTextLine *linePtr, int pixelHeight,
                         ZuTextIndex *indexPtr, int partial);
