@@ -375,7 +375,9 @@ void ZuTextTagChangeRange(ZuText *textPtr, ZuTextTag *tagPtr, ZuTextIndex *index
                           ZuTextIndex *index2Ptr, int add) {
     ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
     if (tagPtr->affectsDisplay) {
-        ZuTextRedrawTag(sharedTextPtr, nullptr, index1Ptr, index2Ptr, tagPtr, 1);
+        // What changes: the parts not yet tagged for an add, the tagged
+        // ones for a removal.
+        ZuTextRedrawTag(sharedTextPtr, nullptr, index1Ptr, index2Ptr, tagPtr, add ? 0 : 1);
     } else {
         ZuTextEventuallyRepick(textPtr);
     }

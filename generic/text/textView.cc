@@ -528,6 +528,7 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
     UpdateIfNeeded(textPtr);
     DLine *dlPtr = FindDLine(textPtr, dInfoPtr->dLinePtr, indexPtr);
     if (dlPtr == nullptr || ZuTextIndexCmp(&dlPtr->index, indexPtr) > 0) return -1;
+    if (dlPtr->chunkPtr == nullptr) return -1;  // wholly elided: nothing shows
     int dlx = dlPtr->chunkPtr ? dlPtr->chunkPtr->x : 0;
     *xPtr = dInfoPtr->x - dInfoPtr->curXPixelOffset + dlx;
     *widthPtr = dlPtr->length - dlx;
@@ -538,25 +539,23 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
     return 0;
 }
 
-int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr, const ZuTextIndex *toPtr) {
+int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr,
+                            const ZuTextIndex *toPtr) {
     if (textPtr->dInfoPtr == nullptr) return 0;
     ZuTextIndex index = *fromPtr;
     ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
+    // The display lines that start after from's and not after to; a
+    // wholly elided line is no line of its own.
     int count = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (IsLastLine(textPtr, index.linePtr)) break;
         DLine *dlPtr = LayoutDLine(textPtr, &index);
-        int bytes = dlPtr->byteCount;
+        int bytes = dlPtr->byteCount, height = dlPtr->height;
         FreeDLines(textPtr, dlPtr, nullptr, DLINE_FREE_TEMP);
+        if (!first && height > 0) count++;
         ZuTextIndex next;
         if (bytes <= 0 || ZuTextIndexForwBytes(textPtr, &index, bytes, &next)) break;
         if (ZuTextIndexCmp(&next, toPtr) > 0) break;
-        // A wholly elided line is no line of its own.
-        ZuTextIndex probe = next;
-        if (!IsLastLine(textPtr, next.linePtr) ||
-            CalculateDisplayLineHeight(textPtr, &probe, nullptr, nullptr) > 0) {
-            count++;
-        }
         index = next;
     }
     return count;
