@@ -905,7 +905,6 @@ void ZuTextInsertDisplayProc(ZuText *textPtr, ZuTextDispChunk *chunkPtr, int x, 
         }
         return;
     }
-    if (!(textPtr->flags & INSERT_ON)) return;
     if (textPtr->insertUnfocussed == ZU_TEXT_INSERT_NOFOCUS_HOLLOW) {
         if (textPtr->insertBorderWidth < 1) {
             XDrawRectangle(display, dst, Zu_3DBorderGC(zuwin, textPtr->insertBorder, ZU_3D_FLAT_GC),
