@@ -177,8 +177,8 @@ ZuSharedText *NewSharedText(Tcl_Interp *interp) {
 //   window), the undo stack and the tables.
 void FreeSharedText(char *memPtr) {
     auto *sharedTextPtr = reinterpret_cast<ZuSharedText *>(memPtr);
+    // The last peer let go of the embedded windows already.
     ZuBTreeDestroy(sharedTextPtr->tree);
-    ZuTextDestroyPendingWindows();
     if (sharedTextPtr->embWindowSegs) {
         Tcl_DeleteHashTable(sharedTextPtr->embWindowSegs);
         ZuFree(sharedTextPtr->embWindowSegs);
@@ -437,6 +437,7 @@ void DestroyText(ZuText *textPtr) {
         }
     }
 
+    ZuTextEmbWinPeerGone(textPtr, sharedTextPtr->refCount == 1);
     if (--sharedTextPtr->refCount == 0) {
         // The tags' options hold resources of this window's display:
         // release them while it is there.
@@ -449,7 +450,6 @@ void DestroyText(ZuText *textPtr) {
         }
         Tcl_EventuallyFree(sharedTextPtr, FreeSharedText);
     } else {
-        ZuTextEmbWinPeerGone(textPtr);
         ZuBTreeRemoveClient(sharedTextPtr->tree, textPtr);
     }
     if (textPtr->tabArrayPtr) ZuFree(textPtr->tabArrayPtr);

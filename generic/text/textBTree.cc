@@ -45,7 +45,6 @@ void CharCheckProc(ZuTextSegment *segPtr, ZuTextLine *linePtr);
 
 }  // namespace
 
-
 const Zu_SegType zuTextCharType = {
     "character",     0,       CharSplitProc,        CharDeleteProc,
     CharCleanupProc, nullptr, ZuTextCharLayoutProc, CharCheckProc,

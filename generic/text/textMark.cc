@@ -15,7 +15,6 @@ void MarkCheckProc(ZuTextSegment *segPtr, ZuTextLine *linePtr);
 
 }  // namespace
 
-
 const Zu_SegType zuTextRightMarkType = {
     "mark",        0, nullptr, MarkDeleteProc, MarkCleanupProc, nullptr, ZuTextMarkLayoutProc,
     MarkCheckProc,

@@ -539,8 +539,7 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
     return 0;
 }
 
-int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr,
-                            const ZuTextIndex *toPtr) {
+int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr, const ZuTextIndex *toPtr) {
     if (textPtr->dInfoPtr == nullptr) return 0;
     ZuTextIndex index = *fromPtr;
     ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);

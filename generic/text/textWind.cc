@@ -461,18 +461,26 @@ void ZuTextEmbWinDisplayProc(ZuText *textPtr, ZuTextDispChunk *chunkPtr, int x, 
     ZuGeomPlaceSlave(clientPtr->zuwin, textWin, x + segPtr->body.ew.padX, wy, ww, wh, nullptr);
 }
 
-void ZuTextEmbWinPeerGone(ZuText *textPtr) {
+void ZuTextEmbWinPeerGone(ZuText *textPtr, bool lastPeer) {
     Tcl_HashTable *tablePtr = textPtr->sharedTextPtr->embWindowSegs;
     if (tablePtr == nullptr) return;
     Tcl_HashSearch search;
+    bool queued = false;
     for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(tablePtr, &search); hPtr;
          hPtr = Tcl_NextHashEntry(&search)) {
         auto *segPtr = reinterpret_cast<ZuTextSegment *>(Tcl_GetHashKey(tablePtr, hPtr));
-        if (ZuTextEmbWindowClient *clientPtr = FindClient(segPtr, textPtr)) {
-            Unhook(clientPtr, true);
-            FreeClient(clientPtr);
+        ZuTextEmbWindowClient *clientPtr = FindClient(segPtr, textPtr);
+        if (clientPtr == nullptr) continue;
+        if (lastPeer && clientPtr->zuwin) {
+            // With the content go its windows, once the widget's command
+            // is gone too: their <Destroy> bindings find no text.
+            pendingDestroys.push_back({textPtr->core.interp, Zu_PathName(clientPtr->zuwin)});
+            queued = true;
         }
+        Unhook(clientPtr, true);
+        FreeClient(clientPtr);
     }
+    if (queued) Tcl_DoWhenIdle([](ClientData) { ZuTextDestroyPendingWindows(); }, nullptr);
 }
 
 void ZuTextDestroyPendingWindows() {

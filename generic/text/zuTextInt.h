@@ -651,10 +651,11 @@ int ZuTextSeeCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const o
 int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 int ZuTextWindowCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
-// Embedded windows (textWind.cc): a peer going lets go of its windows;
-// windows whose segments were deleted are destroyed once the B-tree
-// operation that deleted them has returned.
-void ZuTextEmbWinPeerGone(ZuText *textPtr);
+// Embedded windows (textWind.cc): a peer going lets go of its windows
+// (the last one destroys them at idle time, after its command); windows
+// whose segments were deleted are destroyed once the B-tree operation
+// that deleted them has returned.
+void ZuTextEmbWinPeerGone(ZuText *textPtr, bool lastPeer);
 void ZuTextDestroyPendingWindows();
 
 // ------------------------------------------------------------------

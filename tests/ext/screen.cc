@@ -91,10 +91,10 @@ int CoverCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     XSetWindowAttributes attrs;
     attrs.override_redirect = True;
     attrs.background_pixel = BlackPixel(coverDisplay, DefaultScreen(coverDisplay));
-    coverWindow = XCreateWindow(coverDisplay, DefaultRootWindow(coverDisplay), v[0], v[1],
-                                static_cast<unsigned>(v[2]), static_cast<unsigned>(v[3]), 0,
-                                CopyFromParent, InputOutput, CopyFromParent,
-                                CWOverrideRedirect | CWBackPixel, &attrs);
+    coverWindow =
+        XCreateWindow(coverDisplay, DefaultRootWindow(coverDisplay), v[0], v[1],
+                      static_cast<unsigned>(v[2]), static_cast<unsigned>(v[3]), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attrs);
     XMapRaised(coverDisplay, coverWindow);
     XSync(coverDisplay, False);
     return TCL_OK;
