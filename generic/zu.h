@@ -1095,6 +1095,7 @@ struct ZuWidgetClass {
     int (*eventProc)(void *recordPtr, XEvent *eventPtr);
     void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
     void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+    const char *commandNoun; /* what an unknown subcommand is called; NULL: "option" */
 };
 
 ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,
@@ -1112,6 +1113,9 @@ ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
  * it with the option's value, releaseProc with NULL. */
 ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
                                 Tcl_VarTraceProc *traceProc);
+
+/* The default -width of scrollbars. */
+ZUAPI extern const char zuDefScrollbarWidth[];
 
 /* (end of the widget base) */
 

@@ -380,8 +380,9 @@ int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc,
         return TCL_ERROR;
     }
     int index;
-    if (Tcl_GetIndexFromObjStruct(interp, objv[1], core->commands, sizeof(ZuWidgetCommand),
-                                  "option", 0, &index) != TCL_OK) {
+    const char *noun = core->classPtr->commandNoun ? core->classPtr->commandNoun : "option";
+    if (Tcl_GetIndexFromObjStruct(interp, objv[1], core->commands, sizeof(ZuWidgetCommand), noun, 0,
+                                  &index) != TCL_OK) {
         return TCL_ERROR;
     }
     ZuPreserved keep(core);
@@ -473,4 +474,9 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (winPtr == nullptr || winPtr->classProcsPtr != &widgetClassProcs) return nullptr;
     return static_cast<ZuWidgetCore *>(winPtr->instanceData);
+}
+
+int ZuWidgetDestroyedError(ZuWidgetCore *core) {
+    return ZuError(core->interp, {"ZU", "WIDGET", "DESTROYED"},
+                   "widget was destroyed while it was being configured");
 }

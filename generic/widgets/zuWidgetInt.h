@@ -68,6 +68,11 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
+// ZuWidgetDestroyedError --
+//   The error of a configuration during which a script (a variable trace,
+//   say) destroyed the widget.
+int ZuWidgetDestroyedError(ZuWidgetCore *core);
+
 // True once DestroyNotify has run the destruction: code that ran a script
 // (or anything that may have destroyed the widget) tests it before going on.
 inline bool ZuWidgetGone(const ZuWidgetCore *core) {
@@ -86,7 +91,9 @@ inline bool ZuWidgetGone(const ZuWidgetCore *core) {
 // An off-screen pixmap the size and depth of a window, for drawing without
 // flicker: at scope exit the part inside `inset` pixels of each edge is
 // copied to the window with copyGC (unless Discard was called) and the
-// pixmap is freed.
+// pixmap is freed. A window larger than its whole screen (with no inset
+// to spare) is drawn straight into: the server clips what cannot be seen,
+// where a pixmap would have to hold all of it.
 class ZuWindowBuffer {
  public:
     ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset = 0);
@@ -94,8 +101,13 @@ class ZuWindowBuffer {
     ZuWindowBuffer(const ZuWindowBuffer &) = delete;
     ZuWindowBuffer &operator=(const ZuWindowBuffer &) = delete;
 
-    Drawable drawable() const { return pixmap_; }
+    Drawable drawable() const { return pixmap_ != None ? pixmap_ : Zu_WindowId(zuwin_); }
     void Discard() { copy_ = false; }
+    // Copies only this rectangle of the buffer at scope exit (a widget that
+    // redrew one band of itself).
+    void CopyOnly(int x, int y, int width, int height) {
+        copyX_ = x, copyY_ = y, copyW_ = width, copyH_ = height;
+    }
 
  private:
     Zu_Window zuwin_;
@@ -103,8 +115,9 @@ class ZuWindowBuffer {
     GC copyGC_;
     int inset_;
     int width_, height_;
-    Pixmap pixmap_;
+    Pixmap pixmap_;  // None when drawing straight into the window
     bool copy_ = true;
+    int copyX_, copyY_, copyW_, copyH_;  // what is copied at scope exit
 };
 
 // A GC of one widget's own, not shared, so it may be clipped and changed;
@@ -145,6 +158,54 @@ bool ZuGCIsShared(Display *display, GC gc);
 // Creates and frees GCs that are not shared (unix/gc.cc).
 GC ZupCreateOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values);
 void ZupFreeOwnGC(Display *display, GC gc);
+
+// ------------------------------------------------------------------
+// Number formats of range widgets (numberFormat.cc).
+// ------------------------------------------------------------------
+
+// The largest width or precision a user's number format may ask for.
+constexpr int ZU_NUMBER_FORMAT_BOUND = 1000;
+
+// The decimal exponents of the largest of |from| and |to| (0 for two
+// zeros) and of a step (0 for a step of 1e-9 or less); both are floors of
+// log10, kept within a few hundred.
+int ZuMostSignificantDigit(double from, double to);
+int ZuLeastSignificantDigit(double step);
+
+// ZuDecimalExponent --
+//   floor(log10(|value|)), kept within a few hundred; 0 for 0 and for
+//   values that are not finite.
+int ZuDecimalExponent(double value);
+
+// ZuChooseNumberFormat --
+//   Writes into buf the shorter of "%.Nf" and "%.Ne" that shows numDigits
+//   significant digits of values whose leading digit is at 10^mostSig.
+//   Both counts are bounded first, so the precision named stays bounded.
+void ZuChooseNumberFormat(int mostSig, int numDigits, char *buf, size_t size);
+
+// ZuParseNumberFormat --
+//   True if format is exactly one of "%W.Pf", "%.Pf", "%Wf" or "%W.f"
+//   (W optionally signed, W and P at most ZU_NUMBER_FORMAT_BOUND); stores
+//   the space the pattern names.
+bool ZuParseNumberFormat(const char *format, int *spacePtr);
+
+// ZuFormatNumber --
+//   Prints value with a format of one double conversion into *bufPtr
+//   (Tcl_Alloc'd, *sizePtr bytes), growing it to fit what the value
+//   prints; returns the length.
+int ZuFormatNumber(const char *format, double value, char **bufPtr, int *sizePtr);
+
+// ------------------------------------------------------------------
+// Scroll commands (scrollCmd.cc).
+// ------------------------------------------------------------------
+
+// ZuWidgetScrollCommand --
+//   Evaluates a -xscrollcommand or -yscrollcommand at global level with
+//   the two fractions appended; an error adds context ("\n    (...)") to
+//   the error information and is reported in the background. The
+//   interpreter's result is left as it was.
+void ZuWidgetScrollCommand(Tcl_Interp *interp, const char *command, double first, double last,
+                           const char *context);
 
 // ------------------------------------------------------------------
 // Frames (frame.cc): entry points for the window manager and images.
