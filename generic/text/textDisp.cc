@@ -115,7 +115,8 @@ void EdgeBevels(ZuText *textPtr, const std::vector<Run> &runs, const std::vector
 // DisplayLineBackground --
 //   The backgrounds of a line's runs with their left and right bevels,
 //   then the top and bottom edges against the lines above and below.
-void DisplayLineBackground(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Drawable pixmap) {
+void DisplayLineBackground(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Drawable pixmap,
+                           int top) {
     Zu_Window zuwin = textPtr->core.zuwin;
     Display *display = Zu_Display(zuwin);
     std::vector<Run> runs = Runs(textPtr, dlPtr);
@@ -126,16 +127,16 @@ void DisplayLineBackground(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Drawab
         int left = std::max(r.left, -bw);
         int width = std::min(r.right - left, 32767);
         if (width <= 0) continue;
-        XFillRectangle(display, pixmap, r.stylePtr->bgGC, left, 0, static_cast<unsigned>(width),
+        XFillRectangle(display, pixmap, r.stylePtr->bgGC, left, top, static_cast<unsigned>(width),
                        static_cast<unsigned>(dlPtr->height));
         if (HasBorder(r.stylePtr)) {
             if (r.left >= -bw) {
-                Zu_3DVerticalBevel(zuwin, pixmap, sv->border, r.left, 0, bw, dlPtr->height, 1,
+                Zu_3DVerticalBevel(zuwin, pixmap, sv->border, r.left, top, bw, dlPtr->height, 1,
                                    sv->relief);
             }
             if (r.right <= 32767) {
-                Zu_3DVerticalBevel(zuwin, pixmap, sv->border, r.right - bw, 0, bw, dlPtr->height, 0,
-                                   sv->relief);
+                Zu_3DVerticalBevel(zuwin, pixmap, sv->border, r.right - bw, top, bw, dlPtr->height,
+                                   0, sv->relief);
             }
         }
     }
@@ -149,22 +150,18 @@ void DisplayLineBackground(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Drawab
     if (dlPtr->nextPtr && dlPtr->y + dlPtr->height == dlPtr->nextPtr->y) {
         below = Runs(textPtr, dlPtr->nextPtr);
     }
-    EdgeBevels(textPtr, runs, above, pixmap, 0, true);
-    EdgeBevels(textPtr, runs, below, pixmap, dlPtr->height, false);
+    EdgeBevels(textPtr, runs, above, pixmap, top, true);
+    EdgeBevels(textPtr, runs, below, pixmap, top + dlPtr->height, false);
 }
 
 // DisplayDLine --
-//   Draws one display line into the pixmap (its top at 0) and copies the
-//   visible part into the window.
-void DisplayDLine(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Pixmap pixmap) {
+//   Draws one display line into the pixmap, its top at pixmap y `top`;
+//   the caller has filled the pixmap with the background and copies it.
+void DisplayDLine(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Pixmap pixmap, int top) {
     if (dlPtr->chunkPtr == nullptr) return;
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
-    Zu_Window zuwin = textPtr->core.zuwin;
-    Display *display = Zu_Display(zuwin);
-    GC bgGC = Zu_3DBorderGC(zuwin, textPtr->border, ZU_3D_FLAT_GC);
-    XFillRectangle(display, pixmap, bgGC, 0, 0, static_cast<unsigned>(Zu_Width(zuwin)),
-                   static_cast<unsigned>(dlPtr->height));
-    DisplayLineBackground(textPtr, dlPtr, prevPtr, pixmap);
+    Display *display = Zu_Display(textPtr->core.zuwin);
+    DisplayLineBackground(textPtr, dlPtr, prevPtr, pixmap, top);
 
     int sa = dlPtr->spaceAbove;
     int height = dlPtr->height - sa - dlPtr->spaceBelow;
@@ -180,7 +177,7 @@ void DisplayDLine(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Pixmap pixmap) 
         for (ZuTextDispChunk *chunkPtr = dlPtr->chunkPtr; chunkPtr; chunkPtr = chunkPtr->nextPtr) {
             if (chunkPtr->displayProc != ZuTextInsertDisplayProc) continue;
             int x = dInfoPtr->x + chunkPtr->x - dInfoPtr->curXPixelOffset;
-            chunkPtr->displayProc(textPtr, chunkPtr, x, sa, height, baseline, display, pixmap,
+            chunkPtr->displayProc(textPtr, chunkPtr, x, top + sa, height, baseline, display, pixmap,
                                   dlPtr->y + sa);
         }
     }
@@ -188,18 +185,9 @@ void DisplayDLine(ZuText *textPtr, DLine *dlPtr, DLine *prevPtr, Pixmap pixmap) 
         if (chunkPtr->displayProc == nullptr || chunkPtr->displayProc == ZuTextInsertDisplayProc) {
             continue;
         }
-        chunkPtr->displayProc(textPtr, chunkPtr, chunkX(chunkPtr), sa, height, baseline, display,
-                              pixmap, dlPtr->y + sa);
+        chunkPtr->displayProc(textPtr, chunkPtr, chunkX(chunkPtr), top + sa, height, baseline,
+                              display, pixmap, dlPtr->y + sa);
         if (dInfoPtr->dLinesInvalidated) return;
-    }
-
-    // The visible part into the window.
-    int top = std::max(0, dInfoPtr->y - dlPtr->y);
-    int bottom = std::min(dlPtr->height, dInfoPtr->maxY - dlPtr->y);
-    if (bottom > top) {
-        XCopyArea(display, pixmap, Zu_WindowId(zuwin), dInfoPtr->copyGC, dInfoPtr->x, top,
-                  static_cast<unsigned>(dInfoPtr->maxX - dInfoPtr->x),
-                  static_cast<unsigned>(bottom - top), dInfoPtr->x, dlPtr->y + top);
     }
     dInfoPtr->linesRedrawn++;
 }
@@ -322,33 +310,69 @@ void DisplayText(ClientData clientData) {
             dInfoPtr->flags &= ~REDRAW_BORDERS;
         }
 
+        // Lines to draw come in runs of neighbours, each drawn into one
+        // pixmap and copied into the window with one request.
+        auto needsDraw = [dInfoPtr](DLine *dlPtr) {
+            return dlPtr->y < dInfoPtr->maxY &&
+                   ((dlPtr->flags & OLD_Y_INVALID) || dlPtr->y != dlPtr->oldY);
+        };
         int maxHeight = 0;
-        for (DLine *dlPtr = dInfoPtr->dLinePtr; dlPtr; dlPtr = dlPtr->nextPtr) {
-            if ((dlPtr->flags & OLD_Y_INVALID) || dlPtr->y != dlPtr->oldY) {
-                maxHeight = std::max(maxHeight, dlPtr->height);
+        for (DLine *dlPtr = dInfoPtr->dLinePtr; dlPtr;) {
+            if (!needsDraw(dlPtr)) {
+                dlPtr = dlPtr->nextPtr;
+                continue;
             }
+            int runTop = dlPtr->y;
+            DLine *lastPtr = dlPtr;
+            while (lastPtr->nextPtr && needsDraw(lastPtr->nextPtr)) lastPtr = lastPtr->nextPtr;
+            maxHeight = std::max(maxHeight, lastPtr->y + lastPtr->height - runTop);
+            dlPtr = lastPtr->nextPtr;
         }
-        maxHeight = std::min(maxHeight, dInfoPtr->maxY + dInfoPtr->topPixelOffset);
+        maxHeight = std::min(maxHeight, dInfoPtr->maxY - dInfoPtr->y + dInfoPtr->topPixelOffset);
         Display *display = Zu_Display(zuwin);
         Pixmap pixmap = None;
         if (maxHeight > 0) {
             pixmap = Zu_GetPixmap(display, Zu_WindowId(zuwin), Zu_Width(zuwin), maxHeight,
                                   Zu_Depth(zuwin));
         }
+        GC bgGC = Zu_3DBorderGC(zuwin, textPtr->border, ZU_3D_FLAT_GC);
         DLine *prevPtr = nullptr;
-        for (DLine *dlPtr = dInfoPtr->dLinePtr; dlPtr && dlPtr->y < dInfoPtr->maxY;
-             prevPtr = dlPtr, dlPtr = dlPtr->nextPtr) {
-            if (dlPtr->chunkPtr == nullptr) continue;
-            if ((dlPtr->flags & OLD_Y_INVALID) || dlPtr->y != dlPtr->oldY) {
-                if (zuTextDebug) AppendDebugIndex(textPtr, "zu_textRedraw", &dlPtr->index);
-                DisplayDLine(textPtr, dlPtr, prevPtr, pixmap);
-                if (dInfoPtr->dLinesInvalidated) {
-                    if (pixmap != None) Zu_FreePixmap(display, pixmap);
-                    return;
+        for (DLine *dlPtr = dInfoPtr->dLinePtr; dlPtr && dlPtr->y < dInfoPtr->maxY;) {
+            if (needsDraw(dlPtr) && pixmap != None) {
+                int runTop = dlPtr->y;
+                DLine *endPtr = dlPtr;
+                while (endPtr && needsDraw(endPtr) && endPtr->y - runTop < maxHeight) {
+                    endPtr = endPtr->nextPtr;
                 }
-                dlPtr->oldY = dlPtr->y;
-                dlPtr->flags &= ~(NEW_LAYOUT | OLD_Y_INVALID);
-            } else if (dlPtr->y < dInfoPtr->y || dlPtr->y + dlPtr->height > dInfoPtr->maxY) {
+                XFillRectangle(display, pixmap, bgGC, 0, 0, static_cast<unsigned>(Zu_Width(zuwin)),
+                               static_cast<unsigned>(maxHeight));
+                int runBottom = runTop;
+                for (DLine *p = dlPtr; p != endPtr; prevPtr = p, p = p->nextPtr) {
+                    if (zuTextDebug && p->chunkPtr) {
+                        AppendDebugIndex(textPtr, "zu_textRedraw", &p->index);
+                    }
+                    DisplayDLine(textPtr, p, prevPtr, pixmap, p->y - runTop);
+                    if (dInfoPtr->dLinesInvalidated) {
+                        Zu_FreePixmap(display, pixmap);
+                        return;
+                    }
+                    p->oldY = p->y;
+                    p->flags &= ~(NEW_LAYOUT | OLD_Y_INVALID);
+                    runBottom = p->y + p->height;
+                }
+                // The visible part of the run into the window.
+                int top = std::max(runTop, dInfoPtr->y);
+                int bottom = std::min({runBottom, dInfoPtr->maxY, runTop + maxHeight});
+                if (bottom > top) {
+                    XCopyArea(display, pixmap, Zu_WindowId(zuwin), dInfoPtr->copyGC, dInfoPtr->x,
+                              top - runTop, static_cast<unsigned>(dInfoPtr->maxX - dInfoPtr->x),
+                              static_cast<unsigned>(bottom - top), dInfoPtr->x, top);
+                }
+                dlPtr = endPtr;
+                continue;
+            }
+            if (dlPtr->chunkPtr &&
+                (dlPtr->y < dInfoPtr->y || dlPtr->y + dlPtr->height > dInfoPtr->maxY)) {
                 // Embedded windows of a line at an edge follow the copy.
                 int sa = dlPtr->spaceAbove;
                 for (ZuTextDispChunk *chunkPtr = dlPtr->chunkPtr; chunkPtr;
@@ -367,6 +391,8 @@ void DisplayText(ClientData clientData) {
                     }
                 }
             }
+            prevPtr = dlPtr;
+            dlPtr = dlPtr->nextPtr;
         }
         if (pixmap != None) Zu_FreePixmap(display, pixmap);
 
@@ -422,6 +448,7 @@ void ZuTextFreeDInfo(ZuText *textPtr) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
     if (dInfoPtr == nullptr) return;
     FreeDLines(textPtr, dInfoPtr->dLinePtr, nullptr, DLINE_UNLINK);
+    ForgetPlainStyle(textPtr);
     Tcl_DeleteHashTable(&dInfoPtr->styleTable);
     Display *display = Zu_Display(textPtr->core.zuwin);
     if (dInfoPtr->copyGC != None) Zu_FreeGC(display, dInfoPtr->copyGC);
@@ -809,6 +836,7 @@ void ZuTextRelayoutWindow(ZuText *textPtr, int mask) {
     GC newGC = Zu_GetGC(zuwin, GCGraphicsExposures, &gcValues);
     if (dInfoPtr->copyGC != None) Zu_FreeGC(Zu_Display(zuwin), dInfoPtr->copyGC);
     dInfoPtr->copyGC = newGC;
+    ForgetPlainStyle(textPtr);
     if (dInfoPtr->scrollGC == None) {
         gcValues.graphics_exposures = True;
         dInfoPtr->scrollGC = Zu_GetGC(zuwin, GCGraphicsExposures, &gcValues);

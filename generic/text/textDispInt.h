@@ -135,6 +135,9 @@ struct TextDInfo {
     int lastMetricUpdateLine;
     Tcl_TimerToken lineUpdateTimer;
     Tcl_TimerToken scrollbarTimer;
+    // The style of characters without tags (one reference held), until
+    // the widget's options change.
+    TextStyle *plainStylePtr;
     // Counters of work done, for tests and benchmarks.
     int numRedisplays;
     int linesRedrawn;
@@ -151,6 +154,7 @@ namespace zuTextDisp {
 // Styles (textStyle.cc).
 TextStyle *GetStyle(ZuText *textPtr, const ZuTextIndex *indexPtr);
 void FreeStyle(ZuText *textPtr, TextStyle *stylePtr);
+void ForgetPlainStyle(ZuText *textPtr);
 
 // Layout (textLayout.cc).
 DLine *LayoutDLine(ZuText *textPtr, const ZuTextIndex *indexPtr);

@@ -9,6 +9,8 @@ static_assert(sizeof(StyleValues) % sizeof(int) == 0, "style keys are arrays of 
 
 namespace zuTextDisp {
 
+TextStyle *LookUpStyle(ZuText *textPtr, const StyleValues *svPtr);
+
 // GetStyle --
 //   The shared style of the character at an index for one peer; the caller
 //   releases it with FreeStyle.
@@ -61,6 +63,12 @@ TextStyle *GetStyle(ZuText *textPtr, const ZuTextIndex *indexPtr) {
 
     int numTags = 0;
     ZuTextTag **tagPtrs = ZuBTreeGetTags(indexPtr, textPtr, &numTags);
+    TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (numTags == 0 && dInfoPtr->plainStylePtr) {
+        if (tagPtrs) ZuFree(tagPtrs);
+        dInfoPtr->plainStylePtr->refCount++;
+        return dInfoPtr->plainStylePtr;
+    }
     for (int i = 0; i < numTags; i++) {
         ZuTextTag *tagPtr = tagPtrs[i];
         int p = tagPtr->priority;
@@ -107,6 +115,18 @@ TextStyle *GetStyle(ZuText *textPtr, const ZuTextIndex *indexPtr) {
     }
     if (tagPtrs) ZuFree(tagPtrs);
 
+    TextStyle *stylePtr = LookUpStyle(textPtr, &sv);
+    if (numTags == 0) {
+        stylePtr->refCount++;
+        dInfoPtr->plainStylePtr = stylePtr;
+    }
+    return stylePtr;
+}
+
+// LookUpStyle --
+//   The shared style of a set of values, made on first use.
+TextStyle *LookUpStyle(ZuText *textPtr, const StyleValues *svPtr) {
+    const StyleValues &sv = *svPtr;
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
     int isNew;
     Tcl_HashEntry *hPtr =
@@ -158,6 +178,12 @@ void FreeStyle(ZuText *textPtr, TextStyle *stylePtr) {
     if (stylePtr->fgGC != None) Zu_FreeGC(display, stylePtr->fgGC);
     Tcl_DeleteHashEntry(stylePtr->hPtr);
     ZuFree(stylePtr);
+}
+
+void ForgetPlainStyle(ZuText *textPtr) {
+    TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    if (dInfoPtr->plainStylePtr) FreeStyle(textPtr, dInfoPtr->plainStylePtr);
+    dInfoPtr->plainStylePtr = nullptr;
 }
 
 }  // namespace zuTextDisp

@@ -52,8 +52,37 @@ void FreeTemps(ZuText *textPtr, std::vector<DLine *> &lines) {
     lines.clear();
 }
 
+// StoredHeight --
+//   The stored height of a logical line when it is known exactly and no
+//   elided newline joins it to the next one (whose height then is not 0);
+//   -1 otherwise.
+int StoredHeight(ZuText *textPtr, ZuTextLine *linePtr) {
+    int ref = textPtr->pixelReference;
+    if (linePtr->pixels[2 * ref + 1] != textPtr->dInfoPtr->lineMetricUpdateEpoch) return -1;
+    ZuTextLine *nextPtr = ZuBTreeNextLine(textPtr, linePtr);
+    if (nextPtr == nullptr || nextPtr->pixels[2 * ref] <= 0) return -1;
+    return linePtr->pixels[2 * ref];
+}
+
+// The height and bytes of the display line at an index: from the lines on
+// the screen when one starts there (cursorPtr walks them), else laid out.
+int DisplayLineHeight(ZuText *textPtr, const ZuTextIndex *indexPtr, DLine **cursorPtr,
+                      int *bytesPtr) {
+    DLine *&p = *cursorPtr;
+    while (p && ZuTextIndexCmp(&p->index, indexPtr) < 0) p = p->nextPtr;
+    if (p && ZuTextIndexCmp(&p->index, indexPtr) == 0) {
+        *bytesPtr = p->byteCount;
+        int height = p->height;
+        p = p->nextPtr;
+        return height;
+    }
+    return CalculateDisplayLineHeight(textPtr, indexPtr, bytesPtr, nullptr);
+}
+
 // YScrollByPixels --
-//   Scrolls the view up (negative) or down by a number of pixels.
+//   Scrolls the view up (negative) or down by a number of pixels. Lines
+//   already on the screen and whole logical lines of known height are not
+//   laid out again.
 void YScrollByPixels(ZuText *textPtr, int offset) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
     if (offset < 0) {
@@ -63,9 +92,20 @@ void YScrollByPixels(ZuText *textPtr, int offset) {
     } else if (offset > 0) {
         offset += dInfoPtr->topPixelOffset;
         dInfoPtr->newTopPixelOffset = 0;
+        DLine *cursorPtr = dInfoPtr->dLinePtr;
         while (!IsLastLine(textPtr, textPtr->topIndex.linePtr)) {
+            if (textPtr->topIndex.byteIndex == 0) {
+                int lineHeight = StoredHeight(textPtr, textPtr->topIndex.linePtr);
+                ZuTextLine *nextPtr = ZuBTreeNextLine(textPtr, textPtr->topIndex.linePtr);
+                if (lineHeight >= 0 && lineHeight <= offset && nextPtr &&
+                    !IsLastLine(textPtr, nextPtr)) {
+                    offset -= lineHeight;
+                    textPtr->topIndex.linePtr = nextPtr;
+                    continue;
+                }
+            }
             int bytes;
-            int height = CalculateDisplayLineHeight(textPtr, &textPtr->topIndex, &bytes, nullptr);
+            int height = DisplayLineHeight(textPtr, &textPtr->topIndex, &cursorPtr, &bytes);
             if (height > offset) {
                 dInfoPtr->newTopPixelOffset = offset;
                 break;
@@ -267,6 +307,15 @@ void MeasureUp(ZuText *textPtr, const ZuTextIndex *srcPtr, int distance, ZuTextI
     ZuTextLine *linePtr = srcPtr->linePtr;
     int upTo = srcPtr->byteIndex;
     while (linePtr) {
+        if (upTo == INT_MAX) {
+            // A whole earlier line of known height needs no layout.
+            int height = StoredHeight(textPtr, linePtr);
+            if (height >= 0 && height < distance) {
+                distance -= height;
+                linePtr = ZuBTreePreviousLine(textPtr, linePtr);
+                continue;
+            }
+        }
         std::vector<DLine *> lines = LayoutLogicalLine(textPtr, linePtr, upTo);
         for (size_t i = lines.size(); i > 0; i--) {
             DLine *dlPtr = lines[i - 1];
