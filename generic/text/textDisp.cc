@@ -247,6 +247,7 @@ void CopyScroll(ZuText *textPtr) {
         }
         for (DLine *p = dlPtr;; p = p->nextPtr) {
             p->oldY = p->y;
+            p->flags |= MOVED_BY_COPY;
             if (p == lastPtr) break;
         }
         int destTop = srcTop + offset, destBottom = destTop + height;
@@ -357,7 +358,7 @@ void DisplayText(ClientData clientData) {
                         return;
                     }
                     p->oldY = p->y;
-                    p->flags &= ~(NEW_LAYOUT | OLD_Y_INVALID);
+                    p->flags &= ~(NEW_LAYOUT | OLD_Y_INVALID | MOVED_BY_COPY);
                     runBottom = p->y + p->height;
                 }
                 // The visible part of the run into the window.
@@ -371,9 +372,12 @@ void DisplayText(ClientData clientData) {
                 dlPtr = endPtr;
                 continue;
             }
+            bool moved = (dlPtr->flags & MOVED_BY_COPY) != 0;
+            dlPtr->flags &= ~MOVED_BY_COPY;
             if (dlPtr->chunkPtr &&
-                (dlPtr->y < dInfoPtr->y || dlPtr->y + dlPtr->height > dInfoPtr->maxY)) {
-                // Embedded windows of a line at an edge follow the copy.
+                (moved || dlPtr->y < dInfoPtr->y || dlPtr->y + dlPtr->height > dInfoPtr->maxY)) {
+                // Embedded windows of a line that was copied or lies at an
+                // edge follow it (a copy moves no windows).
                 int sa = dlPtr->spaceAbove;
                 for (ZuTextDispChunk *chunkPtr = dlPtr->chunkPtr; chunkPtr;
                      chunkPtr = chunkPtr->nextPtr) {

@@ -85,6 +85,7 @@ enum : int {
     TOP_LINE = 4,
     BOTTOM_LINE = 8,
     OLD_Y_INVALID = 16,
+    MOVED_BY_COPY = 32,  // moved with a window copy in this redisplay: its windows follow
 };
 
 struct DLine {
