@@ -543,11 +543,6 @@ void TextWorldChangedProc(void *recordPtr) {
 // The widget command.
 // ------------------------------------------------------------------
 
-// Embedded images come with the image module.
-int NoImages(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return ZuError(interp, {"ZU", "TEXT", "NO_IMAGES"}, "embedded images are not available");
-}
-
 int TextPeerCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const peerOptionStrings[] = {"create", "names", nullptr};
     enum { PEER_CREATE, PEER_NAMES };
@@ -607,7 +602,7 @@ const ZuWidgetCommand textCommands[] = {
     {"dump", Sub<ZuTextDumpCmd>},
     {"edit", Sub<ZuTextEditCmd>},
     {"get", Sub<ZuTextGetCmd>},
-    {"image", Sub<NoImages>},
+    {"image", Sub<ZuTextImageCmd>},
     {"index", Sub<ZuTextIndexCmd>},
     {"insert", Sub<ZuTextInsertCmd>},
     {"mark", Sub<ZuTextMarkCmd>},

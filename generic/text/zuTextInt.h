@@ -194,6 +194,7 @@ extern const Zu_SegType zuTextToggleOffType;
 extern const Zu_SegType zuTextRightMarkType;
 extern const Zu_SegType zuTextLeftMarkType;
 extern const Zu_SegType zuTextEmbWindowType;
+extern const Zu_SegType zuTextEmbImageType;
 
 // ------------------------------------------------------------------
 // Tags.
@@ -651,6 +652,7 @@ int ZuTextSeeCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const o
 int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 int ZuTextWindowCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextImageCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 // Embedded windows (textWind.cc): a peer going lets go of its windows
 // (the last one destroys them at idle time, after its command); windows
 // whose segments were deleted are destroyed once the B-tree operation
