@@ -104,8 +104,19 @@ foreach n {10000 100000 1000000} {
     set t0 [clock milliseconds]
     load $n 1
     update idletasks
-    set moveto [ms {.t yview moveto 0.5; sync}]
-    set seeEnd [ms {.t see end; sync}]
+    # Jumps to places not shown yet, while the heights are still estimates.
+    set times {}
+    foreach f {0.5 0.3 0.7 0.2 0.8 0.4 0.6 0.1 0.9 0.55} {
+        lappend times [ms {.t yview moveto $f; sync}]
+    }
+    set moveto [median $times]
+    set times {}
+    for {set i 0} {$i < 10} {incr i} {
+        lappend times [ms {.t see end; sync}]
+        .t yview moveto [expr {0.05 * $i}]
+        sync
+    }
+    set seeEnd [median $times]
     # A 10 ms timer while the background measurement goes on.
     set ::late 0
     set ::ticks 0
