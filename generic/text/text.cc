@@ -392,12 +392,17 @@ void TextBlinkProc(ClientData clientData) {
     } else {
         return;
     }
-    // The character at the insertion cursor is drawn again.
+    // The cursor's area is drawn again, nothing laid out: a blink in a
+    // long wrapped line costs one display line.
     if (textPtr->insertMarkPtr) {
-        ZuTextIndex index, index2;
+        ZuTextIndex index;
         ZuTextMarkSegToIndex(textPtr, textPtr->insertMarkPtr, &index);
-        ZuTextIndexForwChars(textPtr, &index, 1, &index2, COUNT_INDICES);
-        ZuTextChanged(nullptr, textPtr, &index, &index2);
+        int x, y, w, h, charWidth;
+        if (ZuTextIndexBbox(textPtr, &index, &x, &y, &w, &h, &charWidth) == 0) {
+            int half = textPtr->insertWidth / 2;
+            int width = textPtr->insertCursorType ? charWidth + half : textPtr->insertWidth;
+            ZuTextRedrawRegion(textPtr, x - half, y, std::max(1, width), std::max(1, h));
+        }
     }
 }
 
