@@ -245,6 +245,17 @@ void CopyScroll(ZuText *textPtr) {
             height += p->height;
             lastPtr = p;
         }
+        // A copy waits for the server's answer about obscured parts; a
+        // short run, such as the lines kept by a page scroll, is cheaper
+        // to draw again with the lines around it.
+        if (4 * height < dInfoPtr->maxY - dInfoPtr->y) {
+            for (DLine *p = dlPtr;; p = p->nextPtr) {
+                p->flags |= OLD_Y_INVALID;
+                if (p == lastPtr) break;
+            }
+            dlPtr = lastPtr;
+            continue;
+        }
         for (DLine *p = dlPtr;; p = p->nextPtr) {
             p->oldY = p->y;
             p->flags |= MOVED_BY_COPY;
