@@ -3,15 +3,22 @@
 # Click, drag, type, Control-z; the wheel and the middle button scroll.
 
 if {[info commands text] ne ""} {
+    # A window of its own at the bottom left, in front of the main one,
+    # which the other pages fill beyond the screen.
+    toplevel .textdemo
+    if {[info commands wm] ne ""} {
+        wm title .textdemo "Zu demo: text"
+        wm geometry .textdemo +0-0
+    }
     set f [expr {[info commands labelframe] ne "" ? "labelframe" : "frame"}]
-    $f .text {*}[expr {$f eq "labelframe" ? {-text "Text"} : {}}]
-    pack .text -side top -fill both -expand 1 -padx 8 -pady 8
-    set t .text.t
-    text $t -width 64 -height 12 -wrap word -undo 1 -font {Helvetica 12} -padx 6 -pady 4
+    $f .textdemo.f {*}[expr {$f eq "labelframe" ? {-text "Text"} : {}}]
+    pack .textdemo.f -side top -fill both -expand 1 -padx 8 -pady 8
+    set t .textdemo.f.t
+    text $t -width 54 -height 13 -wrap word -undo 1 -font {Helvetica 12} -padx 6 -pady 4
     if {[info commands scrollbar] ne ""} {
-        scrollbar .text.y -command [list $t yview]
-        $t configure -yscrollcommand {.text.y set}
-        pack .text.y -side right -fill y
+        scrollbar .textdemo.f.y -command [list $t yview]
+        $t configure -yscrollcommand {.textdemo.f.y set}
+        pack .textdemo.f.y -side right -fill y
     }
     pack $t -side left -fill both -expand 1
 
@@ -33,11 +40,7 @@ if {[info commands text] ne ""} {
     $t insert end "Words wrap at word boundaries as the window narrows. Text can be " {} \
         "bold" bold ", " {} "italic and coloured" em ", " {} "monospaced" code ", " {} \
         "underlined like a link" link ", or " {} "struck through" struck ".\n\n"
-    $t insert end "A tag with a raised border and margins groups these lines into one\
-        box whose outline runs around both of them.\nA second, shorter line.\n" box
-    $t insert end "\n"
-    $t insert end "item\tprice\tstock\n" table "apples\t3.14\t120\npears\t12.5\t7\nplums\t0.99\t2048\n" table
-    $t insert end "\nAn embedded window: "
+    $t insert end "An embedded window: "
     if {[info commands button] ne ""} {
         button $t.b -text "Undo" -command [list catch [list $t edit undo]]
         $t window create end -window $t.b -align center
@@ -49,7 +52,12 @@ if {[info commands text] ne ""} {
         ::demo::swatch put #f0c040 -to 4 4 20 12
         $t image create end -image ::demo::swatch -align center
     }
-    $t insert end "\n\n" {} "Quiet text, centred between wide margins.\n" quote
+    $t insert end "\n\n"
+    $t insert end "A tag with a raised border and margins groups these lines into one\
+        box whose outline runs around both of them.\nA second, shorter line.\n" box
+    $t insert end "\n"
+    $t insert end "item\tprice\tstock\n" table "apples\t3.14\t120\npears\t12.5\t7\nplums\t0.99\t2048\n" table
+    $t insert end "\n" {} "Quiet text, centred between wide margins.\n" quote
     $t insert end "This sentence has a hidden part" {} " (you cannot see this)" hidden "." {} "\n"
     for {set i 1} {$i <= 30} {incr i} {
         $t insert end "Line $i of more text to scroll through, with the wheel or the scrollbar.\n"
