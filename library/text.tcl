@@ -174,6 +174,12 @@ proc ::zu::text::UpDownLine {w n} {
     if {$pos eq $here} {
         incr count [expr {-$n}]
     }
+    # Where the column is reached again the run starts afresh, so a long
+    # run costs the same at each press.
+    if {$count != 0 && [$w count -xpixels $start $pos] == 0} {
+        set start $pos
+        set count 0
+    }
     set priv(goal,$w) [list $start $count $pos]
     return $pos
 }
@@ -396,6 +402,11 @@ proc ::zu::text::Insert {w s} {
     if {$s eq "" || ![Editable $w]} {
         return
     }
+    # Keys that give a control character (Escape, Control with a key no
+    # binding takes) insert nothing; Return and Tab come here as such.
+    if {[string is control $s] && $s ni {"\n" "\t"}} {
+        return
+    }
     set space [string is space $s]
     set last [expr {[info exists priv(typed,$w)] ? $priv(typed,$w) : ""}]
     if {[CursorInSelection $w]} {
@@ -588,6 +599,16 @@ if {[llength [info commands ::bind]]} {
     bind Text <<SelectNone>> {%W tag remove sel 1.0 end}
     bind Text <<Undo>> "${ns}::Undo %W undo"
     bind Text <<Redo>> "${ns}::Undo %W redo"
+
+    # The keypad's moving keys (Num Lock off) do what the others do.
+    foreach key {Left Right Up Down Home End Prior Next Delete} {
+        foreach mod {{} Shift- Control- Control-Shift-} {
+            set script [bind Text <${mod}Key-$key>]
+            if {$script ne ""} {
+                catch {bind Text <${mod}Key-KP_$key> $script}
+            }
+        }
+    }
 
     bind Text <FocusIn> "${ns}::Separator %W"
     bind Text <FocusOut> "${ns}::Separator %W"
