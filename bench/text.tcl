@@ -10,7 +10,7 @@
 #             timer meanwhile, and when the heights become exact
 #   windows   10,000 embedded frames spread through the text, paged
 #             through: the most mapped at once, the time per page
-# Every frame ends with "update idletasks" and a round trip to the server.
+# Every frame ends with "update idletasks", which syncs with the server.
 #
 # Run from the build directory inside drev (bench/run does).
 
@@ -32,10 +32,10 @@ proc ms {script} {
     expr {([clock microseconds] - $t0) / 1000.0}
 }
 
+# "update idletasks" ends with a sync with the server, as the baseline's
+# XSync: both wait until the server has drawn the frame.
 proc sync {} {
     update idletasks
-    # A round trip, as the baseline's XSync.
-    winfo pointerx .
 }
 
 proc mktext {args} {
@@ -65,8 +65,13 @@ proc ratio {t base} { format %.2f [expr {$t / $base}] }
 
 set width [expr {$cols * [font measure $font 0] + 2}]
 set height [expr {$rows * [font metrics $font -linespace] + 2}]
-set base [exec $xlib $width $height $font $rows 200]
-puts "text baseline: raw Xlib, $rows lines of $cols columns in \"$font\": $base ms a frame"
+# The baseline is measured again right before each figure, so that both
+# run under the same load of a shared machine.
+proc baseline {} {
+    set ::base [exec $::xlib $::width $::height $::font $::rows 200]
+}
+baseline
+puts "text baseline: raw Xlib, $rows lines of $cols columns in \"$font\": $base ms a frame (measured again before each figure, shown as base)"
 
 foreach n {10000 100000 1000000} {
     mktext
@@ -77,6 +82,7 @@ foreach n {10000 100000 1000000} {
     .t see end
     .t mark set insert {end - 1 chars}
     sync
+    baseline
     set times {}
     for {set i 0} {$i < 60} {incr i} {lappend times [ms {.t insert insert x; sync}]}
     set atEnd [median $times]
@@ -86,16 +92,17 @@ foreach n {10000 100000 1000000} {
     set times {}
     for {set i 0} {$i < 60} {incr i} {lappend times [ms {.t insert insert x; sync}]}
     set atTop [median $times]
-    puts [format "text type %7d lines: end %.3f ms (%sx), top %.3f ms (%sx)   goal <= 1x" \
-              $n $atEnd [ratio $atEnd $base] $atTop [ratio $atTop $base]]
+    puts [format "text type %7d lines: end %.3f ms (%sx), top %.3f ms (%sx), base %.3f ms   goal <= 1x" \
+              $n $atEnd [ratio $atEnd $base] $atTop [ratio $atTop $base] $base]
 
     # Paging down.
     .t yview 0
     sync
+    baseline
     set times {}
     for {set i 0} {$i < 60} {incr i} {lappend times [ms {.t yview scroll 1 pages; sync}]}
     set page [median $times]
-    puts [format "text page %7d lines: %.3f ms (%sx)   goal <= 2x" $n $page [ratio $page $base]]
+    puts [format "text page %7d lines: %.3f ms (%sx), base %.3f ms   goal <= 2x" $n $page [ratio $page $base] $base]
 }
 
 # Jumping around a text whose heights are still being measured.
@@ -104,6 +111,7 @@ foreach n {10000 100000 1000000} {
     set t0 [clock milliseconds]
     load $n 1
     update idletasks
+    baseline
     # Jumps to places not shown yet, while the heights are still estimates.
     set times {}
     foreach f {0.5 0.3 0.7 0.2 0.8 0.4 0.6 0.1 0.9 0.55} {
@@ -145,8 +153,8 @@ foreach n {10000 100000 1000000} {
         vwait ::pause
     }
     set exact [expr {($exactAt - $t0) / 1000.0}]
-    puts [format "text jump %7d lines: moveto %.3f ms (%sx), see end %.3f ms (%sx), timer late <= %.1f ms, heights exact after %.1f s   goal <= 2x, late < 20 ms" \
-              $n $moveto [ratio $moveto $base] $seeEnd [ratio $seeEnd $base] $::late $exact]
+    puts [format "text jump %7d lines: moveto %.3f ms (%sx), see end %.3f ms (%sx), base %.3f ms, timer late <= %.1f ms, heights exact after %.1f s   goal <= 2x, late < 20 ms" \
+              $n $moveto [ratio $moveto $base] $seeEnd [ratio $seeEnd $base] $base $::late $exact]
 }
 
 # Paging through 10,000 embedded frames.
@@ -158,18 +166,30 @@ foreach n {10000 100000 1000000} {
         frame .t.f$i -width 30 -height 8 -background #4060a0
         .t window create [expr {1 + $i * $step}].0 -window .t.f$i
     }
-    .t yview 0
-    sync
-    set times {}
+    baseline
+    # Twenty pages each at the start, the middle and near the end: the
+    # time per page stays the same wherever the view is.
+    set all {}
+    set where {}
     set mostMapped 0
-    for {set p 0} {$p < 40} {incr p} {
-        lappend times [ms {.t yview scroll 1 pages; sync}]
-        set mapped 0
-        foreach w [winfo children .t] {incr mapped [winfo ismapped $w]}
-        if {$mapped > $mostMapped} {set mostMapped $mapped}
+    foreach start {0 0.5 0.9} {
+        .t yview moveto $start
+        # The frames' map and expose events so far are serviced, as an
+        # application's event loop would; left queued, they would slow
+        # every later update.
+        update
+        set times {}
+        for {set p 0} {$p < 20} {incr p} {
+            lappend times [ms {.t yview scroll 1 pages; sync}]
+            set mapped 0
+            foreach w [winfo children .t] {incr mapped [winfo ismapped $w]}
+            if {$mapped > $mostMapped} {set mostMapped $mapped}
+        }
+        lappend where [format %.3f [median $times]]
+        lappend all {*}$times
     }
-    set page [median $times]
-    puts [format "text windows %7d lines, 10000 frames: %.3f ms a page (%sx), at most %d mapped" \
-              $n $page [ratio $page $base] $mostMapped]
+    set page [median $all]
+    puts [format "text windows %7d lines, 10000 frames: %.3f ms a page (%sx; at 0, 0.5, 0.9: %s ms), base %.3f ms, at most %d mapped" \
+              $n $page [ratio $page $base] [join $where {, }] $base $mostMapped]
 }
 destroy .
