@@ -29,7 +29,8 @@ int SetLineOption(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, Tc
     if (length > 0) {
         int line;
         if (Tcl_GetIntFromObj(interp, valuePtr, &line) != TCL_OK) return TCL_ERROR;
-        linePtr = ZuBTreeFindLine(textPtr->sharedTextPtr->tree, nullptr, line - 1);
+        // Lines count from 1; none before the first.
+        if (line > 0) linePtr = ZuBTreeFindLine(textPtr->sharedTextPtr->tree, nullptr, line - 1);
     } else {
         *valuePtrPtr = nullptr;
     }
@@ -361,10 +362,16 @@ void TextWorldChangedMask(ZuText *textPtr, int mask) {
     textPtr->charWidth = std::max(1, Zu_TextWidth(textPtr->zufont, "0", 1));
     textPtr->charHeight = std::max(1, fm.linespace);
     int b = textPtr->borderWidth + textPtr->highlightWidth;
-    Zu_GeometryRequest(
-        zuwin, 2 * b + 2 * textPtr->padX + textPtr->width * textPtr->charWidth,
-        2 * b + 2 * textPtr->padY +
-            textPtr->height * (textPtr->charHeight + textPtr->spacing1 + textPtr->spacing3));
+    // Sizes beyond what X windows can have (huge -width values) are
+    // requested as the largest it can.
+    constexpr long long maxPixels = 32767;
+    long long width =
+        2LL * b + 2LL * textPtr->padX + (long long)textPtr->width * textPtr->charWidth;
+    long long height = 2LL * b + 2LL * textPtr->padY +
+                       (long long)textPtr->height *
+                           ((long long)textPtr->charHeight + textPtr->spacing1 + textPtr->spacing3);
+    Zu_GeometryRequest(zuwin, static_cast<int>(std::clamp<long long>(width, 0, maxPixels)),
+                       static_cast<int>(std::clamp<long long>(height, 0, maxPixels)));
     Zu_SetInternalBorderEx(zuwin, b + textPtr->padX, b + textPtr->padX, b + textPtr->padY,
                            b + textPtr->padY);
     if (textPtr->setGrid) {
@@ -684,9 +691,18 @@ int TextApply(void *recordPtr, int mask) {
     } else if (mask & ZU_TEXT_LINE_RANGE) {
         ZuBTreeClientRangeChanged(textPtr, textPtr->charHeight);
     }
-    textPtr->spacing1 = std::max(0, textPtr->spacing1);
-    textPtr->spacing2 = std::max(0, textPtr->spacing2);
-    textPtr->spacing3 = std::max(0, textPtr->spacing3);
+    // Distances beyond what a window can show are held at that size, so
+    // that sums of them stay exact.
+    constexpr int maxPixels = 32767;
+    textPtr->spacing1 = std::clamp(textPtr->spacing1, 0, maxPixels);
+    textPtr->spacing2 = std::clamp(textPtr->spacing2, 0, maxPixels);
+    textPtr->spacing3 = std::clamp(textPtr->spacing3, 0, maxPixels);
+    textPtr->borderWidth = std::clamp(textPtr->borderWidth, -maxPixels, maxPixels);
+    textPtr->highlightWidth = std::min(textPtr->highlightWidth, maxPixels);
+    textPtr->padX = std::clamp(textPtr->padX, -maxPixels, maxPixels);
+    textPtr->padY = std::clamp(textPtr->padY, -maxPixels, maxPixels);
+    textPtr->insertWidth = std::clamp(textPtr->insertWidth, -maxPixels, maxPixels);
+    textPtr->insertBorderWidth = std::clamp(textPtr->insertBorderWidth, -maxPixels, maxPixels);
     if (textPtr->tabArrayPtr) ZuFree(textPtr->tabArrayPtr);
     textPtr->tabArrayPtr = tabArrayPtr;
 

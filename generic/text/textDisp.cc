@@ -225,6 +225,10 @@ void DisplayBorders(ZuText *textPtr) {
     (void)dInfoPtr;
 }
 
+// The most pixels a redisplay's pixmap holds (32 MB at 32 bits a pixel):
+// a whole large window at once, and never more than the server can give.
+constexpr int kMaxPixmapPixels = 1 << 23;
+
 // CopyScroll --
 //   Moves the lines that only moved with window copies, a run of lines
 //   moved by the same amount at a time.
@@ -323,7 +327,10 @@ void DisplayText(ClientData clientData) {
         }
 
         // Lines to draw come in runs of neighbours, each drawn into one
-        // pixmap and copied into the window with one request.
+        // pixmap and copied into the window with one request. The pixmap
+        // holds the visible part of the tallest run, but never more than
+        // kMaxPixmapPixels: a run taller than that (a huge window) is
+        // drawn and copied in bands.
         auto needsDraw = [dInfoPtr](DLine *dlPtr) {
             return dlPtr->y < dInfoPtr->maxY &&
                    ((dlPtr->flags & OLD_Y_INVALID) || dlPtr->y != dlPtr->oldY);
@@ -334,51 +341,55 @@ void DisplayText(ClientData clientData) {
                 dlPtr = dlPtr->nextPtr;
                 continue;
             }
-            int runTop = dlPtr->y;
+            int runTop = std::max(dlPtr->y, dInfoPtr->y);
             DLine *lastPtr = dlPtr;
             while (lastPtr->nextPtr && needsDraw(lastPtr->nextPtr)) lastPtr = lastPtr->nextPtr;
-            maxHeight = std::max(maxHeight, lastPtr->y + lastPtr->height - runTop);
+            int runBottom = std::min(lastPtr->y + lastPtr->height, dInfoPtr->maxY);
+            maxHeight = std::max(maxHeight, runBottom - runTop);
             dlPtr = lastPtr->nextPtr;
         }
-        maxHeight = std::min(maxHeight, dInfoPtr->maxY - dInfoPtr->y + dInfoPtr->topPixelOffset);
+        int width = Zu_Width(zuwin);
+        maxHeight = std::min(maxHeight, std::max(1, kMaxPixmapPixels / std::max(1, width)));
         Display *display = Zu_Display(zuwin);
         Pixmap pixmap = None;
-        if (maxHeight > 0) {
-            pixmap = Zu_GetPixmap(display, Zu_WindowId(zuwin), Zu_Width(zuwin), maxHeight,
-                                  Zu_Depth(zuwin));
+        if (maxHeight > 0 && width > 0) {
+            pixmap = Zu_GetPixmap(display, Zu_WindowId(zuwin), width, maxHeight, Zu_Depth(zuwin));
         }
         GC bgGC = Zu_3DBorderGC(zuwin, textPtr->border, ZU_3D_FLAT_GC);
         DLine *prevPtr = nullptr;
         for (DLine *dlPtr = dInfoPtr->dLinePtr; dlPtr && dlPtr->y < dInfoPtr->maxY;) {
             if (needsDraw(dlPtr) && pixmap != None) {
-                int runTop = dlPtr->y;
+                // The run, with the line before each (for joined borders).
+                std::vector<std::pair<DLine *, DLine *>> run;
                 DLine *endPtr = dlPtr;
-                while (endPtr && needsDraw(endPtr) && endPtr->y - runTop < maxHeight) {
-                    endPtr = endPtr->nextPtr;
+                for (; endPtr && needsDraw(endPtr); prevPtr = endPtr, endPtr = endPtr->nextPtr) {
+                    run.emplace_back(endPtr, prevPtr);
+                    if (zuTextDebug && endPtr->chunkPtr) {
+                        AppendDebugIndex(textPtr, "zu_textRedraw", &endPtr->index);
+                    }
                 }
-                XFillRectangle(display, pixmap, bgGC, 0, 0, static_cast<unsigned>(Zu_Width(zuwin)),
-                               static_cast<unsigned>(maxHeight));
-                int runBottom = runTop;
-                for (DLine *p = dlPtr; p != endPtr; prevPtr = p, p = p->nextPtr) {
-                    if (zuTextDebug && p->chunkPtr) {
-                        AppendDebugIndex(textPtr, "zu_textRedraw", &p->index);
+                int top = std::max(dlPtr->y, dInfoPtr->y);
+                int bottom =
+                    std::min(run.back().first->y + run.back().first->height, dInfoPtr->maxY);
+                for (int band = top; band < bottom; band += maxHeight) {
+                    int bandBottom = std::min(bottom, band + maxHeight);
+                    XFillRectangle(display, pixmap, bgGC, 0, 0, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(bandBottom - band));
+                    for (auto [p, before] : run) {
+                        if (p->y >= bandBottom || p->y + p->height <= band) continue;
+                        DisplayDLine(textPtr, p, before, pixmap, p->y - band);
+                        if (dInfoPtr->dLinesInvalidated) {
+                            Zu_FreePixmap(display, pixmap);
+                            return;
+                        }
                     }
-                    DisplayDLine(textPtr, p, prevPtr, pixmap, p->y - runTop);
-                    if (dInfoPtr->dLinesInvalidated) {
-                        Zu_FreePixmap(display, pixmap);
-                        return;
-                    }
+                    XCopyArea(display, pixmap, Zu_WindowId(zuwin), dInfoPtr->copyGC, dInfoPtr->x, 0,
+                              static_cast<unsigned>(dInfoPtr->maxX - dInfoPtr->x),
+                              static_cast<unsigned>(bandBottom - band), dInfoPtr->x, band);
+                }
+                for (auto [p, before] : run) {
                     p->oldY = p->y;
                     p->flags &= ~(NEW_LAYOUT | OLD_Y_INVALID | MOVED_BY_COPY);
-                    runBottom = p->y + p->height;
-                }
-                // The visible part of the run into the window.
-                int top = std::max(runTop, dInfoPtr->y);
-                int bottom = std::min({runBottom, dInfoPtr->maxY, runTop + maxHeight});
-                if (bottom > top) {
-                    XCopyArea(display, pixmap, Zu_WindowId(zuwin), dInfoPtr->copyGC, dInfoPtr->x,
-                              top - runTop, static_cast<unsigned>(dInfoPtr->maxX - dInfoPtr->x),
-                              static_cast<unsigned>(bottom - top), dInfoPtr->x, top);
                 }
                 dlPtr = endPtr;
                 continue;

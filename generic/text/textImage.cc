@@ -69,6 +69,9 @@ int EmbImageConfigure(ZuText *textPtr, ZuTextSegment *segPtr, int objc, Tcl_Obj 
                       nullptr) != TCL_OK) {
         return TCL_ERROR;
     }
+    // Padding beyond what a window can show is held at that size.
+    ei.padX = std::clamp(ei.padX, -32767, 32767);
+    ei.padY = std::clamp(ei.padY, -32767, 32767);
     std::string newImage = ei.imageString ? ei.imageString : "";
     if (newImage != oldImage || (ei.image == nullptr && !newImage.empty())) {
         Zu_Image image = nullptr;

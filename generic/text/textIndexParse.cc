@@ -210,19 +210,25 @@ const char *ForwBack(ParseState *statePtr, const char *p, ZuTextIndex *indexPtr)
             int xOffset = 0;
             if (count > 0) {
                 ZuTextFindDisplayLineEnd(textPtr, &index, 1, &xOffset);
+                // The walk ends early at the end of the text, where it
+                // stops moving (counts may be huge).
                 for (int i = 0; i < count; i++) {
+                    ZuTextIndex before = index;
                     ZuTextFindDisplayLineEnd(textPtr, &index, 1, nullptr);
                     ZuTextIndex next;
                     ZuTextIndexForwChars(textPtr, &index, 1, &next, COUNT_DISPLAY_INDICES);
                     index = next;
+                    if (ZuTextIndexCmp(&before, &index) == 0) break;
                 }
             } else {
                 ZuTextFindDisplayLineEnd(textPtr, &index, 0, &xOffset);
                 for (int i = 0; i < -count; i++) {
+                    ZuTextIndex before = index;
                     ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
                     ZuTextIndex prev;
                     ZuTextIndexBackChars(textPtr, &index, 1, &prev, COUNT_DISPLAY_INDICES);
                     index = prev;
+                    if (ZuTextIndexCmp(&before, &index) == 0) break;
                 }
                 ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
             }

@@ -154,9 +154,13 @@ void ElideBboxProc(ZuText *, ZuTextDispChunk *chunkPtr, int, int y, int, int, in
 // ------------------------------------------------------------------
 
 // The position and alignment of tab stop i (from 0).
+// Stops lie no further right than kMaxTabX, so that the positions of the
+// chunks after them stay within an int.
 void TabStop(ZuText *textPtr, const ZuTextTabArray *tabArrayPtr, int i, int *xPtr, int *alignPtr) {
+    constexpr double kMaxTabX = 1 << 30;
     if (tabArrayPtr == nullptr || tabArrayPtr->numTabs == 0) {
-        *xPtr = DefaultTabWidth(textPtr) * (i + 1);
+        *xPtr = static_cast<int>(
+            std::min(static_cast<double>(DefaultTabWidth(textPtr)) * (i + 1.0), kMaxTabX));
         *alignPtr = LEFT;
         return;
     }
@@ -165,8 +169,8 @@ void TabStop(ZuText *textPtr, const ZuTextTabArray *tabArrayPtr, int i, int *xPt
         *alignPtr = tabArrayPtr->tabs[i].alignment;
         return;
     }
-    double x = tabArrayPtr->lastTab + (i + 1 - tabArrayPtr->numTabs) * tabArrayPtr->tabIncrement;
-    *xPtr = static_cast<int>(x + 0.5);
+    double x = tabArrayPtr->lastTab + (i + 1.0 - tabArrayPtr->numTabs) * tabArrayPtr->tabIncrement;
+    *xPtr = static_cast<int>(std::clamp(x + 0.5, 0.0, kMaxTabX));
     *alignPtr = tabArrayPtr->tabs[tabArrayPtr->numTabs - 1].alignment;
 }
 
@@ -632,6 +636,12 @@ DLine *LayoutDLine(ZuText *textPtr, const ZuTextIndex *indexPtr) {
     // Whether the display line runs to the end of its logical line.
     bool toEnd = !cutShort;
     dlPtr->spaceBelow = toEnd ? sv->spacing3 : sv->spacing2 / 2;
+    if (height > 100000 || dlPtr->spaceAbove > 100000 || dlPtr->spaceBelow > 100000) {
+        for (ZuTextDispChunk *p = firstPtr; p; p = p->nextPtr)
+            fprintf(stderr, "DBG chunk x %d w %d asc %d desc %d h %d disp %p\n", p->x, p->width,
+                    p->minAscent, p->minDescent, p->minHeight, (void *)p->displayProc);
+        fprintf(stderr, "DBG h %d sa %d sb %d\n", height, dlPtr->spaceAbove, dlPtr->spaceBelow);
+    }
     dlPtr->height = height + dlPtr->spaceAbove + dlPtr->spaceBelow;
     dlPtr->baseline += dlPtr->spaceAbove;
     dlPtr->length = lastPtr->x + lastPtr->width;

@@ -12,6 +12,14 @@ using namespace zuTextDisp;
 
 namespace {
 
+// Scroll distances are kept within a billion pixels: more scrolls to an
+// end of any text just the same, and sums of them stay in an int.
+constexpr long long kMaxScroll = 1 << 30;
+
+int ClampScroll(long long pixels) {
+    return static_cast<int>(std::clamp(pixels, -kMaxScroll, kMaxScroll));
+}
+
 bool IsLastLine(ZuText *textPtr, ZuTextLine *linePtr) {
     return ZuBTreeNextLine(textPtr, linePtr) == nullptr;
 }
@@ -85,6 +93,7 @@ int DisplayLineHeight(ZuText *textPtr, const ZuTextIndex *indexPtr, DLine **curs
 //   laid out again.
 void YScrollByPixels(ZuText *textPtr, int offset) {
     TextDInfo *dInfoPtr = textPtr->dInfoPtr;
+    offset = ClampScroll(offset);
     if (offset < 0) {
         int height = CalculateDisplayLineHeight(textPtr, &textPtr->topIndex, nullptr, nullptr);
         MeasureUp(textPtr, &textPtr->topIndex, height - offset - dInfoPtr->topPixelOffset,
@@ -703,7 +712,7 @@ int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         } else {
             page = std::min(h, c);
         }
-        YScrollByPixels(textPtr, count * page);
+        YScrollByPixels(textPtr, ClampScroll(static_cast<long long>(count) * page));
         break;
     }
     case SCROLL_PIXELS: YScrollByPixels(textPtr, count); break;
@@ -729,11 +738,19 @@ int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         dInfoPtr->newXPixelOffset = static_cast<int>(fraction * dInfoPtr->maxLength + 0.5);
         break;
     case SCROLL_PAGES:
-        dInfoPtr->newXPixelOffset +=
-            count * std::max(1, dInfoPtr->maxX - dInfoPtr->x - 2 * textPtr->charWidth);
+        dInfoPtr->newXPixelOffset =
+            ClampScroll(dInfoPtr->newXPixelOffset +
+                        static_cast<long long>(count) *
+                            std::max(1, dInfoPtr->maxX - dInfoPtr->x - 2 * textPtr->charWidth));
         break;
-    case SCROLL_UNITS: dInfoPtr->newXPixelOffset += count * textPtr->charWidth; break;
-    case SCROLL_PIXELS: dInfoPtr->newXPixelOffset += count; break;
+    case SCROLL_UNITS:
+        dInfoPtr->newXPixelOffset = ClampScroll(dInfoPtr->newXPixelOffset +
+                                                static_cast<long long>(count) * textPtr->charWidth);
+        break;
+    case SCROLL_PIXELS:
+        dInfoPtr->newXPixelOffset =
+            ClampScroll(static_cast<long long>(dInfoPtr->newXPixelOffset) + count);
+        break;
     }
     Schedule(textPtr, DINFO_OUT_OF_DATE);
     return TCL_OK;
@@ -807,7 +824,9 @@ int ZuTextScanCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const 
         dInfoPtr->scanMarkY = y;
         return TCL_OK;
     }
-    int newX = dInfoPtr->scanMarkXPixel - gain * (x - dInfoPtr->scanMarkX);
+    int newX = ClampScroll(dInfoPtr->scanMarkXPixel -
+                           static_cast<long long>(gain) *
+                               (static_cast<long long>(x) - dInfoPtr->scanMarkX));
     int maxX = dInfoPtr->maxLength - (dInfoPtr->maxX - dInfoPtr->x) + 1;
     if (newX > maxX) {
         newX = maxX;
@@ -820,7 +839,8 @@ int ZuTextScanCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const 
         dInfoPtr->scanMarkX = x;
     }
     dInfoPtr->newXPixelOffset = newX;
-    int totalScroll = gain * (dInfoPtr->scanMarkY - y);
+    int totalScroll = ClampScroll(static_cast<long long>(gain) *
+                                  (static_cast<long long>(dInfoPtr->scanMarkY) - y));
     if (totalScroll != dInfoPtr->scanTotalYScroll) {
         UpdateIfNeeded(textPtr);
         ZuTextIndex before = textPtr->topIndex;

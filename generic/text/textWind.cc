@@ -405,6 +405,9 @@ int EmbWinConfigure(ZuText *textPtr, ZuTextSegment *segPtr, int objc, Tcl_Obj *c
         ew.zuwin = oldWin;
         return TCL_ERROR;
     }
+    // Padding beyond what a window can show is held at that size.
+    ew.padX = std::clamp(ew.padX, -32767, 32767);
+    ew.padY = std::clamp(ew.padY, -32767, 32767);
     if (clientPtr && clientPtr->createState == CREATE_FAILED) clientPtr->createState = CREATE_NONE;
     Zu_Window newWin = ew.zuwin;
     if (newWin == oldWin) return TCL_OK;
