@@ -197,4 +197,18 @@ void ZuTextInsertDisplayProc(ZuText *textPtr, ZuTextDispChunk *chunkPtr, int x, 
 void ZuTextEmbWinDisplayProc(ZuText *textPtr, ZuTextDispChunk *chunkPtr, int x, int y, int height,
                              int baseline, Display *display, Drawable dst, int screenY);
 
+// What the "window" and "image" subcommands share (textWind.cc).
+// ZuTextEmbIndex: the index of a new item, never on the artificial last
+// line. ZuTextEmbLink: links a new item's segment at the index and
+// configures it with the remaining words; on failure the position goes
+// again and the error stays the result. ZuTextEmbNames: the names of a
+// table of items as the result.
+using ZuTextEmbConfigureProc = int(ZuText *textPtr, ZuTextSegment *segPtr, int objc,
+                                   Tcl_Obj *const objv[]);
+int ZuTextEmbIndex(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *objPtr, ZuTextIndex *indexPtr);
+int ZuTextEmbLink(ZuText *textPtr, ZuTextSegment *segPtr, ZuTextIndex *indexPtr,
+                  ZuTextLine *const *linePtrPtr, Zu_OptionTable optionTable,
+                  ZuTextEmbConfigureProc *configureProc, int objc, Tcl_Obj *const objv[]);
+int ZuTextEmbNames(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Tcl_HashTable *tablePtr);
+
 #endif  // ZU_TEXT_DISP_INT_H

@@ -287,12 +287,7 @@ int ZuTextImageCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
             return TCL_ERROR;
         }
         ZuTextIndex index;
-        if (ZuTextGetObjIndex(interp, textPtr, objv[3], &index) != TCL_OK) return TCL_ERROR;
-        if (ZuBTreeNextLine(textPtr, index.linePtr) == nullptr) {
-            ZuTextIndex back;
-            ZuTextIndexBackChars(textPtr, &index, 1, &back, COUNT_INDICES);
-            index = back;
-        }
+        if (ZuTextEmbIndex(interp, textPtr, objv[3], &index) != TCL_OK) return TCL_ERROR;
         ZuTextSegment *segPtr = ZuTextSegAlloc(ZuSegBodyMax);
         segPtr->typePtr = &zuTextEmbImageType;
         segPtr->nextPtr = nullptr;
@@ -302,43 +297,9 @@ int ZuTextImageCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         ei.sharedTextPtr = sharedTextPtr;
         ei.align = ALIGN_CENTER;
         ei.optionTable = Zu_CreateOptionTable(interp, imageOptionSpecs);
-        ZuTextChanged(sharedTextPtr, nullptr, &index, &index);
-        ZuBTreeLinkSegment(segPtr, &index);
-        sharedTextPtr->stateEpoch++;
-        if (Zu_InitOptions(interp, segPtr, ei.optionTable, textPtr->core.zuwin) != TCL_OK ||
-            EmbImageConfigure(textPtr, segPtr, objc - 4, objv + 4) != TCL_OK) {
-            // Nothing stays behind: the position goes again.
-            ZuTextIndex index2;
-            index.linePtr = ei.linePtr;
-            index.byteIndex = ZuTextSegToOffset(segPtr, ei.linePtr);
-            ZuTextIndexForwBytes(textPtr, &index, 1, &index2);
-            Tcl_Obj *errObj = Tcl_GetObjResult(interp);
-            Tcl_IncrRefCount(errObj);
-            ZuTextChanged(sharedTextPtr, nullptr, &index, &index2);
-            ZuBTreeDeleteIndexRange(sharedTextPtr->tree, &index, &index2);
-            Tcl_SetObjResult(interp, errObj);
-            Tcl_DecrRefCount(errObj);
-            return TCL_ERROR;
-        }
-        ZuTextInvalidateLineMetrics(sharedTextPtr, nullptr, ei.linePtr, 0, TEXT_INVALIDATE_ONLY);
-        return TCL_OK;
+        return ZuTextEmbLink(textPtr, segPtr, &index, &ei.linePtr, ei.optionTable,
+                             EmbImageConfigure, objc - 4, objv + 4);
     }
-    default: {
-        if (objc != 3) {
-            Tcl_WrongNumArgs(interp, 3, objv, nullptr);
-            return TCL_ERROR;
-        }
-        Tcl_Obj *listPtr = Tcl_NewObj();
-        Tcl_HashSearch search;
-        for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&sharedTextPtr->imageTable, &search); hPtr;
-             hPtr = Tcl_NextHashEntry(&search)) {
-            Tcl_ListObjAppendElement(nullptr, listPtr,
-                                     Tcl_NewStringObj(static_cast<const char *>(Tcl_GetHashKey(
-                                                          &sharedTextPtr->imageTable, hPtr)),
-                                                      -1));
-        }
-        Tcl_SetObjResult(interp, listPtr);
-        return TCL_OK;
-    }
+    default: return ZuTextEmbNames(interp, objc, objv, &sharedTextPtr->imageTable);
     }
 }

@@ -441,6 +441,63 @@ ZuTextSegment *WindowAt(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *indexObj) 
 
 }  // namespace
 
+int ZuTextEmbIndex(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *objPtr, ZuTextIndex *indexPtr) {
+    if (ZuTextGetObjIndex(interp, textPtr, objPtr, indexPtr) != TCL_OK) return TCL_ERROR;
+    if (ZuBTreeNextLine(textPtr, indexPtr->linePtr) == nullptr) {
+        ZuTextIndex back;
+        ZuTextIndexBackChars(textPtr, indexPtr, 1, &back, COUNT_INDICES);
+        *indexPtr = back;
+    }
+    return TCL_OK;
+}
+
+int ZuTextEmbLink(ZuText *textPtr, ZuTextSegment *segPtr, ZuTextIndex *indexPtr,
+                  ZuTextLine *const *linePtrPtr, Zu_OptionTable optionTable,
+                  ZuTextEmbConfigureProc *configureProc, int objc, Tcl_Obj *const objv[]) {
+    Tcl_Interp *interp = textPtr->core.interp;
+    ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
+    ZuTextChanged(sharedTextPtr, nullptr, indexPtr, indexPtr);
+    ZuBTreeLinkSegment(segPtr, indexPtr);
+    sharedTextPtr->stateEpoch++;
+    if (Zu_InitOptions(interp, segPtr, optionTable, textPtr->core.zuwin) != TCL_OK ||
+        configureProc(textPtr, segPtr, objc, objv) != TCL_OK) {
+        // Nothing stays behind: the position goes again.
+        ZuTextIndex index, index2;
+        index.tree = sharedTextPtr->tree;
+        index.linePtr = *linePtrPtr;
+        index.byteIndex = ZuTextSegToOffset(segPtr, *linePtrPtr);
+        index.textPtr = textPtr;
+        ZuTextIndexForwBytes(textPtr, &index, 1, &index2);
+        Tcl_Obj *errObj = Tcl_GetObjResult(interp);
+        Tcl_IncrRefCount(errObj);
+        ZuTextChanged(sharedTextPtr, nullptr, &index, &index2);
+        ZuBTreeDeleteIndexRange(sharedTextPtr->tree, &index, &index2);
+        ZuTextDestroyPendingWindows();
+        Tcl_SetObjResult(interp, errObj);
+        Tcl_DecrRefCount(errObj);
+        return TCL_ERROR;
+    }
+    ZuTextInvalidateLineMetrics(sharedTextPtr, nullptr, *linePtrPtr, 0, TEXT_INVALIDATE_ONLY);
+    return TCL_OK;
+}
+
+int ZuTextEmbNames(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Tcl_HashTable *tablePtr) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 3, objv, nullptr);
+        return TCL_ERROR;
+    }
+    Tcl_Obj *listPtr = Tcl_NewObj();
+    Tcl_HashSearch search;
+    for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(tablePtr, &search); hPtr;
+         hPtr = Tcl_NextHashEntry(&search)) {
+        Tcl_ListObjAppendElement(
+            nullptr, listPtr,
+            Tcl_NewStringObj(static_cast<const char *>(Tcl_GetHashKey(tablePtr, hPtr)), -1));
+    }
+    Tcl_SetObjResult(interp, listPtr);
+    return TCL_OK;
+}
+
 const Zu_SegType zuTextEmbWindowType = {
     "window",          0,       nullptr,          EmbWinDeleteProc,
     EmbWinCleanupProc, nullptr, EmbWinLayoutProc, EmbWinCheckProc,
@@ -551,12 +608,7 @@ int ZuTextWindowCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
             return TCL_ERROR;
         }
         ZuTextIndex index;
-        if (ZuTextGetObjIndex(interp, textPtr, objv[3], &index) != TCL_OK) return TCL_ERROR;
-        if (ZuBTreeNextLine(textPtr, index.linePtr) == nullptr) {
-            ZuTextIndex back;
-            ZuTextIndexBackChars(textPtr, &index, 1, &back, COUNT_INDICES);
-            index = back;
-        }
+        if (ZuTextEmbIndex(interp, textPtr, objv[3], &index) != TCL_OK) return TCL_ERROR;
         ZuTextSegment *segPtr = ZuTextSegAlloc(ZuSegBodyMax);
         segPtr->typePtr = &zuTextEmbWindowType;
         segPtr->nextPtr = nullptr;
@@ -573,43 +625,9 @@ int ZuTextWindowCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
         }
         int isNew;
         Tcl_CreateHashEntry(sharedTextPtr->embWindowSegs, reinterpret_cast<char *>(segPtr), &isNew);
-        ZuTextChanged(sharedTextPtr, nullptr, &index, &index);
-        ZuBTreeLinkSegment(segPtr, &index);
-        sharedTextPtr->stateEpoch++;
-        if (Zu_InitOptions(interp, segPtr, ew.optionTable, textPtr->core.zuwin) != TCL_OK ||
-            EmbWinConfigure(textPtr, segPtr, objc - 4, objv + 4) != TCL_OK) {
-            // Nothing stays behind: the position goes again.
-            ZuTextIndex index2;
-            SegIndex(segPtr, textPtr, &index);
-            ZuTextIndexForwBytes(textPtr, &index, 1, &index2);
-            Tcl_Obj *errObj = Tcl_GetObjResult(interp);
-            Tcl_IncrRefCount(errObj);
-            ZuTextChanged(sharedTextPtr, nullptr, &index, &index2);
-            ZuBTreeDeleteIndexRange(sharedTextPtr->tree, &index, &index2);
-            ZuTextDestroyPendingWindows();
-            Tcl_SetObjResult(interp, errObj);
-            Tcl_DecrRefCount(errObj);
-            return TCL_ERROR;
-        }
-        ZuTextInvalidateLineMetrics(sharedTextPtr, nullptr, ew.linePtr, 0, TEXT_INVALIDATE_ONLY);
-        return TCL_OK;
+        return ZuTextEmbLink(textPtr, segPtr, &index, &ew.linePtr, ew.optionTable, EmbWinConfigure,
+                             objc - 4, objv + 4);
     }
-    default: {
-        if (objc != 3) {
-            Tcl_WrongNumArgs(interp, 3, objv, nullptr);
-            return TCL_ERROR;
-        }
-        Tcl_Obj *listPtr = Tcl_NewObj();
-        Tcl_HashSearch search;
-        for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&sharedTextPtr->windowTable, &search); hPtr;
-             hPtr = Tcl_NextHashEntry(&search)) {
-            Tcl_ListObjAppendElement(nullptr, listPtr,
-                                     Tcl_NewStringObj(static_cast<const char *>(Tcl_GetHashKey(
-                                                          &sharedTextPtr->windowTable, hPtr)),
-                                                      -1));
-        }
-        Tcl_SetObjResult(interp, listPtr);
-        return TCL_OK;
-    }
+    default: return ZuTextEmbNames(interp, objc, objv, &sharedTextPtr->windowTable);
     }
 }
