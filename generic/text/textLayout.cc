@@ -417,17 +417,22 @@ DLine *LayoutDLine(ZuText *textPtr, const ZuTextIndex *indexPtr) {
         lastPtr = chunkPtr;
     };
 
+    // The end of a logical line inside elided text: the next one joins
+    // this display line, unless it is the artificial last line.
+    auto mergeNextLine = [&]() {
+        ZuTextLine *nextLinePtr = ZuBTreeNextLine(textPtr, curIndex.linePtr);
+        if (nextLinePtr == nullptr || IsLastLine(textPtr, nextLinePtr)) return false;
+        dlPtr->logicalLinesMerged++;
+        curIndex.linePtr = nextLinePtr;
+        curIndex.byteIndex = 0;
+        segPtr = nextLinePtr->segPtr;
+        byteOffset = 0;
+        return true;
+    };
+
     for (;;) {
         if (segPtr == nullptr) {
-            // The end of a logical line inside elided text: the next one
-            // joins this display line.
-            ZuTextLine *nextLinePtr = ZuBTreeNextLine(textPtr, curIndex.linePtr);
-            if (nextLinePtr == nullptr || IsLastLine(textPtr, nextLinePtr)) break;
-            dlPtr->logicalLinesMerged++;
-            curIndex.linePtr = nextLinePtr;
-            curIndex.byteIndex = 0;
-            segPtr = nextLinePtr->segPtr;
-            byteOffset = 0;
+            if (!mergeNextLine()) break;
             continue;
         }
         if (segPtr->typePtr->layoutProc == nullptr) {
@@ -455,12 +460,7 @@ DLine *LayoutDLine(ZuText *textPtr, const ZuTextIndex *indexPtr) {
             info.elide = 1;
             for (;;) {
                 if (segPtr == nullptr) {
-                    ZuTextLine *nextLinePtr = ZuBTreeNextLine(textPtr, curIndex.linePtr);
-                    if (nextLinePtr == nullptr || IsLastLine(textPtr, nextLinePtr)) break;
-                    dlPtr->logicalLinesMerged++;
-                    curIndex.linePtr = nextLinePtr;
-                    curIndex.byteIndex = 0;
-                    segPtr = nextLinePtr->segPtr;
+                    if (!mergeNextLine()) break;
                     continue;
                 }
                 if (IsToggle(segPtr)) {
