@@ -272,8 +272,8 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                  Tcl_Obj *const objv[], int flags) {
     auto *a = reinterpret_cast<ArcItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(a),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(a), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = a->outline;
@@ -294,9 +294,9 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     GC newGC = nullptr;
     if (mask != 0) {
         gcValues.cap_style = CapButt;
-        newGC = Zu_GetGC(c->zuwin, mask | GCCapStyle, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask | GCCapStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
     if (ZuItemState(c, item) == ZU_STATE_HIDDEN) {
         ComputeArcBbox(a);
@@ -315,9 +315,9 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
             gcValues.fill_style = FillStippled;
             mask |= GCStipple | GCFillStyle;
         }
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (a->fillGC != nullptr) Zu_FreeGC(c->display, a->fillGC);
+    if (a->fillGC != nullptr) Zu_FreeGC(c->core.display, a->fillGC);
     a->fillGC = newGC;
     ZuCanvOffsetFromBox(&a->tsoffset, a->bbox[0], a->bbox[1], a->bbox[2], a->bbox[3]);
     ComputeArcBbox(a);
@@ -346,7 +346,7 @@ int CreateArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureArc(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteArc(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteArc(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 

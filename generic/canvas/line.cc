@@ -369,8 +369,8 @@ int ConfigureLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                   Tcl_Obj *const objv[], int flags) {
     auto *l = reinterpret_cast<LineItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(l),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(l), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = l->outline;
@@ -391,12 +391,12 @@ int ConfigureLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         }
         gcValues.join_style = l->joinStyle;
         mask |= GCJoinStyle;
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
         gcValues.line_width = 0;
-        arrowGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        arrowGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
-    if (l->arrowGC != nullptr) Zu_FreeGC(c->display, l->arrowGC);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
+    if (l->arrowGC != nullptr) Zu_FreeGC(c->core.display, l->arrowGC);
     o.gc = newGC;
     l->arrowGC = arrowGC;
     l->splineSteps = std::clamp(l->splineSteps, 1, 100);
@@ -450,7 +450,7 @@ int CreateLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureLine(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteLine(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteLine(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 

@@ -214,8 +214,8 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
                      Tcl_Obj *const objv[], int flags) {
     auto *p = reinterpret_cast<PolygonItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(p),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(p), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = p->outline;
@@ -237,9 +237,9 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
     if (mask != 0) {
         gcValues.cap_style = CapRound;
         gcValues.join_style = p->joinStyle;
-        newGC = Zu_GetGC(c->zuwin, mask | GCCapStyle | GCJoinStyle, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask | GCCapStyle | GCJoinStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
 
     XColor *color = ZuByState(c, item, p->fillColor, p->activeFillColor, p->disabledFillColor);
@@ -254,9 +254,9 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
             gcValues.fill_style = FillStippled;
             mask |= GCStipple | GCFillStyle;
         }
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (p->fillGC != nullptr) Zu_FreeGC(c->display, p->fillGC);
+    if (p->fillGC != nullptr) Zu_FreeGC(c->core.display, p->fillGC);
     p->fillGC = newGC;
     ComputePolygonBbox(p);
     return TCL_OK;
@@ -284,7 +284,7 @@ int CreatePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigurePolygon(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeletePolygon(canvas, item, ZuCanvasOf(canvas)->display);
+    DeletePolygon(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 

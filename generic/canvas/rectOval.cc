@@ -120,7 +120,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
                       Tcl_Obj *const objv[], int flags) {
     auto *r = reinterpret_cast<RectOvalItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    Zu_Window zuwin = c->zuwin;
+    Zu_Window zuwin = c->core.zuwin;
     if (Zu_ConfigureWidget(interp, zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(r),
                            flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
@@ -141,7 +141,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
         gcValues.cap_style = CapProjecting;
         newGC = Zu_GetGC(zuwin, static_cast<unsigned long>(mask) | GCCapStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
 
     if (ZuItemState(c, item) == ZU_STATE_HIDDEN) {
@@ -162,7 +162,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
         }
         newGC = Zu_GetGC(zuwin, fillMask, &gcValues);
     }
-    if (r->fillGC != nullptr) Zu_FreeGC(c->display, r->fillGC);
+    if (r->fillGC != nullptr) Zu_FreeGC(c->core.display, r->fillGC);
     r->fillGC = newGC;
     ZuCanvOffsetFromBox(&r->tsoffset, r->bbox[0], r->bbox[1], r->bbox[2], r->bbox[3]);
     ComputeRectOvalBbox(canvas, r);
@@ -186,7 +186,7 @@ int CreateRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc
         ConfigureRectOval(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteRectOval(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteRectOval(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 

@@ -171,8 +171,8 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     auto *t = reinterpret_cast<TextItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
     Zu_CanvasTextInfo *ti = t->textInfoPtr;
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(t),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(t), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     if (t->activeColor || t->activeStipple) {
@@ -194,16 +194,16 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         }
         if (color != nullptr) {
             gcValues.foreground = color->pixel;
-            newGC = Zu_GetGC(c->zuwin, mask | GCForeground, &gcValues);
+            newGC = Zu_GetGC(c->core.zuwin, mask | GCForeground, &gcValues);
         }
         XColor *selColor = ti->selFgColorPtr ? ti->selFgColorPtr : color;
         if (selColor != nullptr) {
             gcValues.foreground = selColor->pixel;
-            newSelGC = Zu_GetGC(c->zuwin, mask | GCForeground, &gcValues);
+            newSelGC = Zu_GetGC(c->core.zuwin, mask | GCForeground, &gcValues);
         }
     }
-    if (t->gc) Zu_FreeGC(c->display, t->gc);
-    if (t->selTextGC) Zu_FreeGC(c->display, t->selTextGC);
+    if (t->gc) Zu_FreeGC(c->core.display, t->gc);
+    if (t->selTextGC) Zu_FreeGC(c->core.display, t->selTextGC);
     t->gc = newGC;
     t->selTextGC = newSelGC;
 
@@ -212,15 +212,15 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     GC offGC = nullptr;
     if (ti->selBorder && ti->insertBorder &&
         Zu_3DBorderColor(ti->selBorder)->pixel == Zu_3DBorderColor(ti->insertBorder)->pixel) {
-        Screen *screen = Zu_Screen(c->zuwin);
+        Screen *screen = Zu_Screen(c->core.zuwin);
         XGCValues gcValues;
         gcValues.foreground = BlackPixelOfScreen(screen);
         if (Zu_3DBorderColor(ti->insertBorder)->pixel == gcValues.foreground) {
             gcValues.foreground = WhitePixelOfScreen(screen);
         }
-        offGC = Zu_GetGC(c->zuwin, GCForeground, &gcValues);
+        offGC = Zu_GetGC(c->core.zuwin, GCForeground, &gcValues);
     }
-    if (t->cursorOffGC) Zu_FreeGC(c->display, t->cursorOffGC);
+    if (t->cursorOffGC) Zu_FreeGC(c->core.display, t->cursorOffGC);
     t->cursorOffGC = offGC;
 
     t->numBytes = static_cast<int>(strlen(t->text));
@@ -272,7 +272,7 @@ int CreateText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureText(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteText(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteText(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -318,8 +318,8 @@ void DisplayCanvText(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable
                 XPoint points[4];
                 Quad(t, ox, oy, static_cast<double>(sx) - bw, ly, static_cast<double>(w) + 2.0 * bw,
                      hFirst, points);
-                Zu_Fill3DPolygon(c->zuwin, drawable, ti->selBorder, points, 4, ti->selBorderWidth,
-                                 ZU_RELIEF_RAISED);
+                Zu_Fill3DPolygon(c->core.zuwin, drawable, ti->selBorder, points, 4,
+                                 ti->selBorderWidth, ZU_RELIEF_RAISED);
                 sx = 0;
             }
         }
@@ -329,10 +329,10 @@ void DisplayCanvText(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable
         if (Zu_CharBbox(t->textLayout, t->insertPos, &xc, &yc, nullptr, &hc)) {
             XPoint points[4];
             Quad(t, ox, oy, xc - ti->insertWidth / 2, yc, ti->insertWidth, hc, points);
-            Zu_SetCaretPos(c->zuwin, points[0].x + c->drawableXOrigin - c->xOrigin,
+            Zu_SetCaretPos(c->core.zuwin, points[0].x + c->drawableXOrigin - c->xOrigin,
                            points[0].y + c->drawableYOrigin - c->yOrigin, hc);
             if (ti->cursorOn) {
-                Zu_Fill3DPolygon(c->zuwin, drawable, ti->insertBorder, points, 4,
+                Zu_Fill3DPolygon(c->core.zuwin, drawable, ti->insertBorder, points, 4,
                                  ti->insertBorderWidth, ZU_RELIEF_RAISED);
             } else if (t->cursorOffGC != nullptr) {
                 XFillPolygon(display, drawable, t->cursorOffGC, points, 4, Convex, CoordModeOrigin);
