@@ -3,10 +3,11 @@
 # the demo need are present: installs the missing ones when run as root,
 # otherwise prints the exact command that would.
 #
-# Usage: tools/setup-deps.sh [build|test|demo]...
+# Usage: tools/setup-deps.sh [build|test|demo|bench]...
 set -eu
 build_pkgs="build-essential cmake pkg-config tcl8.6 tcl8.6-dev libx11-dev libxss-dev"
-test_pkgs="xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip xsel xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable libgtest-dev"
+test_pkgs="xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip xsel xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable libgtest-dev ghostscript imagemagick"
+bench_pkgs="xvfb xauth xfonts-base libcairo2-dev"
 demo_pkgs="xvfb xauth x11-utils xfonts-base xfonts-75dpi xfonts-100dpi imagemagick"
 
 want=""
@@ -15,6 +16,7 @@ for what in "${@:-build}"; do
         build) want="$want $build_pkgs" ;;
         test) want="$want $build_pkgs $test_pkgs" ;;
         demo) want="$want $build_pkgs $demo_pkgs" ;;
+        bench) want="$want $build_pkgs $bench_pkgs" ;;
         *) echo "setup-deps: unknown set '$what'" >&2; exit 2 ;;
     esac
 done
