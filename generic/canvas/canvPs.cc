@@ -538,13 +538,14 @@ extern "C" void Zu_CanvasPsPath(Tcl_Interp *interp, Zu_Canvas canvas, double *co
     Zu_PostscriptPath(interp, Info(canvas), coordPtr, numPoints);
 }
 
-int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple) {
+int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple,
+                 bool evenOdd) {
     if (Zu_CanvasPsColor(interp, canvas, color) != TCL_OK) return TCL_ERROR;
     if (stipple == None) {
-        ZuPsAppend(interp, "fill\n");
+        ZuPsAppend(interp, evenOdd ? "eofill\n" : "fill\n");
         return TCL_OK;
     }
-    ZuPsAppend(interp, "clip ");
+    ZuPsAppend(interp, evenOdd ? "eoclip " : "clip ");
     return Zu_CanvasPsStipple(interp, canvas, stipple);
 }
 

@@ -8,6 +8,8 @@
 
 #include "zuInt.h"
 
+#include "font/zuFontInt.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -518,6 +520,57 @@ void TextDeleteChars(Zu_Canvas canvas, Zu_Item *item, int first, int last) {
     ComputeTextBbox(t);
 }
 
+// TextToPostscript --
+//   The layout's lines in the PostScript font that stands for the item's
+//   font, turned by the angle about the anchor point and placed in the
+//   printer font's own widths by ZuDrawText; spacing and the first
+//   baseline follow the screen font.
+int TextToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *t = reinterpret_cast<TextItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (t->zufont == nullptr || t->textLayout == nullptr) return TCL_OK;
+    if (prepass) return Zu_CanvasPsFont(interp, canvas, t->zufont);
+    XColor *color = ZuByState(c, item, t->color, t->activeColor, t->disabledColor);
+    if (color == nullptr || t->text == nullptr || t->numChars == 0) return TCL_OK;
+    if (Zu_CanvasPsFont(interp, canvas, t->zufont) != TCL_OK ||
+        Zu_CanvasPsColor(interp, canvas, color) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    ZuPsPrintf(interp, "%.15g %.15g translate %.15g rotate\n[\n", t->x, Zu_CanvasPsY(canvas, t->y),
+               t->angle);
+    Zu_TextLayoutToPostscript(interp, t->textLayout);
+    double xoff = 0, yoff = 0;
+    switch (t->anchor) {
+    case ZU_ANCHOR_NW: break;
+    case ZU_ANCHOR_N: xoff = 0.5; break;
+    case ZU_ANCHOR_NE: xoff = 1; break;
+    case ZU_ANCHOR_E:
+        xoff = 1;
+        yoff = 0.5;
+        break;
+    case ZU_ANCHOR_SE:
+        xoff = 1;
+        yoff = 1;
+        break;
+    case ZU_ANCHOR_S:
+        xoff = 0.5;
+        yoff = 1;
+        break;
+    case ZU_ANCHOR_SW: yoff = 1; break;
+    case ZU_ANCHOR_W: yoff = 0.5; break;
+    default:
+        xoff = 0.5;
+        yoff = 0.5;
+        break;
+    }
+    double justify = t->justify == ZU_JUSTIFY_RIGHT ? 1 : t->justify == ZU_JUSTIFY_CENTER ? 0.5 : 0;
+    Zu_FontMetrics fm;
+    Zu_GetFontMetrics(t->zufont, &fm);
+    ZuPsPrintf(interp, "] %.15g %.15g %.15g %d %d %s ZuDrawText\n", xoff, yoff, justify,
+               fm.linespace, fm.ascent, ZuFontOf(t->zufont)->fa.underline ? "true" : "false");
+    return TCL_OK;
+}
+
 }  // namespace
 
 Zu_ItemType zuTextType = {"text",
@@ -531,7 +584,7 @@ Zu_ItemType zuTextType = {"text",
                           ZU_CONFIG_OBJS_ITEM,
                           TextToPoint,
                           TextToArea,
-                          nullptr,
+                          TextToPostscript,
                           ScaleText,
                           TranslateText,
                           GetTextIndex,

@@ -294,7 +294,8 @@ int ZuPostscriptWindowImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_Window canva
                             int width, int height);
 // The outline's PostScript for an item state (Zu_CanvasPsOutline) and the
 // fill of the current path with a colour and an optional stipple.
-int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple);
+int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple,
+                 bool evenOdd);
 
 // Reading from the server for PostScript (unix/psRead.cc).
 XImage *ZupGetBitmapImage(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
