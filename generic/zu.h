@@ -1122,6 +1122,7 @@ struct ZuWidgetClass {
     int (*eventProc)(void *recordPtr, XEvent *eventPtr);
     void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
     void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
+    const char *commandNoun; /* what an unknown subcommand is called; NULL: "option" */
     /* A class that configures through legacy configuration specs sets
      * these in place of optionSpecs: cget and configure then use them, a
      * configure has no rollback (Apply sees ZU_WIDGET_LEGACY_MASK, or every
@@ -1144,6 +1145,9 @@ ZUAPI void ZuWidgetRedrawNow(void *recordPtr);
  * it with the option's value, releaseProc with NULL. */
 ZUAPI int ZuWidgetTraceVariable(void *recordPtr, Tcl_Obj **tracedPtr, Tcl_Obj *nameObj,
                                 Tcl_VarTraceProc *traceProc);
+
+/* The default -width of scrollbars. */
+ZUAPI extern const char zuDefScrollbarWidth[];
 
 /* (end of the widget base) */
 

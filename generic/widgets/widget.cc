@@ -424,8 +424,9 @@ int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc,
         return TCL_ERROR;
     }
     int index;
-    if (Tcl_GetIndexFromObjStruct(interp, objv[1], core->commands, sizeof(ZuWidgetCommand),
-                                  "option", 0, &index) != TCL_OK) {
+    const char *noun = core->classPtr->commandNoun ? core->classPtr->commandNoun : "option";
+    if (Tcl_GetIndexFromObjStruct(interp, objv[1], core->commands, sizeof(ZuWidgetCommand), noun, 0,
+                                  &index) != TCL_OK) {
         return TCL_ERROR;
     }
     ZuPreserved keep(core);

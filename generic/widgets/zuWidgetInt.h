@@ -147,6 +147,32 @@ GC ZupCreateOwnGC(Display *display, Drawable drawable, unsigned long valueMask, 
 void ZupFreeOwnGC(Display *display, GC gc);
 
 // ------------------------------------------------------------------
+// Number formats of range widgets (numberFormat.cc).
+// ------------------------------------------------------------------
+
+// ZuMostSignificantDigit --
+//   floor(log10) of the larger of |from| and |to| (0 for two zeros), kept
+//   within a few hundred.
+int ZuMostSignificantDigit(double from, double to);
+
+// ZuDecimalExponent --
+//   floor(log10(|value|)), kept within a few hundred; 0 for 0 and for
+//   values that are not finite.
+int ZuDecimalExponent(double value);
+
+// ZuChooseNumberFormat --
+//   Writes into buf the shorter of "%.Nf" and "%.Ne" that shows numDigits
+//   significant digits of values whose leading digit is at 10^mostSig.
+//   Both counts are bounded first, so the precision named stays bounded.
+void ZuChooseNumberFormat(int mostSig, int numDigits, char *buf, size_t size);
+
+// ZuFormatNumber --
+//   Prints value with a format of one double conversion into *bufPtr
+//   (Tcl_Alloc'd, *sizePtr bytes), growing it to fit what the value
+//   prints; returns the length.
+int ZuFormatNumber(const char *format, double value, char **bufPtr, int *sizePtr);
+
+// ------------------------------------------------------------------
 // Frames (frame.cc): entry points for the window manager and images.
 // ------------------------------------------------------------------
 
