@@ -193,6 +193,8 @@ ZuLatin1Encoding 128 [
             ZuRun image
         } loop
     } for
+    % Past the data: the filter's end marker.
+    ZuData read {pop} if
     grestore
 } bind def
 
@@ -216,6 +218,7 @@ ZuLatin1Encoding 128 [
             ZuW 1 true [1 0 0 -1 0 ZuH ZuRow sub] ZuBits imagemask
         } forall
     } for
+    ZuData read {pop} if
     grestore
 } bind def
 
