@@ -1090,7 +1090,15 @@ extern "C" int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, i
                 p++;
                 continue;
             }
-            int n = ZuUtfToChar(p, end, &ch);
+            int n;
+            auto u = reinterpret_cast<const unsigned char *>(p);
+            if ((u[0] & 0xe0) == 0xc0 && end - p >= 2 && (u[1] & 0xc0) == 0x80) {
+                // Two-byte sequences (Latin-1 and more) decoded here.
+                ch = ((u[0] & 0x1f) << 6) | (u[1] & 0x3f);
+                n = 2;
+            } else {
+                n = ZuUtfToChar(p, end, &ch);
+            }
             if (ch >= BASE_CHARS || fontPtr->widths[ch] == 0) break;
             curX += fontPtr->widths[ch];
             p += n;
@@ -1124,7 +1132,9 @@ extern "C" int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, i
     const char *p = source, *term = source;
     int newX = 0, termX = 0;
     const char *next = source + ZuUtfToChar(source, end, &ch);
-    bool sawNonSpace = ch > 255 || !isspace(ch);
+    // White space as the C locale has it, without a library call a character.
+    auto isSpace = [](int c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    bool sawNonSpace = !isSpace(ch);
     for (;;) {
         if (ch < BASE_CHARS && fontPtr->widths[ch] != 0) {
             newX += fontPtr->widths[ch];
@@ -1140,8 +1150,12 @@ extern "C" int Zu_MeasureChars(Zu_Font font, const char *source, int numBytes, i
             termX = curX;
             break;
         }
-        next += ZuUtfToChar(next, end, &ch);
-        if (ch < 256 && isspace(ch)) {
+        if (static_cast<unsigned char>(*next) < 0x80) {
+            ch = static_cast<unsigned char>(*next++);
+        } else {
+            next += ZuUtfToChar(next, end, &ch);
+        }
+        if (isSpace(ch)) {
             if (sawNonSpace) {
                 term = p;
                 termX = curX;

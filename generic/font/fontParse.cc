@@ -5,6 +5,10 @@
 
 #include "zuInt.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char *const fontOpt[] = {"-family",    "-size",       "-weight", "-slant",
@@ -122,6 +126,101 @@ int ZuUtfToChar(const char *src, const char *end, int *chPtr) {
     }
     *chPtr = u[0];
     return 1;
+}
+
+namespace {
+
+// BitCount16 --
+//   The set bits of a 16-bit mask, without a library call on processors
+//   that have no instruction for it.
+inline int BitCount16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0f0fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1fu);
+}
+
+}  // namespace
+
+// ZuCountSimpleUtf8 --
+//   Counts the characters of the longest prefix of s made of ASCII and
+//   well-formed two-byte sequences (leads C2 to DF), where every reader of
+//   UTF-8 agrees, and stores the prefix's length in bytes. Eight bytes at a
+//   time: a word is taken whole when each continuation byte follows a
+//   lead, and counts its bytes that are no continuation.
+int ZuCountSimpleUtf8(const char *s, int numBytes, int *bytesPtr) {
+    auto u = reinterpret_cast<const unsigned char *>(s);
+    int i = 0, n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t high = 0x8080808080808080ULL;
+    constexpr uint64_t leadBits = 0x1e1e1e1e1e1e1e1eULL, toHigh = 0x7e7e7e7e7e7e7e7eULL;
+    bool carry = false;  // the last byte of the previous word was a lead
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has SSE2 (every x86-64):
+    // one bit per byte for continuations, leads and longer forms.
+    const __m128i top2 = _mm_set1_epi8(static_cast<char>(0xc0));
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xe0));
+    const __m128i contForm = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0xc1));
+    while (i + 16 <= numBytes) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        unsigned hi = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (hi == 0 && !carry) {
+            i += 16;
+            n += 16;
+            continue;
+        }
+        unsigned cont = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top2), contForm)));
+        unsigned lead =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top3), top2)));
+        unsigned overlong = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, top2), _mm_cmpeq_epi8(v, c1))));
+        unsigned longer = hi & ~(cont | lead);
+        unsigned expected = ((lead << 1) | (carry ? 1u : 0u)) & 0xffffu;
+        if (longer != 0 || overlong != 0 || cont != expected) break;
+        carry = (lead & 0x8000u) != 0;
+        n += 16 - BitCount16(cont);
+        i += 16;
+    }
+#endif
+    while (i + 8 <= numBytes) {
+        uint64_t w;
+        memcpy(&w, u + i, sizeof w);
+        uint64_t hi = w & high;
+        if (hi == 0 && !carry) {
+            i += 8;
+            n += 8;
+            continue;
+        }
+        uint64_t bit6 = (w << 1) & high, bit5 = (w << 2) & high;
+        uint64_t cont = hi & ~bit6, lead = hi & bit6 & ~bit5, longer = hi & bit6 & bit5;
+        uint64_t notOverlong = ((w & leadBits) + toHigh) & high;  // C0 and C1 are not leads here
+        uint64_t expected = (lead << 8) | (carry ? 0x80 : 0);
+        if (longer != 0 || (lead & ~notOverlong) != 0 || cont != expected) break;
+        carry = (lead >> 63) != 0;
+        // One bit per continuation byte, summed by a multiply.
+        n += 8 - static_cast<int>(((cont >> 7) * 0x0101010101010101ULL) >> 56);
+        i += 8;
+    }
+    if (carry) {
+        // The last lead's continuation is counted again below.
+        i--;
+        n--;
+    }
+#endif
+    while (i < numBytes) {
+        if (u[i] < 0x80) {
+            i++;
+        } else if (u[i] >= 0xc2 && u[i] <= 0xdf && i + 1 < numBytes && (u[i + 1] & 0xc0) == 0x80) {
+            i += 2;
+        } else {
+            break;
+        }
+        n++;
+    }
+    *bytesPtr = i;
+    return n;
 }
 
 const char *const *ZuFontGetAliasList(const char *family) {

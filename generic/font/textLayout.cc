@@ -32,14 +32,39 @@ struct TextLayout {
 
 inline TextLayout *LayoutOf(Zu_TextLayout l) { return reinterpret_cast<TextLayout *>(l); }
 
+// AsciiWord --
+//   Whether the eight bytes at s are all ASCII: long texts (an entry's)
+//   are walked a word at a time where they are.
+inline bool AsciiWord(const char *s) {
+    uint64_t w;
+    memcpy(&w, s, sizeof w);
+    return (w & 0x8080808080808080ULL) == 0;
+}
+
+// CharLength --
+//   The bytes of the character at s: ASCII and two-byte sequences here,
+//   the rest through ZuUtfToChar, which agrees on those two.
+inline int CharLength(const char *s, const char *end) {
+    auto u = reinterpret_cast<const unsigned char *>(s);
+    if (u[0] < 0x80) return 1;
+    if ((u[0] & 0xe0) == 0xc0 && end - s >= 2 && (u[1] & 0xc0) == 0x80) return 2;
+    int ch;
+    return ZuUtfToChar(s, end, &ch);
+}
+
 // NumChars --
 //   Characters in numBytes bytes of UTF-8.
 int NumChars(const char *s, int numBytes) {
     const char *end = s + numBytes;
-    int n = 0, ch;
+    int n = 0;
     while (s < end) {
-        s += ZuUtfToChar(s, end, &ch);
-        n++;
+        int done;
+        n += ZuCountSimpleUtf8(s, static_cast<int>(end - s), &done);
+        s += done;
+        if (s < end) {
+            s += CharLength(s, end);
+            n++;
+        }
     }
     return n;
 }
@@ -47,8 +72,15 @@ int NumChars(const char *s, int numBytes) {
 // AtChar --
 //   The byte after the first n characters from s, never past end.
 const char *AtChar(const char *s, const char *end, int n) {
-    int ch;
-    while (n-- > 0 && s < end) s += ZuUtfToChar(s, end, &ch);
+    while (n > 0 && s < end) {
+        if (n >= 8 && end - s >= 8 && AsciiWord(s)) {
+            s += 8;
+            n -= 8;
+        } else {
+            s += CharLength(s, end);
+            n--;
+        }
+    }
     return s;
 }
 
@@ -197,9 +229,16 @@ extern "C" Zu_TextLayout Zu_ComputeTextLayout(Zu_Font font, const char *string, 
     const char *special = string;
     for (const char *start = string; start < end;) {
         if (start >= special) {
-            int ch;
-            for (special = start; special < end; special += ZuUtfToChar(special, end, &ch)) {
-                if (isLineEnd(*special) || isTab(*special)) break;
+            // Newlines and tabs are ASCII, never part of a longer UTF-8
+            // sequence: a byte scan finds them.
+            if ((flags & ZU_IGNORE_NEWLINES) && !(flags & ZU_IGNORE_TABS)) {
+                special = static_cast<const char *>(
+                    memchr(start, '\t', static_cast<size_t>(end - start)));
+                if (special == nullptr) special = end;
+            } else {
+                for (special = start; special < end; special++) {
+                    if (isLineEnd(*special) || isTab(*special)) break;
+                }
             }
         }
 

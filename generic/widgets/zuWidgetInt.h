@@ -150,10 +150,14 @@ void ZupFreeOwnGC(Display *display, GC gc);
 // Number formats of range widgets (numberFormat.cc).
 // ------------------------------------------------------------------
 
-// ZuMostSignificantDigit --
-//   floor(log10) of the larger of |from| and |to| (0 for two zeros), kept
-//   within a few hundred.
+// The largest width or precision a user's number format may ask for.
+constexpr int ZU_NUMBER_FORMAT_BOUND = 1000;
+
+// The decimal exponents of the largest of |from| and |to| (0 for two
+// zeros) and of a step (0 for a step of 1e-9 or less); both are floors of
+// log10, kept within a few hundred.
 int ZuMostSignificantDigit(double from, double to);
+int ZuLeastSignificantDigit(double step);
 
 // ZuDecimalExponent --
 //   floor(log10(|value|)), kept within a few hundred; 0 for 0 and for
@@ -166,11 +170,29 @@ int ZuDecimalExponent(double value);
 //   Both counts are bounded first, so the precision named stays bounded.
 void ZuChooseNumberFormat(int mostSig, int numDigits, char *buf, size_t size);
 
+// ZuParseNumberFormat --
+//   True if format is exactly one of "%W.Pf", "%.Pf", "%Wf" or "%W.f"
+//   (W optionally signed, W and P at most ZU_NUMBER_FORMAT_BOUND); stores
+//   the space the pattern names.
+bool ZuParseNumberFormat(const char *format, int *spacePtr);
+
 // ZuFormatNumber --
 //   Prints value with a format of one double conversion into *bufPtr
 //   (Tcl_Alloc'd, *sizePtr bytes), growing it to fit what the value
 //   prints; returns the length.
 int ZuFormatNumber(const char *format, double value, char **bufPtr, int *sizePtr);
+
+// ------------------------------------------------------------------
+// Scroll commands (scrollCmd.cc).
+// ------------------------------------------------------------------
+
+// ZuWidgetScrollCommand --
+//   Evaluates a -xscrollcommand or -yscrollcommand at global level with
+//   the two fractions appended; an error adds context ("\n    (...)") to
+//   the error information and is reported in the background. The
+//   interpreter's result is left as it was.
+void ZuWidgetScrollCommand(Tcl_Interp *interp, const char *command, double first, double last,
+                           const char *context);
 
 // ------------------------------------------------------------------
 // Frames (frame.cc): entry points for the window manager and images.

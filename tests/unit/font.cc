@@ -189,3 +189,60 @@ TEST(FontTables, AliasesAndClasses) {
     EXPECT_STREQ(ZuFontGetGlobalClass()[1], "lucida sans unicode");
     EXPECT_STREQ(ZuFontGetFallbacks()[3][0], "courier");
 }
+
+namespace {
+
+// The count ZuCountSimpleUtf8 must agree with: one byte or one two-byte
+// sequence (lead C2..DF) at a time, stopping at anything else.
+int ReferenceSimpleCount(const std::string &s, int *bytesPtr) {
+    auto u = reinterpret_cast<const unsigned char *>(s.data());
+    int n = static_cast<int>(s.size()), i = 0, count = 0;
+    while (i < n) {
+        if (u[i] < 0x80) {
+            i++;
+        } else if (u[i] >= 0xc2 && u[i] <= 0xdf && i + 1 < n && (u[i + 1] & 0xc0) == 0x80) {
+            i += 2;
+        } else {
+            break;
+        }
+        count++;
+    }
+    *bytesPtr = i;
+    return count;
+}
+
+}  // namespace
+
+TEST(FontUtf8, SimpleCountAgreesWithTheBytewiseCountAtEveryAlignment) {
+    // Pieces placed at every offset around the eight-byte words: a lead
+    // that ends a word, overlong leads, three- and four-byte forms, lone
+    // and missing continuations.
+    const std::vector<std::string> pieces = {"a",
+                                             "\xc3\xa9",
+                                             "\xdf\xbf",
+                                             "\xc2\x80",
+                                             "\xc0\x80",
+                                             "\xc1\xbf",
+                                             "\xe4\xb8\x96",
+                                             "\xf0\x9f\x98\x80",
+                                             "\x80",
+                                             "\xc3",
+                                             "\xc3"
+                                             "a",
+                                             "bcdefgh"};
+    for (const std::string &piece : pieces) {
+        for (int before = 0; before < 20; before++) {
+            for (const char *filler : {"x", "\xc3\xa8"}) {
+                std::string s;
+                while (static_cast<int>(s.size()) < before) s += filler;
+                s += piece;
+                s += "tail\xc3\xa0 and more text";
+                int bytes, refBytes;
+                int count = ZuCountSimpleUtf8(s.data(), static_cast<int>(s.size()), &bytes);
+                int refCount = ReferenceSimpleCount(s, &refBytes);
+                EXPECT_EQ(count, refCount) << "piece " << piece << " after " << before;
+                EXPECT_EQ(bytes, refBytes) << "piece " << piece << " after " << before;
+            }
+        }
+    }
+}
