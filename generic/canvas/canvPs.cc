@@ -116,6 +116,13 @@ int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *pre
     Zu_Window zuwin = c->core.zuwin;
     if (ps->width == -1) ps->width = Zu_Width(zuwin);
     if (ps->height == -1) ps->height = Zu_Height(zuwin);
+    // The area within the range canvas boxes live in, so that the page's
+    // offsets cannot overflow.
+    constexpr int lim = 1 << 29;
+    ps->x = std::clamp(ps->x, -lim, lim);
+    ps->y = std::clamp(ps->y, -lim, lim);
+    ps->width = std::clamp(ps->width, -lim, lim);
+    ps->height = std::clamp(ps->height, -lim, lim);
     ps->x2 = ZuCanvAdd(ps->x, ps->width);
     ps->y2 = ZuCanvAdd(ps->y, ps->height);
 
