@@ -654,6 +654,9 @@ void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 #if __has_include("widgets/zuWidgetInt.h")
 #include "widgets/zuWidgetInt.h"
 #endif
+#if __has_include("widgets/zuContentInt.h")
+#include "widgets/zuContentInt.h"
+#endif
 #if __has_include("canvas/zuCanvasInt.h")
 #include "canvas/zuCanvasInt.h"
 #endif

@@ -3,6 +3,17 @@
 
 #include "zuInt.h"
 
+namespace {
+
+// True when a window is larger than its whole screen.
+bool LargerThanScreen(Zu_Window zuwin, int width, int height) {
+    Screen *screen = Zu_Screen(zuwin);
+    return static_cast<long long>(width) * height >
+           static_cast<long long>(WidthOfScreen(screen)) * HeightOfScreen(screen);
+}
+
+}  // namespace
+
 ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
     : zuwin_(zuwin),
       display_(Zu_Display(zuwin)),
@@ -10,9 +21,13 @@ ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
       inset_(inset),
       width_(Zu_Width(zuwin)),
       height_(Zu_Height(zuwin)),
-      pixmap_(Zu_GetPixmap(display_, Zu_WindowId(zuwin), width_, height_, Zu_Depth(zuwin))) {}
+      pixmap_(None) {
+    if (inset == 0 && LargerThanScreen(zuwin, width_, height_)) return;
+    pixmap_ = Zu_GetPixmap(display_, Zu_WindowId(zuwin), width_, height_, Zu_Depth(zuwin));
+}
 
 ZuWindowBuffer::~ZuWindowBuffer() {
+    if (pixmap_ == None) return;
     int w = width_ - 2 * inset_, h = height_ - 2 * inset_;
     if (copy_ && w > 0 && h > 0) {
         XCopyArea(display_, pixmap_, Zu_WindowId(zuwin_), copyGC_, inset_, inset_,

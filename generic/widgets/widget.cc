@@ -520,3 +520,8 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     if (winPtr == nullptr || winPtr->classProcsPtr != &widgetClassProcs) return nullptr;
     return static_cast<ZuWidgetCore *>(winPtr->instanceData);
 }
+
+int ZuWidgetDestroyedError(ZuWidgetCore *core) {
+    return ZuError(core->interp, {"ZU", "WIDGET", "DESTROYED"},
+                   "widget was destroyed while it was being configured");
+}

@@ -68,6 +68,11 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 
+// ZuWidgetDestroyedError --
+//   The error of a configuration during which a script (a variable trace,
+//   say) destroyed the widget.
+int ZuWidgetDestroyedError(ZuWidgetCore *core);
+
 // True once DestroyNotify has run the destruction: code that ran a script
 // (or anything that may have destroyed the widget) tests it before going on.
 inline bool ZuWidgetGone(const ZuWidgetCore *core) {
@@ -86,7 +91,9 @@ inline bool ZuWidgetGone(const ZuWidgetCore *core) {
 // An off-screen pixmap the size and depth of a window, for drawing without
 // flicker: at scope exit the part inside `inset` pixels of each edge is
 // copied to the window with copyGC (unless Discard was called) and the
-// pixmap is freed.
+// pixmap is freed. A window larger than its whole screen (with no inset
+// to spare) is drawn straight into: the server clips what cannot be seen,
+// where a pixmap would have to hold all of it.
 class ZuWindowBuffer {
  public:
     ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset = 0);
@@ -94,7 +101,7 @@ class ZuWindowBuffer {
     ZuWindowBuffer(const ZuWindowBuffer &) = delete;
     ZuWindowBuffer &operator=(const ZuWindowBuffer &) = delete;
 
-    Drawable drawable() const { return pixmap_; }
+    Drawable drawable() const { return pixmap_ != None ? pixmap_ : Zu_WindowId(zuwin_); }
     void Discard() { copy_ = false; }
 
  private:
@@ -103,7 +110,7 @@ class ZuWindowBuffer {
     GC copyGC_;
     int inset_;
     int width_, height_;
-    Pixmap pixmap_;
+    Pixmap pixmap_;  // None when drawing straight into the window
     bool copy_ = true;
 };
 
