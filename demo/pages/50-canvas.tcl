@@ -77,7 +77,9 @@ if {[info commands canvas] ne "" && [info commands pack] ne ""} {
         -text "The EPS button writes the whole plane as PostScript"
     if {[info commands button] ne ""} {
         button .cv.eps -text "Write EPS" -command [list ::demo::writeEps $c]
-        pack .cv.eps -side bottom -anchor e
+        # Below the plane and its scrollbars.
+        set first [lindex [pack slaves .cv] 0]
+        pack .cv.eps -side bottom -anchor e -before $first
     } else {
         $c create rectangle 20 400 120 425 -fill #e0e0e0 -outline #808080 -tags epsbutton
         $c create text 70 412 -text "Write EPS" -tags epsbutton
