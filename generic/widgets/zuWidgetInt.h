@@ -103,6 +103,11 @@ class ZuWindowBuffer {
 
     Drawable drawable() const { return pixmap_ != None ? pixmap_ : Zu_WindowId(zuwin_); }
     void Discard() { copy_ = false; }
+    // Copies only this rectangle of the buffer at scope exit (a widget that
+    // redrew one band of itself).
+    void CopyOnly(int x, int y, int width, int height) {
+        copyX_ = x, copyY_ = y, copyW_ = width, copyH_ = height;
+    }
 
  private:
     Zu_Window zuwin_;
@@ -112,6 +117,7 @@ class ZuWindowBuffer {
     int width_, height_;
     Pixmap pixmap_;  // None when drawing straight into the window
     bool copy_ = true;
+    int copyX_, copyY_, copyW_, copyH_;  // what is copied at scope exit
 };
 
 // A GC of one widget's own, not shared, so it may be clipped and changed;
