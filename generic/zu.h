@@ -1177,7 +1177,6 @@ ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *meth
  * (opaque), the procedures that append PostScript to the interpreter's
  * result (they do nothing during the prepass), and the canvas wrappers
  * that pass the running subcommand's state. */
-typedef struct Zu_PostscriptInfo_ *Zu_PostscriptInfo;
 ZUAPI int Zu_PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, XColor *colorPtr);
 ZUAPI int Zu_PostscriptFont(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, Zu_Font font);
 ZUAPI int Zu_PostscriptBitmap(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psInfo,
@@ -1197,6 +1196,9 @@ ZUAPI void Zu_CanvasPsPath(Tcl_Interp *interp, Zu_Canvas canvas, double *coordPt
 /* The outline of an item as PostScript: width, dash, colour and stipple
  * for its state, stroking the current path. */
 ZUAPI int Zu_CanvasPsOutline(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+/* A photo block as PostScript (the photo type's PostScript procedure). */
+ZUAPI int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockPtr,
+                             Zu_PostscriptInfo psInfo, int width, int height);
 
 /* (end of canvas) */
 

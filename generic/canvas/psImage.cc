@@ -211,6 +211,80 @@ int ZuPostscriptImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psI
     return TCL_OK;
 }
 
+extern "C" int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockPtr,
+                                  Zu_PostscriptInfo psInfo, int width, int height) {
+    ZuPostscriptInfo *ps = ZuPsInfoOf(psInfo);
+    if (ps->prepass || width <= 0 || height <= 0) return TCL_OK;
+    int level = ps->colorLevel;
+    if (BytesPerRow(level, width) > 60000) return TooWide(interp, level);
+    static const char *const spaces[3] = {"/DeviceGray setcolorspace\n\n",
+                                          "/DeviceGray setcolorspace\n\n",
+                                          "/DeviceRGB setcolorspace\n\n"};
+    static const char *const decodes[3] = {"1 0", "0 1", "0 1 0 1 0 1"};
+    char head[512];
+    snprintf(head, sizeof head,
+             "%s<<\n  /ImageType 1\n  /Width %d\n  /Height %d\n  /BitsPerComponent %d\n"
+             "  /DataSource currentfile\n  /ASCIIHexDecode filter\n"
+             "  /ImageMatrix [1 0 0 -1 0 %d]\n  /Decode [%s]\n>>\n1 %s\n",
+             spaces[level], width, height, level == 0 ? 1 : 8, height, decodes[level],
+             level == 0 ? "ZuPhotoMono" : "ZuPhotoColor");
+    std::string out = head;
+    size_t perRow = level == 0 ? 4 * ((static_cast<size_t>(width) + 7) / 8)
+                               : static_cast<size_t>(width) * (level == 1 ? 4 : 8);
+    out.reserve(out.size() + perRow * static_cast<size_t>(height) * 105 / 100 + 16);
+    const Zu_PhotoImageBlock &b = *blockPtr;
+    bool opaque = b.pixelSize == 3;
+    int column = 0;
+    auto put = [&](unsigned v) {
+        out += hexUpper[(v >> 4) & 0xf];
+        out += hexUpper[v & 0xf];
+        column += 2;
+        if (column >= 60) {
+            out += '\n';
+            column = 0;
+        }
+    };
+    for (int y = 0; y < height; y++) {
+        const unsigned char *row = b.pixelPtr + static_cast<size_t>(y) * b.pitch;
+        auto px = [&](int x) { return row + static_cast<size_t>(x) * b.pixelSize; };
+        auto alpha = [&](int x) -> unsigned { return opaque ? 255 : px(x)[b.offset[3]]; };
+        auto gray = [&](int x) {
+            const unsigned char *p = px(x);
+            return 0.3086 * p[b.offset[0]] + 0.6094 * p[b.offset[1]] + 0.082 * p[b.offset[2]];
+        };
+        if (level == 0) {
+            for (int pass = 0; pass < 2; pass++) {
+                unsigned byte = 0, mask = 0x80;
+                for (int x = 0; x < width; x++) {
+                    if (alpha(x) != 0 && ((gray(x) < 128) == (pass == 0))) byte |= mask;
+                    mask >>= 1;
+                    if (mask == 0) {
+                        put(byte);
+                        byte = 0;
+                        mask = 0x80;
+                    }
+                }
+                if (mask != 0x80) put(byte);
+            }
+        } else {
+            for (int x = 0; x < width; x++) put(alpha(x) | 1);
+            for (int x = 0; x < width; x++) {
+                const unsigned char *p = px(x);
+                if (level == 1) {
+                    put(static_cast<unsigned>(std::floor(gray(x) + 0.5)));
+                } else {
+                    put(p[b.offset[0]]);
+                    put(p[b.offset[1]]);
+                    put(p[b.offset[2]]);
+                }
+            }
+        }
+    }
+    out += ">\n";
+    Tcl_AppendToObj(ZuPsResult(interp), out.data(), static_cast<int>(out.size()));
+    return TCL_OK;
+}
+
 int ZuPostscriptWindowImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_Window canvasWin, void *psInfo,
                             int width, int height) {
     XImage *image = ZupGetWindowImage(zuwin, width, height);

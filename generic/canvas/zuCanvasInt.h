@@ -486,8 +486,7 @@ double ZuAnchoredToPoint(const Zu_Item *item, const double *pointPtr, int inset)
 int ZuAnchoredToArea(const Zu_Item *item, const double *rectPtr);
 
 extern Zu_ItemType zuWindowType;
-extern Zu_ItemType zuBitmapType;
-ZU_LATER extern Zu_ItemType zuImageType;
+extern Zu_ItemType zuBitmapType, zuImageType;
 
 // Window items (canvWind.cc): the canvas is being destroyed; the item
 // lets its window go while both windows exist.

@@ -453,7 +453,6 @@ extern "C" int Zu_PostscriptImage(Zu_Image image, Tcl_Interp *interp, Zu_Window 
                                                   y, width, height, prepass);
     }
     if (prepass || width <= 0 || height <= 0) return TCL_OK;
-    if (!ZuHave(ZuPostscriptImage)) return TCL_OK;
     // Draw the region over white into a pixmap and convert what comes
     // back from the server.
     Display *display = Zu_Display(zuwin);

@@ -289,15 +289,6 @@ void ImgBmapDelete(ClientData masterData) {
     ZuFree(masterPtr);
 }
 
-// Appends the PostScript colour command for a colour.
-int PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psinfo, XColor *colorPtr) {
-    if (ZuHave(Zu_PostscriptColor)) return Zu_PostscriptColor(interp, psinfo, colorPtr);
-    std::string s = ZuFormat("%.3f %.3f %.3f setrgbcolor\n", colorPtr->red / 65535.0,
-                             colorPtr->green / 65535.0, colorPtr->blue / 65535.0);
-    Tcl_AppendResult(interp, s.c_str(), nullptr);
-    return TCL_OK;
-}
-
 // Appends a bitmap's rows as an imagemask, bits reversed in each byte.
 void ImageMask(Tcl_Interp *interp, const char *data, int width, int height) {
     std::string s = ZuFormat("0 0 moveto %d %d true [%d 0 0 %d 0 %d] {<\n", width, height, width,
@@ -337,7 +328,7 @@ int ImgBmapPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin
             return ZuError(interp, {"ZU", "VALUE", "COLOR"}, "unknown color name \"%s\"",
                            masterPtr->bgUid);
         }
-        if (PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
+        if (Zu_PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
         if (masterPtr->maskData) {
             ImageMask(interp, masterPtr->maskData, masterPtr->width, masterPtr->height);
         } else {
@@ -352,7 +343,7 @@ int ImgBmapPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin
             return ZuError(interp, {"ZU", "VALUE", "COLOR"}, "unknown color name \"%s\"",
                            masterPtr->fgUid);
         }
-        if (PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
+        if (Zu_PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
         ImageMask(interp, masterPtr->data, masterPtr->width, masterPtr->height);
     }
     return TCL_OK;
