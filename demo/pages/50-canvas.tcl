@@ -59,6 +59,25 @@ if {[info commands canvas] ne "" && [info commands pack] ne ""} {
     frame $c.swatch -width 80 -height 50 -background #6495ed -relief raised -borderwidth 3
     $c create window 600 245 -window $c.swatch -anchor w
 
+    # Bitmaps (set bits only, and on a background) and a photo with a
+    # transparent hole; the bitmap turns red under the pointer.
+    $c create bitmap 720 240 -bitmap questhead -foreground navy -activeforeground red
+    $c create bitmap 760 240 -bitmap info -foreground black -background #ffe4b5
+    if {[info commands image] ne ""} {
+        image create photo ::demo::photo -width 96 -height 64
+        for {set y 0} {$y < 64} {incr y 8} {
+            set row {}
+            for {set x 0} {$x < 96} {incr x 8} {
+                lappend row [format #%02x%02x%02x [expr {$x * 255 / 96}] [expr {$y * 4}] 160]
+            }
+            ::demo::photo put [list $row] -to 0 $y 96 [expr {$y + 8}]
+        }
+        for {set y 24} {$y < 40} {incr y} {
+            for {set x 40} {$x < 56} {incr x} { ::demo::photo transparency set $x $y 1 }
+        }
+        $c create image 820 250 -image ::demo::photo -anchor w
+    }
+
     # Write the whole plane as Encapsulated PostScript.
     set ::demo::epsFile [file join [file dirname [info script]] .. .. build canvas.eps]
     set ::demo::epsFile [file normalize $::demo::epsFile]
