@@ -104,11 +104,13 @@ if {[info commands image] ne "" && "photo" in [image types]} {
         p put $data -to 0 0 $side $side
         canvas .c -width 100 -height 100
         .c create image 0 0 -image p -anchor nw
-        set zu [median [lmap k {1 2 3} {
+        # One warm-up run each, then the median of seven.
+        set runs {0 1 2 3 4 5 6 7}
+        set zu [median [lrange [lmap k $runs {
             ms {.c postscript -x 0 -y 0 -width $side -height $side -prolog 0}
-        }]]
+        }] 1 end]]
         set bytes [binary format c* [lrepeat [expr {$side * $side * 4}] 77]]
-        set base [median [lmap k {1 2 3} {ms {binary encode hex $bytes}}]]
+        set base [median [lrange [lmap k $runs {ms {binary encode hex $bytes}}] 1 end]]
         puts [format "photo %4d x %-4d: zu %.1f ms  binary encode hex %.1f ms  ratio %.2f" \
             $side $side $zu $base [expr {$zu / $base}]]
         destroy .c

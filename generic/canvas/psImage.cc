@@ -82,6 +82,22 @@ int AppendBitmap(Tcl_Interp *interp, Zu_Window zuwin, Pixmap bitmap, int x, int 
     return TCL_OK;
 }
 
+// Upper-case hex pairs of every byte value.
+struct HexTable {
+    char pairs[256][2];
+};
+const HexTable &Hex() {
+    static const HexTable table = [] {
+        HexTable t;
+        for (int i = 0; i < 256; i++) {
+            t.pairs[i][0] = hexUpper[i >> 4];
+            t.pairs[i][1] = hexUpper[i & 0xf];
+        }
+        return t;
+    }();
+    return table;
+}
+
 int TooWide(Tcl_Interp *interp, int level) {
     static const int limits[3] = {240000, 60000, 20000};
     return ZuError(interp, {"ZU", "CANVAS", "PS", "MEMLIMIT"},
@@ -228,60 +244,84 @@ extern "C" int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockP
              "  /ImageMatrix [1 0 0 -1 0 %d]\n  /Decode [%s]\n>>\n1 %s\n",
              spaces[level], width, height, level == 0 ? 1 : 8, height, decodes[level],
              level == 0 ? "ZuPhotoMono" : "ZuPhotoColor");
-    std::string out = head;
+    // Hex text written straight into the result's buffer: at most 8
+    // characters a pixel (4 a pixel row's byte in monochrome) and a line
+    // feed every 60.
+    size_t headLen = strlen(head);
     size_t perRow = level == 0 ? 4 * ((static_cast<size_t>(width) + 7) / 8)
                                : static_cast<size_t>(width) * (level == 1 ? 4 : 8);
-    out.reserve(out.size() + perRow * static_cast<size_t>(height) * 105 / 100 + 16);
-    const Zu_PhotoImageBlock &b = *blockPtr;
-    bool opaque = b.pixelSize == 3;
-    int column = 0;
-    auto put = [&](unsigned v) {
-        out += hexUpper[(v >> 4) & 0xf];
-        out += hexUpper[v & 0xf];
-        column += 2;
-        if (column >= 60) {
-            out += '\n';
-            column = 0;
+    size_t dataLen = perRow * static_cast<size_t>(height);
+    size_t room = headLen + dataLen + dataLen / 60 + 4;
+    if (room > static_cast<size_t>(INT_MAX) / 2) return TooWide(interp, level);
+    Tcl_Obj *result = ZuPsResult(interp);
+    int oldLength;
+    Tcl_GetStringFromObj(result, &oldLength);
+    Tcl_SetObjLength(result, oldLength + static_cast<int>(room));
+    char *p = Tcl_GetString(result) + oldLength;
+    memcpy(p, head, headLen);
+    p += headLen;
+    // The data is one stream of bytes, each row's in turn, written as hex
+    // with a line feed after every 30 bytes (60 characters).
+    const HexTable &hexTable = Hex();
+    int lineBytes = 0;
+    auto emit = [&](const unsigned char *d, size_t n) {
+        while (n > 0) {
+            size_t k = std::min(n, static_cast<size_t>(30 - lineBytes));
+            for (size_t i = 0; i < k; i++, p += 2) memcpy(p, hexTable.pairs[d[i]], 2);
+            d += k;
+            n -= k;
+            lineBytes += static_cast<int>(k);
+            if (lineBytes == 30) {
+                *p++ = '\n';
+                lineBytes = 0;
+            }
         }
     };
+    const Zu_PhotoImageBlock &b = *blockPtr;
+    const bool opaque = b.pixelSize == 3;
+    const int o0 = b.offset[0], o1 = b.offset[1], o2 = b.offset[2], o3 = b.offset[3];
+    const int step = b.pixelSize;
+    auto gray = [&](const unsigned char *q) {
+        return 0.3086 * q[o0] + 0.6094 * q[o1] + 0.082 * q[o2];
+    };
+    std::vector<unsigned char> bytes(perRow / 2);
     for (int y = 0; y < height; y++) {
         const unsigned char *row = b.pixelPtr + static_cast<size_t>(y) * b.pitch;
-        auto px = [&](int x) { return row + static_cast<size_t>(x) * b.pixelSize; };
-        auto alpha = [&](int x) -> unsigned { return opaque ? 255 : px(x)[b.offset[3]]; };
-        auto gray = [&](int x) {
-            const unsigned char *p = px(x);
-            return 0.3086 * p[b.offset[0]] + 0.6094 * p[b.offset[1]] + 0.082 * p[b.offset[2]];
-        };
+        unsigned char *out = bytes.data();
         if (level == 0) {
-            for (int pass = 0; pass < 2; pass++) {
-                unsigned byte = 0, mask = 0x80;
-                for (int x = 0; x < width; x++) {
-                    if (alpha(x) != 0 && ((gray(x) < 128) == (pass == 0))) byte |= mask;
-                    mask >>= 1;
-                    if (mask == 0) {
-                        put(byte);
-                        byte = 0;
-                        mask = 0x80;
-                    }
-                }
-                if (mask != 0x80) put(byte);
+            // Two bit rows: the dark visible pixels, then the light ones.
+            size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+            memset(out, 0, 2 * rowBytes);
+            const unsigned char *q = row;
+            for (int x = 0; x < width; x++, q += step) {
+                if (!opaque && q[o3] == 0) continue;
+                size_t bit = gray(q) < 128 ? 0 : rowBytes;
+                out[bit + static_cast<size_t>(x / 8)] |=
+                    static_cast<unsigned char>(0x80 >> (x % 8));
+            }
+            emit(out, 2 * rowBytes);
+            continue;
+        }
+        const unsigned char *q = row;
+        for (int x = 0; x < width; x++, q += step) *out++ = opaque ? 255 : (q[o3] | 1);
+        q = row;
+        if (level == 1) {
+            for (int x = 0; x < width; x++, q += step) {
+                *out++ = static_cast<unsigned char>(std::floor(gray(q) + 0.5));
             }
         } else {
-            for (int x = 0; x < width; x++) put(alpha(x) | 1);
-            for (int x = 0; x < width; x++) {
-                const unsigned char *p = px(x);
-                if (level == 1) {
-                    put(static_cast<unsigned>(std::floor(gray(x) + 0.5)));
-                } else {
-                    put(p[b.offset[0]]);
-                    put(p[b.offset[1]]);
-                    put(p[b.offset[2]]);
-                }
+            for (int x = 0; x < width; x++, q += step) {
+                out[0] = q[o0];
+                out[1] = q[o1];
+                out[2] = q[o2];
+                out += 3;
             }
         }
+        emit(bytes.data(), static_cast<size_t>(out - bytes.data()));
     }
-    out += ">\n";
-    Tcl_AppendToObj(ZuPsResult(interp), out.data(), static_cast<int>(out.size()));
+    memcpy(p, ">\n", 2);
+    p += 2;
+    Tcl_SetObjLength(result, static_cast<int>(p - Tcl_GetString(result)));
     return TCL_OK;
 }
 
