@@ -13,8 +13,9 @@ int ZuAnchoredSplit(int objc, Tcl_Obj *const objv[]) {
 }
 
 int ZuAnchoredCoords(Tcl_Interp *interp, Zu_Canvas canvas, int objc, Tcl_Obj *const objv[],
-                     const char *kind, double *xy) {
+                     const char *kind, double *xPtr, double *yPtr) {
     if (objc == 0) {
+        double xy[2] = {*xPtr, *yPtr};
         ZuCanvSetCoordResult(interp, xy, 2);
         return TCL_OK;
     }
@@ -32,9 +33,15 @@ int ZuAnchoredCoords(Tcl_Interp *interp, Zu_Canvas canvas, int objc, Tcl_Obj *co
     }
     double point[2];
     if (ZuCanvGetCoords(interp, ZuCanvasOf(canvas), 2, words, point) != TCL_OK) return TCL_ERROR;
-    xy[0] = point[0];
-    xy[1] = point[1];
+    *xPtr = point[0];
+    *yPtr = point[1];
     return TCL_OK;
+}
+
+void ZuAnchoredScale(double *xPtr, double *yPtr, double originX, double originY, double scaleX,
+                     double scaleY) {
+    *xPtr = originX + scaleX * (*xPtr - originX);
+    *yPtr = originY + scaleY * (*yPtr - originY);
 }
 
 void ZuAnchoredBox(Zu_Item *item, double x, double y, int width, int height, Zu_Anchor anchor,
@@ -113,6 +120,14 @@ double ZuAnchoredToPoint(const Zu_Item *item, const double *pointPtr, int inset)
     double dx = px < x1 ? x1 - px : (px > x2 ? px - x2 : 0.0);
     double dy = py < y1 ? y1 - py : (py > y2 ? py - y2 : 0.0);
     return hypot(dx, dy);
+}
+
+double ZuAnchoredPointProc(Zu_Canvas, Zu_Item *item, double *pointPtr) {
+    return ZuAnchoredToPoint(item, pointPtr, 0);
+}
+
+int ZuAnchoredAreaProc(Zu_Canvas, Zu_Item *item, double *rectPtr) {
+    return ZuAnchoredToArea(item, rectPtr);
 }
 
 int ZuAnchoredToArea(const Zu_Item *item, const double *rectPtr) {

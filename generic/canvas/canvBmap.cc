@@ -73,11 +73,10 @@ void ComputeBitmapBbox(ZuCanvas *c, BitmapItem *b) {
 int BitmapCoords(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                  Tcl_Obj *const objv[]) {
     auto *b = reinterpret_cast<BitmapItem *>(item);
-    double xy[2] = {b->x, b->y};
-    if (ZuAnchoredCoords(interp, canvas, objc, objv, "BITMAP", xy) != TCL_OK) return TCL_ERROR;
+    if (ZuAnchoredCoords(interp, canvas, objc, objv, "BITMAP", &b->x, &b->y) != TCL_OK) {
+        return TCL_ERROR;
+    }
     if (objc == 0) return TCL_OK;
-    b->x = xy[0];
-    b->y = xy[1];
     ComputeBitmapBbox(ZuCanvasOf(canvas), b);
     return TCL_OK;
 }
@@ -164,19 +163,10 @@ void DisplayBitmap(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable d
     XSetClipOrigin(display, b->gc, 0, 0);
 }
 
-double BitmapToPoint(Zu_Canvas, Zu_Item *item, double *pointPtr) {
-    return ZuAnchoredToPoint(item, pointPtr, 0);
-}
-
-int BitmapToArea(Zu_Canvas, Zu_Item *item, double *rectPtr) {
-    return ZuAnchoredToArea(item, rectPtr);
-}
-
 void ScaleBitmap(Zu_Canvas canvas, Zu_Item *item, double originX, double originY, double scaleX,
                  double scaleY) {
     auto *b = reinterpret_cast<BitmapItem *>(item);
-    b->x = originX + scaleX * (b->x - originX);
-    b->y = originY + scaleY * (b->y - originY);
+    ZuAnchoredScale(&b->x, &b->y, originX, originY, scaleX, scaleY);
     ComputeBitmapBbox(ZuCanvasOf(canvas), b);
 }
 
@@ -236,8 +226,8 @@ Zu_ItemType zuBitmapType = {"bitmap",
                             DeleteBitmap,
                             DisplayBitmap,
                             ZU_CONFIG_OBJS_ITEM,
-                            BitmapToPoint,
-                            BitmapToArea,
+                            ZuAnchoredPointProc,
+                            ZuAnchoredAreaProc,
                             BitmapToPostscript,
                             ScaleBitmap,
                             TranslateBitmap,

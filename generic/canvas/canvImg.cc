@@ -72,11 +72,10 @@ void ImageChangedProc(ClientData clientData, int x, int y, int width, int height
 int ImageCoords(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                 Tcl_Obj *const objv[]) {
     auto *m = reinterpret_cast<ImageItem *>(item);
-    double xy[2] = {m->x, m->y};
-    if (ZuAnchoredCoords(interp, canvas, objc, objv, "IMAGE", xy) != TCL_OK) return TCL_ERROR;
+    if (ZuAnchoredCoords(interp, canvas, objc, objv, "IMAGE", &m->x, &m->y) != TCL_OK) {
+        return TCL_ERROR;
+    }
     if (objc == 0) return TCL_OK;
-    m->x = xy[0];
-    m->y = xy[1];
     ComputeImageBbox(m);
     return TCL_OK;
 }
@@ -154,19 +153,10 @@ void DisplayImage(Zu_Canvas canvas, Zu_Item *item, Display *, Drawable drawable,
     Zu_RedrawImage(image, x - item->x1, y - item->y1, width, height, drawable, dx, dy);
 }
 
-double ImageToPoint(Zu_Canvas, Zu_Item *item, double *pointPtr) {
-    return ZuAnchoredToPoint(item, pointPtr, 0);
-}
-
-int ImageToArea(Zu_Canvas, Zu_Item *item, double *rectPtr) {
-    return ZuAnchoredToArea(item, rectPtr);
-}
-
 void ScaleImage(Zu_Canvas, Zu_Item *item, double originX, double originY, double scaleX,
                 double scaleY) {
     auto *m = reinterpret_cast<ImageItem *>(item);
-    m->x = originX + scaleX * (m->x - originX);
-    m->y = originY + scaleY * (m->y - originY);
+    ZuAnchoredScale(&m->x, &m->y, originX, originY, scaleX, scaleY);
     ComputeImageBbox(m);
 }
 
@@ -204,8 +194,8 @@ Zu_ItemType zuImageType = {"image",
                            DeleteImage,
                            DisplayImage,
                            ZU_CONFIG_OBJS_ITEM,
-                           ImageToPoint,
-                           ImageToArea,
+                           ZuAnchoredPointProc,
+                           ZuAnchoredAreaProc,
                            ImageToPostscript,
                            ScaleImage,
                            TranslateImage,

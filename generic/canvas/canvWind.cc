@@ -132,11 +132,10 @@ void WinItemLostSlaveProc(ClientData clientData, Zu_Window) {
 int WinItemCoords(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                   Tcl_Obj *const objv[]) {
     auto *w = reinterpret_cast<WindowItem *>(item);
-    double xy[2] = {w->x, w->y};
-    if (ZuAnchoredCoords(interp, canvas, objc, objv, "WINDOW", xy) != TCL_OK) return TCL_ERROR;
+    if (ZuAnchoredCoords(interp, canvas, objc, objv, "WINDOW", &w->x, &w->y) != TCL_OK) {
+        return TCL_ERROR;
+    }
     if (objc == 0) return TCL_OK;
-    w->x = xy[0];
-    w->y = xy[1];
     ComputeWindowBbox(w);
     return TCL_OK;
 }
@@ -224,15 +223,10 @@ double WinItemToPoint(Zu_Canvas, Zu_Item *item, double *pointPtr) {
     return ZuAnchoredToPoint(item, pointPtr, 1);
 }
 
-int WinItemToArea(Zu_Canvas, Zu_Item *item, double *rectPtr) {
-    return ZuAnchoredToArea(item, rectPtr);
-}
-
 void ScaleWinItem(Zu_Canvas, Zu_Item *item, double originX, double originY, double scaleX,
                   double scaleY) {
     auto *w = reinterpret_cast<WindowItem *>(item);
-    w->x = originX + scaleX * (w->x - originX);
-    w->y = originY + scaleY * (w->y - originY);
+    ZuAnchoredScale(&w->x, &w->y, originX, originY, scaleX, scaleY);
     if (w->width > 0) w->width = ZuCanvInt(scaleX * w->width);
     if (w->height > 0) w->height = ZuCanvInt(scaleY * w->height);
     ComputeWindowBbox(w);
@@ -310,7 +304,7 @@ Zu_ItemType zuWindowType = {"window",
                             DisplayWinItem,
                             ZU_CONFIG_OBJS_ITEM | ZU_ITEM_ALWAYS_REDRAW,
                             WinItemToPoint,
-                            WinItemToArea,
+                            ZuAnchoredAreaProc,
                             WinItemPostscript,
                             ScaleWinItem,
                             TranslateWinItem,

@@ -294,8 +294,7 @@ int ZuPostscriptWindowImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_Window canva
                             int width, int height);
 // The outline's PostScript for an item state (Zu_CanvasPsOutline) and the
 // fill of the current path with a colour and an optional stipple.
-int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple,
-                 bool evenOdd);
+int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple, bool evenOdd);
 
 // Reading from the server for PostScript (unix/psRead.cc).
 XImage *ZupGetBitmapImage(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
@@ -362,6 +361,10 @@ int ZuGetMiterPoints(double p1[], double p2[], double p3[], double width, double
 void ZuGetButtPoints(double p1[], double p2[], double width, int project, double m1[], double m2[]);
 void ZuBezierPoints(double control[], int numSteps, double *coordPtr);
 void ZuBezierScreenPoints(Zu_Canvas canvas, double control[], int numSteps, XPoint *xPointPtr);
+// The control points of the curve through the middle of the segments
+// a-b and b-c (from a itself when first, to c itself when last).
+void ZuBezierControls(const double *a, const double *b, const double *c, bool first, bool last,
+                      double control[8]);
 int ZuMakeBezierCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
                       XPoint xPoints[], double dblPoints[]);
 int ZuMakeRawCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
@@ -469,9 +472,12 @@ extern Zu_ItemType zuRectangleType, zuOvalType, zuLineType, zuPolygonType, zuArc
 // one word or the second is "-" and a lower-case letter, else after two.
 int ZuAnchoredSplit(int objc, Tcl_Obj *const objv[]);
 // The coords procedure of such items: no words give {x y}; one word a list
-// of two, or two words, set xy. kind is the error code's last word.
+// of two, or two words, set the point. kind is the error code's last word.
 int ZuAnchoredCoords(Tcl_Interp *interp, Zu_Canvas canvas, int objc, Tcl_Obj *const objv[],
-                     const char *kind, double *xy);
+                     const char *kind, double *xPtr, double *yPtr);
+// The point scaled about the origin.
+void ZuAnchoredScale(double *xPtr, double *yPtr, double originX, double originY, double scaleX,
+                     double scaleY);
 // The box of width x height content at (x, y) rounded half away from zero,
 // moved by the anchor in integer halves; without content, the point with
 // emptySize pixels of extent (0 or 1).
@@ -484,6 +490,9 @@ void ZuAnchoredPsCorner(Zu_Canvas canvas, double x, double y, int width, int hei
 // Distance to the box whose far edges are at x2 - inset and y2 - inset.
 double ZuAnchoredToPoint(const Zu_Item *item, const double *pointPtr, int inset);
 int ZuAnchoredToArea(const Zu_Item *item, const double *rectPtr);
+// The point and area procedures of bitmap and image items.
+double ZuAnchoredPointProc(Zu_Canvas canvas, Zu_Item *item, double *pointPtr);
+int ZuAnchoredAreaProc(Zu_Canvas canvas, Zu_Item *item, double *rectPtr);
 
 extern Zu_ItemType zuWindowType;
 extern Zu_ItemType zuBitmapType, zuImageType;
