@@ -182,6 +182,12 @@ int CanvasEventProc(void *recordPtr, XEvent *eventPtr) {
     case Expose: {
         if (c->core.zuwin == nullptr) return 1;
         const XExposeEvent &e = eventPtr->xexpose;
+        // Moving window items exposes strips of the canvas that the copy
+        // of the redrawn area, sent after the moves, has painted already.
+        if (static_cast<long>(e.serial - c->copySerial) < 0 && e.x >= c->copyX1 &&
+            e.y >= c->copyY1 && e.x + e.width <= c->copyX2 && e.y + e.height <= c->copyY2) {
+            break;
+        }
         int x = ZuCanvAdd(e.x, c->xOrigin), y = ZuCanvAdd(e.y, c->yOrigin);
         Zu_CanvasEventuallyRedraw(ZuCanvasHandle(c), x, y, ZuCanvAdd(x, e.width),
                                   ZuCanvAdd(y, e.height));

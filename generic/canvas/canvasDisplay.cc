@@ -65,9 +65,13 @@ void DrawDamage(ZuCanvas *c, int screenX1, int screenY1, int screenX2, int scree
     } else {
         for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) draw(item);
     }
+    c->copySerial = NextRequest(c->core.display);
+    c->copyX1 = screenX1 - c->xOrigin;
+    c->copyY1 = screenY1 - c->yOrigin;
+    c->copyX2 = c->copyX1 + width;
+    c->copyY2 = c->copyY1 + height;
     XCopyArea(c->core.display, pixmap, Zu_WindowId(zuwin), c->pixmapGC, 30, 30,
-              static_cast<unsigned>(width), static_cast<unsigned>(height), screenX1 - c->xOrigin,
-              screenY1 - c->yOrigin);
+              static_cast<unsigned>(width), static_cast<unsigned>(height), c->copyX1, c->copyY1);
     Zu_FreePixmap(c->core.display, pixmap);
 }
 

@@ -71,6 +71,11 @@ struct ZuCanvas {
     ZuCanvasIndex *index;
     int numItems;
     Zu_State appliedState;  // the canvas state the last Apply saw
+    // The last copy of a redrawn area to the window: its request serial
+    // and its rectangle in window coordinates. An Expose the server sent
+    // before that copy, inside it, was painted over by it.
+    unsigned long copySerial;
+    int copyX1, copyY1, copyX2, copyY2;
 };
 
 inline ZuCanvas *ZuCanvasOf(Zu_Canvas c) { return reinterpret_cast<ZuCanvas *>(c); }
