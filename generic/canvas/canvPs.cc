@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <ctime>
+#include <unordered_map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -77,6 +78,56 @@ int GetPostscriptPoints(Tcl_Interp *interp, const char *string, double *doublePt
     return TCL_OK;
 }
 
+}  // namespace
+
+// The -colormap and -fontmap arrays, element name to value.
+struct ZuPsMaps {
+    std::unordered_map<std::string, Tcl_Obj *> colors, fonts;
+    ~ZuPsMaps() {
+        for (auto *m : {&colors, &fonts}) {
+            for (auto &entry : *m) Tcl_DecrRefCount(entry.second);
+        }
+    }
+};
+
+namespace {
+
+// Reads every element of the array variable name (in the caller's scope)
+// into map. Its traces run here, before anything prints; a variable that
+// is missing, not an array or whose reading fails maps nothing.
+void ReadArray(Tcl_Interp *interp, const char *name,
+               std::unordered_map<std::string, Tcl_Obj *> &map) {
+    Tcl_Obj *words[3] = {Tcl_NewStringObj("::array", -1), Tcl_NewStringObj("get", -1),
+                         Tcl_NewStringObj(name, -1)};
+    for (Tcl_Obj *word : words) Tcl_IncrRefCount(word);
+    int code = Tcl_EvalObjv(interp, 3, words, 0);
+    for (Tcl_Obj *word : words) Tcl_DecrRefCount(word);
+    Tcl_Obj **elems;
+    int n;
+    if (code == TCL_OK &&
+        Tcl_ListObjGetElements(nullptr, Tcl_GetObjResult(interp), &n, &elems) == TCL_OK) {
+        for (int i = 0; i + 1 < n; i += 2) {
+            Tcl_Obj *&slot = map[Tcl_GetString(elems[i])];
+            if (slot != nullptr) Tcl_DecrRefCount(slot);
+            slot = elems[i + 1];
+            Tcl_IncrRefCount(slot);
+        }
+    }
+    Tcl_ResetResult(interp);
+}
+
+Tcl_Obj *MapEntry(const std::unordered_map<std::string, Tcl_Obj *> &map, const char *key) {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
+}
+
+// A script run from the page (a channel's driver, a window item's own
+// postscript command) destroyed the canvas.
+int CanvasGone(Tcl_Interp *interp, ZuCanvas *c) {
+    if (c->core.zuwin != nullptr) return TCL_OK;
+    return ZuError(interp, {"ZU", "WIDGET", "DESTROYED"}, "the widget has been destroyed");
+}
+
 bool FitsInt(double d) { return std::isfinite(d) && d > -2147483648.0 && d < 2147483647.0; }
 
 bool Given(const char *s) { return s != nullptr && s[0] != '\0'; }
@@ -113,6 +164,9 @@ std::string FullUserName() {
 
 // The run itself, once the options are in the record.
 int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *preamble) {
+    if (Given(ps->colorVar)) ReadArray(interp, ps->colorVar, ps->maps->colors);
+    if (Given(ps->fontVar)) ReadArray(interp, ps->fontVar, ps->maps->fonts);
+    if (CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
     Zu_Window zuwin = c->core.zuwin;
     if (ps->width == -1) ps->width = Zu_Width(zuwin);
     if (ps->height == -1) ps->height = Zu_Height(zuwin);
@@ -210,11 +264,23 @@ int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *pre
         ps->colorLevel = 2;
     }
 
+    // The items in display order, by id: a script run while the page is
+    // made (a window item's own postscript command, a channel's driver)
+    // may delete items, which are then skipped.
+    std::vector<int> ids;
+    ids.reserve(static_cast<size_t>(c->numItems));
+    for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) {
+        ids.push_back(item->id);
+    }
+
     // The prepass collects the fonts; its first error silently ends it.
     Zu_Canvas canvas = ZuCanvasHandle(c);
     ps->prepass = 1;
-    for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) {
-        if (!InArea(item, ps) || item->typePtr->postscriptProc == nullptr) continue;
+    for (int id : ids) {
+        Zu_Item *item = ZuCanvIdFind(c, id);
+        if (item == nullptr || !InArea(item, ps) || item->typePtr->postscriptProc == nullptr) {
+            continue;
+        }
         int code = item->typePtr->postscriptProc(interp, canvas, item, 1);
         Tcl_ResetResult(interp);
         if (code != TCL_OK) break;
@@ -254,7 +320,7 @@ int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *pre
         }
         Tcl_AppendToObj(page, "%%EndComments\n\n", -1);
         Tcl_AppendObjToObj(page, preamble);
-        if (Flush(interp, ps, page) != TCL_OK) return TCL_ERROR;
+        if (Flush(interp, ps, page) != TCL_OK || CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
 
         Tcl_AppendPrintfToObj(page, "%%%%BeginSetup\n/CL %d def\n", ps->colorLevel);
         for (Tcl_HashEntry *h = Tcl_FirstHashEntry(&ps->fontTable, &search); h != nullptr;
@@ -276,24 +342,26 @@ int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *pre
             "newpath\n",
             ps->x, Zu_PostscriptY(ps->y, h), ps->x2, Zu_PostscriptY(ps->y, h), ps->x2,
             Zu_PostscriptY(ps->y2, h), ps->x, Zu_PostscriptY(ps->y2, h));
-        if (Flush(interp, ps, page) != TCL_OK) return TCL_ERROR;
+        if (Flush(interp, ps, page) != TCL_OK || CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
     }
 
-    for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) {
-        if (!InArea(item, ps) || item->typePtr->postscriptProc == nullptr ||
+    for (int id : ids) {
+        Zu_Item *item = ZuCanvIdFind(c, id);
+        if (item == nullptr || !InArea(item, ps) || item->typePtr->postscriptProc == nullptr ||
             item->state == ZU_STATE_HIDDEN) {
             continue;
         }
         Tcl_ResetResult(interp);
         if (item->typePtr->postscriptProc(interp, canvas, item, 0) != TCL_OK) {
             Tcl_AppendObjToErrorInfo(
-                interp, Tcl_ObjPrintf("\n    (generating Postscript for item %d)", item->id));
+                interp, Tcl_ObjPrintf("\n    (generating Postscript for item %d)", id));
             return TCL_ERROR;
         }
+        if (CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
         Tcl_AppendToObj(page, "gsave\n", -1);
         Tcl_AppendObjToObj(page, Tcl_GetObjResult(interp));
         Tcl_AppendToObj(page, "grestore\n", -1);
-        if (Flush(interp, ps, page) != TCL_OK) return TCL_ERROR;
+        if (Flush(interp, ps, page) != TCL_OK || CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
     }
     Tcl_ResetResult(interp);
 
@@ -363,6 +431,11 @@ int ZuCanvPostscriptCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *cons
     info.prolog = 1;
     info.zuwin = c->core.zuwin;
     Tcl_InitHashTable(&info.fontTable, TCL_STRING_KEYS);
+    ZuPsMaps maps;
+    info.maps = &maps;
+    // Fonts and read-back use the canvas window even if a script run from
+    // the page destroys it.
+    ZuPreserved keepWindow(c->core.zuwin);
 
     // A window item that is a canvas prints while its canvas prints.
     void *outer = c->psInfo;
@@ -437,12 +510,12 @@ void ZuPsPrintf(Tcl_Interp *interp, const char *format, ...) {
 extern "C" int Zu_PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, XColor *colorPtr) {
     ZuPostscriptInfo *ps = ZuPsInfoOf(psInfo);
     if (ps->prepass) return TCL_OK;
-    if (Given(ps->colorVar)) {
-        const char *cmd = Tcl_GetVar2(interp, ps->colorVar, Zu_NameOfColor(colorPtr), 0);
-        if (cmd != nullptr) {
-            ZuPsPrintf(interp, "%s\n", cmd);
-            return TCL_OK;
-        }
+    Tcl_Obj *cmd = nullptr;
+    if (!ps->maps->colors.empty()) cmd = MapEntry(ps->maps->colors, Zu_NameOfColor(colorPtr));
+    if (cmd != nullptr) {
+        ZuPsAppendObj(interp, cmd);
+        ZuPsAppend(interp, "\n");
+        return TCL_OK;
     }
     ZuPsPrintf(interp, "%.3f %.3f %.3f setrgbcolor AdjustColor\n",
                static_cast<double>(colorPtr->red >> 8) / 255.0,
@@ -456,9 +529,7 @@ extern "C" int Zu_PostscriptFont(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, Z
     std::string name;
     int points;
     Tcl_Obj *entry = nullptr;
-    if (Given(ps->fontVar)) {
-        entry = Tcl_GetVar2Ex(interp, ps->fontVar, Zu_NameOfFont(font), 0);
-    }
+    if (!ps->maps->fonts.empty()) entry = MapEntry(ps->maps->fonts, Zu_NameOfFont(font));
     if (entry != nullptr) {
         Tcl_Obj **elems;
         int n;

@@ -255,6 +255,10 @@ int WinItemPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int p
     Tcl_AppendPrintfToObj(out, "\n%%%% %s item (%s, %d x %d)\n%.15g %.15g translate\n",
                           Zu_Class(zuwin), Zu_PathName(zuwin), width, height, x, y);
 
+    // The window's command may be any script (a megawidget's): it may
+    // destroy the window, the canvas or this item, which is not used
+    // after it.
+    ZuPreserved keepWindow(zuwin);
     Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
     Tcl_Obj *words[4] = {Tcl_NewStringObj(Zu_PathName(zuwin), -1),
                          Tcl_NewStringObj("postscript", -1), Tcl_NewStringObj("-prolog", -1),
@@ -271,12 +275,16 @@ int WinItemPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int p
         Tcl_AppendObjToObj(out, Tcl_GetObjResult(interp));
         Tcl_AppendToObj(out, "\nrestore\nend\n\n\n", -1);
     } else {
-        // Read back from the screen; a window that cannot be read draws
-        // nothing.
+        // Read back from the screen; a window that cannot be read (or is
+        // gone) draws nothing.
         Tcl_ResetResult(interp);
-        code = ZuPostscriptWindowImage(interp, zuwin, Zu_CanvasZuwin(canvas),
-                                       ZuCanvasOf(canvas)->psInfo, width, height);
-        if (code == TCL_OK) Tcl_AppendObjToObj(out, Tcl_GetObjResult(interp));
+        code = TCL_OK;
+        Zu_Window canvasWin = Zu_CanvasZuwin(canvas);
+        if (canvasWin != nullptr && !(ZuWin(zuwin)->flags & ZU_WF_DEAD)) {
+            code = ZuPostscriptWindowImage(interp, zuwin, canvasWin, ZuCanvasOf(canvas)->psInfo,
+                                           width, height);
+            if (code == TCL_OK) Tcl_AppendObjToObj(out, Tcl_GetObjResult(interp));
+        }
     }
     if (code == TCL_OK) {
         Tcl_RestoreInterpState(interp, state);

@@ -270,6 +270,10 @@ struct ZuPostscriptInfo {
     int prepass;
     int prolog;
     Zu_Window zuwin;
+    // The -colormap and -fontmap arrays as they were when the run began
+    // (ZuPsMaps, canvPs.cc): item procedures read them without running
+    // variable traces, so no script changes an item while it prints.
+    struct ZuPsMaps *maps;
 };
 
 inline ZuPostscriptInfo *ZuPsInfoOf(Zu_PostscriptInfo p) {
