@@ -351,15 +351,33 @@ int Generate(ZuCanvas *c, Tcl_Interp *interp, ZuPostscriptInfo *ps, Tcl_Obj *pre
             item->state == ZU_STATE_HIDDEN) {
             continue;
         }
-        Tcl_ResetResult(interp);
+        // The item appends to a result that already holds its "gsave": an
+        // item printed into an empty page (a large photo, say) then
+        // becomes the page without being copied.
+        Tcl_Obj *start = Tcl_NewStringObj("gsave\n", 6);
+        Tcl_SetObjResult(interp, start);
         if (item->typePtr->postscriptProc(interp, canvas, item, 0) != TCL_OK) {
             Tcl_AppendObjToErrorInfo(
                 interp, Tcl_ObjPrintf("\n    (generating Postscript for item %d)", id));
             return TCL_ERROR;
         }
         if (CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
-        Tcl_AppendToObj(page, "gsave\n", -1);
-        Tcl_AppendObjToObj(page, Tcl_GetObjResult(interp));
+        Tcl_Obj *text = Tcl_GetObjResult(interp);
+        int textLength;
+        const char *textBytes = Tcl_GetStringFromObj(text, &textLength);
+        bool kept = text == start && !Tcl_IsShared(text) && textLength >= 6 &&
+                    memcmp(textBytes, "gsave\n", 6) == 0;
+        int pageLength;
+        Tcl_GetStringFromObj(page, &pageLength);
+        if (kept && pageLength == 0) {
+            Tcl_IncrRefCount(text);
+            Tcl_DecrRefCount(page);
+            page = text;
+            Tcl_ResetResult(interp);
+        } else {
+            if (!kept) Tcl_AppendToObj(page, "gsave\n", -1);
+            Tcl_AppendObjToObj(page, text);
+        }
         Tcl_AppendToObj(page, "grestore\n", -1);
         if (Flush(interp, ps, page) != TCL_OK || CanvasGone(interp, c) != TCL_OK) return TCL_ERROR;
     }

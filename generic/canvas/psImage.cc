@@ -260,20 +260,23 @@ extern "C" int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockP
     char *p = Tcl_GetString(result) + oldLength;
     memcpy(p, head, headLen);
     p += headLen;
-    // The data is one stream of bytes, each row's in turn, written as hex
-    // with a line feed after every 30 bytes (60 characters).
+    // The data is written as hex in units (a byte, or a pixel's three
+    // colour bytes), with a line feed after the unit that brings a line to
+    // 60 characters or more; the count goes on across rows.
     const HexTable &hexTable = Hex();
-    int lineBytes = 0;
-    auto emit = [&](const unsigned char *d, size_t n) {
+    size_t column = 0;
+    auto emit = [&](const unsigned char *d, size_t n, size_t unit) {
         while (n > 0) {
-            size_t k = std::min(n, static_cast<size_t>(30 - lineBytes));
+            size_t unitChars = 2 * unit;
+            size_t untilBreak = (60 - column + unitChars - 1) / unitChars;
+            size_t k = std::min(n / unit, untilBreak) * unit;
             for (size_t i = 0; i < k; i++, p += 2) memcpy(p, hexTable.pairs[d[i]], 2);
             d += k;
             n -= k;
-            lineBytes += static_cast<int>(k);
-            if (lineBytes == 30) {
+            column += 2 * k;
+            if (column >= 60) {
                 *p++ = '\n';
-                lineBytes = 0;
+                column = 0;
             }
         }
     };
@@ -299,11 +302,13 @@ extern "C" int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockP
                 out[bit + static_cast<size_t>(x / 8)] |=
                     static_cast<unsigned char>(0x80 >> (x % 8));
             }
-            emit(out, 2 * rowBytes);
+            emit(out, 2 * rowBytes, 1);
             continue;
         }
         const unsigned char *q = row;
         for (int x = 0; x < width; x++, q += step) *out++ = opaque ? 255 : (q[o3] | 1);
+        emit(bytes.data(), static_cast<size_t>(width), 1);
+        unsigned char *colours = out;
         q = row;
         if (level == 1) {
             for (int x = 0; x < width; x++, q += step) {
@@ -317,7 +322,7 @@ extern "C" int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockP
                 out += 3;
             }
         }
-        emit(bytes.data(), static_cast<size_t>(out - bytes.data()));
+        emit(colours, static_cast<size_t>(out - colours), level == 1 ? 1 : 3);
     }
     memcpy(p, ">\n", 2);
     p += 2;

@@ -474,7 +474,8 @@ extern "C" int Zu_PostscriptImage(Zu_Image image, Tcl_Interp *interp, Zu_Window 
                                static_cast<unsigned>(height), AllPlanes, ZPixmap);
     Zu_FreePixmap(display, pmap);
     if (ximage == nullptr) return TCL_OK;
-    int result = ZuPostscriptImage(interp, zuwin, psinfo, ximage, x, y, width, height);
+    // The read-back holds just the region, from its own origin.
+    int result = ZuPostscriptImage(interp, zuwin, psinfo, ximage, 0, 0, width, height);
     XDestroyImage(ximage);
     return result;
 }
