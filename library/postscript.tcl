@@ -116,13 +116,53 @@ ZuLatin1Encoding 128 [
     dup type /stringtype eq {show} {glyphshow} ifelse
 } bind def
 
-% lines xoff yoff justify spacing ascent underline ZuDrawText --
+% line n ZuPrefixWidth width -- the width of the first n characters of
+% a line (a glyph name is one character).
+/ZuPrefixWidth {
+    /ZuN exch def
+    0 exch {
+        ZuN 0 le {
+            pop
+        } {
+            dup type /stringtype eq {
+                dup length ZuN le {
+                    /ZuN ZuN 2 index length sub def
+                    stringwidth pop add
+                } {
+                    0 ZuN getinterval stringwidth pop add
+                    /ZuN 0 def
+                } ifelse
+            } {
+                ZuPartWidth add
+                /ZuN ZuN 1 sub def
+            } ifelse
+        } ifelse
+    } forall
+} bind def
+
+% x0 x1 ZuUnderlineSeg -- a line under the current baseline from x0 to
+% x1, where the font puts its underline.
+/ZuUnderlineSeg {
+    gsave
+    currentfont /FontInfo known {
+        currentfont /FontInfo get dup /UnderlinePosition known
+        {/UnderlinePosition get} {pop -100} ifelse
+    } {-100} ifelse
+    1000 div currentfont /FontMatrix get 3 get 1000 mul mul /ZuUpos exch def
+    ZuSpacing 14 div setlinewidth
+    1 index sub exch ZuBase ZuUpos add moveto 0 rlineto stroke
+    grestore
+} bind def
+
+% lines xoff yoff justify spacing ascent underline char ZuDrawText --
 %   Text at the origin: lines of parts, anchored at the fraction (xoff,
 %   yoff) of the block's width and height (0 0 the top left corner), each
 %   line placed by justify (0 left, 0.5 centre, 1 right) within the widest
 %   line; spacing is the distance of the baselines, ascent that of the
-%   first baseline from the top. With underline set, a line under each.
+%   first baseline from the top. With underline set, a line under each;
+%   char, [line index] or [], underlines one character.
 /ZuDrawText {
+    /ZuChar exch def
     /ZuUnder exch def
     /ZuAscent exch def
     /ZuSpacing exch def
@@ -134,25 +174,23 @@ ZuLatin1Encoding 128 [
     ZuLines {ZuLineWidth dup ZuMaxW gt {/ZuMaxW exch def} {pop} ifelse} forall
     /ZuBlockH ZuLines length ZuSpacing mul def
     /ZuBase ZuYoff ZuBlockH mul ZuAscent sub def
+    /ZuLineNo 0 def
     ZuLines {
         /ZuLine exch def
         /ZuW ZuLine ZuLineWidth def
-        ZuMaxW ZuW sub ZuJustify mul ZuXoff ZuMaxW mul sub ZuBase moveto
+        /ZuLx ZuMaxW ZuW sub ZuJustify mul ZuXoff ZuMaxW mul sub def
+        ZuLx ZuBase moveto
         ZuLine {ZuShowPart} forall
-        ZuUnder {
-            gsave
-            currentfont /FontInfo known {
-                currentfont /FontInfo get dup /UnderlinePosition known
-                {/UnderlinePosition get} {pop -100} ifelse
-            } {-100} ifelse
-            1000 div currentfont /FontMatrix get 3 get 1000 mul mul /ZuUpos exch def
-            ZuSpacing 14 div setlinewidth
-            ZuMaxW ZuW sub ZuJustify mul ZuXoff ZuMaxW mul sub
-            dup ZuBase ZuUpos add moveto ZuW 0 rlineto stroke
-            pop
-            grestore
+        ZuUnder {ZuLx dup ZuW add ZuUnderlineSeg} if
+        ZuChar length 2 eq {
+            ZuChar 0 get ZuLineNo eq {
+                ZuLx ZuLine ZuChar 1 get ZuPrefixWidth add
+                ZuLx ZuLine ZuChar 1 get 1 add ZuPrefixWidth add
+                ZuUnderlineSeg
+            } if
         } if
         /ZuBase ZuBase ZuSpacing sub def
+        /ZuLineNo ZuLineNo 1 add def
     } forall
 } bind def
 

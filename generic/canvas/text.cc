@@ -566,8 +566,18 @@ int TextToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int pr
     double justify = t->justify == ZU_JUSTIFY_RIGHT ? 1 : t->justify == ZU_JUSTIFY_CENTER ? 0.5 : 0;
     Zu_FontMetrics fm;
     Zu_GetFontMetrics(t->zufont, &fm);
-    ZuPsPrintf(interp, "] %.15g %.15g %.15g %d %d %s ZuDrawText\n", xoff, yoff, justify,
-               fm.linespace, fm.ascent, ZuFontOf(t->zufont)->fa.underline ? "true" : "false");
+    // The underlined character as its line and its place in that line.
+    std::string underChar = "[]";
+    int cx, cy, cw, ch;
+    if (t->underline >= 0 && t->underline < t->numChars && fm.linespace > 0 &&
+        Zu_CharBbox(t->textLayout, t->underline, &cx, &cy, &cw, &ch) && cw > 0) {
+        int first = Zu_PointToChar(t->textLayout, -1, cy);
+        underChar = "[" + std::to_string(cy / fm.linespace) + " " +
+                    std::to_string(t->underline - first) + "]";
+    }
+    ZuPsPrintf(interp, "] %.15g %.15g %.15g %d %d %s %s ZuDrawText\n", xoff, yoff, justify,
+               fm.linespace, fm.ascent, ZuFontOf(t->zufont)->fa.underline ? "true" : "false",
+               underChar.c_str());
     return TCL_OK;
 }
 
