@@ -641,8 +641,12 @@ int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap sti
         ZuPsAppend(interp, evenOdd ? "eofill\n" : "fill\n");
         return TCL_OK;
     }
-    ZuPsAppend(interp, evenOdd ? "eoclip " : "clip ");
-    return Zu_CanvasPsStipple(interp, canvas, stipple);
+    // The stipple's clip ends with the fill, so that what follows (an
+    // outline, the next arrowhead) is drawn whole.
+    ZuPsAppend(interp, evenOdd ? "gsave eoclip " : "gsave clip ");
+    if (Zu_CanvasPsStipple(interp, canvas, stipple) != TCL_OK) return TCL_ERROR;
+    ZuPsAppend(interp, "grestore newpath\n");
+    return TCL_OK;
 }
 
 extern "C" int Zu_CanvasPsOutline(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline) {
@@ -685,8 +689,9 @@ extern "C" int Zu_CanvasPsOutline(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *o
     }
     if (Zu_CanvasPsColor(interp, canvas, color) != TCL_OK) return TCL_ERROR;
     if (stipple != None) {
-        ZuPsAppend(interp, "StrokeClip ");
+        ZuPsAppend(interp, "gsave StrokeClip ");
         if (Zu_CanvasPsStipple(interp, canvas, stipple) != TCL_OK) return TCL_ERROR;
+        ZuPsAppend(interp, "grestore newpath\n");
     } else {
         ZuPsAppend(interp, "stroke\n");
     }
