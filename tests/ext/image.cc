@@ -17,7 +17,8 @@
 //                                             (the display benchmark's baseline)
 //
 // And an image type "zutestbars" without a PostScript procedure: 20 x 10
-// pixels, the left half red, the right half blue (image create zutestbars).
+// pixels, the left half red, the right half blue (zutest::barsImageType
+// registers it; then image create zutestbars).
 
 #include "zutest.h"
 
@@ -348,13 +349,20 @@ const Zu_ImageType barsType = {
     "zutestbars", BarsCreate, BarsGet, BarsDisplay, BarsFree, BarsDelete, nullptr, nullptr, nullptr,
 };
 
-int Init(Tcl_Interp *interp) {
-    Tcl_CreateObjCommand(interp, "::zutest::image", ImageCmd, nullptr, nullptr);
+// zutest::barsImageType -- registers the type (once; "image types" lists
+// it from then on).
+int BarsTypeCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]) {
     static bool typeMade = false;
     if (!typeMade) {
         typeMade = true;
         Zu_CreateImageType(&barsType);
     }
+    return TCL_OK;
+}
+
+int Init(Tcl_Interp *interp) {
+    Tcl_CreateObjCommand(interp, "::zutest::image", ImageCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::barsImageType", BarsTypeCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
