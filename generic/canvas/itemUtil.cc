@@ -159,16 +159,8 @@ extern "C" void Zu_CanvasSetOffset(Zu_Canvas canvas, GC gc, Zu_TSOffset *offset)
     if ((flags & ZU_OFFSET_RELATIVE) && !(flags & ZU_OFFSET_INDEX)) {
         x -= c->xOrigin;
         y -= c->yOrigin;
-        if (ZuHave(Zu_SetTSOrigin)) {
-            Zu_SetTSOrigin(c->core.zuwin, gc, x, y);
-            return;
-        }
-        // Relative to the toplevel: subtract each window's place in its
-        // parent on the way up.
-        for (Zu_Window w = c->core.zuwin; w != nullptr && !Zu_IsTopLevel(w); w = Zu_Parent(w)) {
-            x -= Zu_X(w) + Zu_BorderWidth(w);
-            y -= Zu_Y(w) + Zu_BorderWidth(w);
-        }
+        Zu_SetTSOrigin(c->core.zuwin, gc, x, y);
+        return;
     }
     XSetTSOrigin(c->core.display, gc, x, y);
 }

@@ -244,12 +244,6 @@ int ZuCanvItemConfigure(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj
                         int flags);
 int ZuCanvItemCoords(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj *const objv[]);
 
-// Stipple origins relative to the toplevel and PostScript, from modules
-// built later.
-extern "C" {
-ZU_LATER void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y);
-}
-
 // PostScript (canvPs.cc, psImage.cc) ---------------------------------------
 
 // The state of one postscript subcommand (the canvas's psInfo meanwhile).
