@@ -10,7 +10,9 @@
 #               512, 1024 and 2048 pixels square.
 #   scroll      "xview scroll" by one pixel then "update" with N window
 #               items in view, against raw Xlib moving the same windows and
-#               syncing (bench/xlib_movewins); at 100, 1000 and 5000.
+#               syncing (bench/xlib_movewins), and also against Xlib that
+#               selects and reads the events a toolkit needs; at 100, 1000
+#               and 5000.
 #
 # Run from the build directory inside drev (bench/run does).
 
@@ -139,8 +141,12 @@ foreach n {100 1000 5000} {
     }
     set zu [median $times]
     set base [exec $movewins $n 20]
-    puts [format "scroll %5d windows: zu %.2f ms  xlib %.2f ms  ratio %.2f" $n $zu $base \
-        [expr {$zu / $base}]]
+    # The same with the events a toolkit selects (children's structure,
+    # the parent's exposures) read by the client: what the server spends
+    # on them is outside the toolkit's reach.
+    set withEvents [exec $movewins $n 20 events]
+    puts [format "scroll %5d windows: zu %.2f ms  xlib %.2f ms  ratio %.2f  (xlib hearing the events %.2f ms, ratio %.2f)" \
+        $n $zu $base [expr {$zu / $base}] $withEvents [expr {$zu / $withEvents}]]
     destroy .c
 }
 
