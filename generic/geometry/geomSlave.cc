@@ -34,7 +34,7 @@ ZuGeomCommandScope::ZuGeomCommandScope() { Deferred().depth++; }
 
 ZuGeomCommandScope::~ZuGeomCommandScope() {
     DeferredUnmaps &d = Deferred();
-    if (--d.depth > 0) return;
+    if (--d.depth > 0 || d.windows.empty()) return;
     // The scripts run now may use the managers again, which defer their
     // own unmaps in a list of their own.
     std::vector<std::pair<Display *, Window>> windows;

@@ -496,24 +496,26 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             int index, tmp;
             Tcl_GetIndexFromObj(nullptr, objv[i], optionStrings, "option", 0, &index);
             Tcl_Obj *value = objv[i + 1];
-            const char *vs = Tcl_GetString(value);
+            // The text of a value, asked for only when needed: values are
+            // often integers computed by a script, with no text yet.
+            auto vs = [value] { return Tcl_GetString(value); };
             switch (index) {
             case CONF_COLUMN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "COLUMN"},
-                                   "bad column value \"%s\": must be a non-negative integer", vs);
+                                   "bad column value \"%s\": must be a non-negative integer", vs());
                 }
                 if (SetSlaveColumn(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_COLUMNSPAN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
                     return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                   "bad columnspan value \"%s\": must be a positive integer", vs);
+                                   "bad columnspan value \"%s\": must be a positive integer", vs());
                 }
                 if (SetSlaveColumn(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_IN: {
-                Zu_Window other = Zu_NameToWindow(interp, vs, mainWin);
+                Zu_Window other = Zu_NameToWindow(interp, vs(), mainWin);
                 if (other == nullptr) return TCL_ERROR;
                 if (other == slave) {
                     return ZuError(interp, {"ZU", "GEOMETRY", "SELF"},
@@ -551,17 +553,17 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             case CONF_ROWSPAN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
                     return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                   "bad rowspan value \"%s\": must be a positive integer", vs);
+                                   "bad rowspan value \"%s\": must be a positive integer", vs());
                 }
                 if (SetSlaveRow(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_STICKY:
-                tmp = StringToSticky(vs);
+                tmp = StringToSticky(vs());
                 if (tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "STICKY"},
                                    "bad stickyness value \"%s\": must be a string "
                                    "containing n, e, s, and/or w",
-                                   vs);
+                                   vs());
                 }
                 slavePtr->sticky = tmp;
                 break;
