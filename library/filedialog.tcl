@@ -321,6 +321,8 @@ proc ::zu::filedialog::FilterChooser {w chooser} {
         spinbox $chooser -values $texts -state readonly -wrap 1 \
             -textvariable [StateName $w](filterText) \
             -command [list ::zu::filedialog::FilterSpun $w]
+        # A new spinbox shows its first value; show the chosen one.
+        set s(filterText) [lindex $texts $s(filter)]
     }
 }
 
@@ -661,7 +663,7 @@ proc ::zu::filedialog::DefaultExtension {w path} {
 proc ::zu::filedialog::Finish {w paths} {
     variable lastDir
     upvar #0 [StateName $w] s
-    set lastDir $s(dir)
+    set lastDir [file dirname [lindex $paths 0]]
     if {$s(mode) eq "dir"} {
         set lastDir [file dirname $paths]
         if {[file isdirectory $paths]} {

@@ -10,6 +10,9 @@ namespace eval ::zutest::dialog {
     variable steps {}
     variable guard ""
     variable log {}
+    # The step running now (its number), if any.
+    variable busy ""
+    variable stepId 0
 }
 
 # ::zutest::dialog::run --
@@ -22,6 +25,7 @@ proc ::zutest::dialog::run {w stepList script} {
     variable steps [list [list wait $w] {*}$stepList]
     variable guard
     variable log {}
+    variable busy ""
     set guard [after 20000 [list ::zutest::dialog::Abandon $w]]
     after 20 ::zutest::dialog::Next
     try {
@@ -41,11 +45,17 @@ proc ::zutest::dialog::Ready {w} {
 proc ::zutest::dialog::Next {} {
     variable steps
     variable waitFor
+    variable busy
+    variable stepId
     if {[llength $steps] == 0} return
     set step [lindex $steps 0]
+    set kind ""
     regexp {^\s*(wait|pause)\s+(\S+)\s*$} $step -> kind arg
-    switch -- [expr {[info exists kind] ? $kind : ""}] {
+    switch -- $kind {
         wait {
+            # The step before may be blocked in the dialog waited for: it
+            # no longer holds the steps back.
+            set busy ""
             set waitFor $arg
             if {![Ready $waitFor]} {
                 after 30 ::zutest::dialog::Next
@@ -62,12 +72,23 @@ proc ::zutest::dialog::Next {} {
             return
         }
     }
+    # A step runs once the one before has returned, or is known to be
+    # waiting in a dialog it opened (a "wait" step said so).
+    if {$busy ne ""} {
+        after 30 ::zutest::dialog::Next
+        return
+    }
     set steps [lrange $steps 1 end]
+    set id [incr stepId]
+    set busy $id
+    after 80 ::zutest::dialog::Next
     if {[catch {uplevel #0 $step} msg]} {
         variable log
         lappend log "step \"$step\" failed: $msg"
     }
-    after 60 ::zutest::dialog::Next
+    if {$busy eq $id} {
+        set busy ""
+    }
 }
 
 # ::zutest::dialog::Abandon --
@@ -106,3 +127,22 @@ namespace eval ::zutest::dialog {
     namespace export run clickOn type shot
 }
 namespace import ::zutest::dialog::*
+
+# ::zutest::dialog::row --
+#   Clicks row i of a listbox (twice for a double click); modifier is held
+#   during the click (ctrl, shift).
+proc ::zutest::dialog::row {lb i {count 1} {modifier ""}} {
+    $lb see $i
+    update
+    lassign [$lb bbox $i] x y w h
+    move $lb [expr {$x + 5}] [expr {$y + $h / 2}]
+    if {$modifier ne ""} { exec xdotool keydown $modifier }
+    exec xdotool click --repeat $count --delay 60 1
+    if {$modifier ne ""} { exec xdotool keyup $modifier }
+    ::zutest::input::settle
+}
+
+namespace eval ::zutest::dialog {
+    namespace export row
+}
+namespace import ::zutest::dialog::row
