@@ -235,9 +235,12 @@ proc ::zu::filedialog::Build {w mode options filters dir file} {
 
     wm minsize $w 360 240
     if {![Fill $w $dir]} {
-        # The starting folder cannot be read: say so and show the working one.
+        # The starting folder cannot be read: say so and show the nearest
+        # folder above it that can be, else the working one.
         set message [$w.status cget -text]
-        if {![Fill $w [pwd]]} {
+        set up $dir
+        while {$up ne [file dirname $up] && ![Fill $w [set up [file dirname $up]]]} {}
+        if {$s(dir) eq "" && ![Fill $w [pwd]]} {
             Fill $w /
         }
         Status $w $message

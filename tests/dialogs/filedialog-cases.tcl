@@ -228,3 +228,55 @@ test fd-args-1 {bad options are refused} -body {
         {zu_getSaveFile -parent .nowhere} {zu_chooseDirectory -mustexist}
     } { lindex [zutest::errinfo $args] 1 }
 } -result {{bad option "-bogus": must be -defaultextension, -filetypes, -initialdir, -initialfile, -multiple, -parent, -title, or -typevariable} {expected boolean value but got "maybe"} {bad option "-multiple": must be -confirmoverwrite, -defaultextension, -filetypes, -initialdir, -initialfile, -parent, -title, or -typevariable} {bad option "-filetypes": must be -initialdir, -mustexist, -parent, or -title} {bad file type "OnlyLabel", should be "typeName {extension ?extensions ...?} ?{macType ?macTypes ...?}?"} {bad window path name ".nowhere"} {value for "-mustexist" missing}}
+
+# Permissions do not stop root, so the unreadable folder is shown to a
+# second application that runs as an ordinary user.
+testConstraint setpriv [expr {[auto_execok setpriv] ne ""}]
+test fd-perm-1 {a folder without permission is told inside the dialog, which carries on} -constraints setpriv -setup {
+    set shared /tmp/zu-perm-[pid]
+    file delete -force $shared
+    file mkdir $shared/tree/locked $shared/tree/open
+    close [open $shared/tree/open/file.txt w]
+    file attributes $shared/tree/locked -permissions 000
+    exec chmod -R a+rwX $shared/tree/open
+    file attributes $shared -permissions 0777
+    file attributes $shared/tree -permissions 0777
+    set script $shared/run.tcl
+    set f [open $script w]
+    puts $f [list namespace eval ::zutest [list variable build ""]]
+    puts $f [list source [file join [file dirname [info script]] drive.tcl]]
+    puts $f [list set root $shared/tree]
+    puts $f {
+        wm geometry . 200x100+50+50
+        update
+        focus -force .
+        after 200
+        update
+        set fd .__zu_filedialog
+        set dirs $fd.lists.dirs.list
+        set ::seen {}
+        set steps {
+            {lappend ::seen [$fd.status cget -text] [$fd.where.dir cget -text]}
+            {focus $fd.bottom.name}
+            {type $root/locked}
+            {key Return}
+            {lappend ::seen [$fd.status cget -text] [$fd.where.dir cget -text]}
+            {focus $fd.bottom.name}
+            {$fd.bottom.name delete 0 end}
+            {type $root/open/file.txt}
+            {key Return}
+        }
+        lappend ::seen [run $fd $steps {zu_getOpenFile -initialdir $root/locked}]
+        puts [string map [list $root ROOT] $::seen]
+        exit
+    }
+    close $f
+} -body {
+    set env(HOME) $shared
+    string map [list [pid] PID] [exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        [info nameofexecutable] $script 2>@1]
+} -cleanup {
+    set env(HOME) [tcltest::temporaryDirectory]
+    file attributes $shared/tree/locked -permissions 0700
+    file delete -force $shared
+} -result {{Cannot read folder "ROOT/locked": permission denied.} ROOT {Cannot read folder "ROOT/locked": permission denied.} ROOT ROOT/open/file.txt}
