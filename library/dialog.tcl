@@ -14,8 +14,6 @@
 # catalogue block (msgcat), so that a translation only adds a block of its
 # own for another locale.
 
-package require msgcat
-
 namespace eval ::zu::dialog {
     # The result of each dialog that is up, by its path name.
     variable result
@@ -272,6 +270,15 @@ proc ::zu::dialog::Finish {w} {
     }
     catch {destroy $w}
     unset -nocomplain result($w)
+}
+
+# ::zu::dialog::Status --
+#   Shows a message in the message line $w.status of a dialog ("" clears
+#   it).
+proc ::zu::dialog::Status {w text} {
+    if {[winfo exists $w.status]} {
+        $w.status configure -text $text
+    }
 }
 
 # ::zu::dialog::ButtonKeys --

@@ -243,7 +243,7 @@ proc ::zu::filedialog::Build {w mode options filters dir file} {
         if {$s(dir) eq "" && ![Fill $w [pwd]]} {
             Fill $w /
         }
-        Status $w $message
+        ::zu::dialog::Status $w $message
     }
     if {$file ne ""} {
         $w.bottom.name insert 0 $file
@@ -359,14 +359,6 @@ proc ::zu::filedialog::Patterns {w} {
     lindex $s(filters) $s(filter) 1
 }
 
-# ::zu::filedialog::Status --
-#   Shows a message in the dialog's message line ("" clears it).
-proc ::zu::filedialog::Status {w text} {
-    if {[winfo exists $w.status]} {
-        $w.status configure -text $text
-    }
-}
-
 # ::zu::filedialog::Fill --
 #   Shows folder dir: reads it, fills both lists. Returns 1; when the
 #   folder cannot be read, says why, keeps what was shown, and returns 0.
@@ -374,11 +366,11 @@ proc ::zu::filedialog::Fill {w dir} {
     upvar #0 [StateName $w] s
     set dir [file normalize $dir]
     if {[catch {dirlist::Read $dir [Patterns $w] $s(hidden)} lists]} {
-        Status $w $lists
+        ::zu::dialog::Status $w $lists
         return 0
     }
     lassign $lists folders files
-    Status $w ""
+    ::zu::dialog::Status $w ""
     set s(dir) $dir
     $w.where.dir configure -text $dir
     set dirs $w.lists.dirs.list
@@ -510,7 +502,7 @@ proc ::zu::filedialog::CompleteKey {w} {
     lassign [dirlist::Complete $s(dir) $name $s(hidden)] completed candidates
     if {$completed eq $name} {
         if {[llength $candidates] > 1} {
-            Status $w [mc "%d matches" [llength $candidates]]
+            ::zu::dialog::Status $w [mc "%d matches" [llength $candidates]]
         }
         return
     }
@@ -518,7 +510,7 @@ proc ::zu::filedialog::CompleteKey {w} {
     $e insert 0 $completed
     $e icursor end
     $e xview end
-    Status $w ""
+    ::zu::dialog::Status $w ""
     return -code break
 }
 
@@ -577,24 +569,24 @@ proc ::zu::filedialog::Activate {w} {
     foreach name $names {
         set path [Resolve $w $name]
         if {![file isdirectory [file dirname $path]]} {
-            Status $w [mc "Folder \"%s\" does not exist." [file dirname $path]]
+            ::zu::dialog::Status $w [mc "Folder \"%s\" does not exist." [file dirname $path]]
             return
         }
         if {[file isdirectory $path]} {
-            Status $w [mc "\"%s\" is a folder, not a file." $path]
+            ::zu::dialog::Status $w [mc "\"%s\" is a folder, not a file." $path]
             return
         }
         if {$s(mode) eq "open"} {
             if {![file exists $path]} {
                 # It may have vanished from a list shown earlier.
                 Refresh $w
-                Status $w [mc "File \"%s\" does not exist." $path]
+                ::zu::dialog::Status $w [mc "File \"%s\" does not exist." $path]
                 return
             }
         } else {
             set path [DefaultExtension $w $path]
             if {[file exists $path] && [file isdirectory $path]} {
-                Status $w [mc "\"%s\" is a folder, not a file." $path]
+                ::zu::dialog::Status $w [mc "\"%s\" is a folder, not a file." $path]
                 return
             }
             if {[file exists $path] && [string is true $s(-confirmoverwrite)]} {
@@ -629,11 +621,11 @@ proc ::zu::filedialog::ActivateFolder {w text} {
         return
     }
     if {[file exists $path]} {
-        Status $w [mc "Folder \"%s\" does not exist." $path]
+        ::zu::dialog::Status $w [mc "Folder \"%s\" does not exist." $path]
         return
     }
     if {[string is true $s(-mustexist)]} {
-        Status $w [mc "Folder \"%s\" does not exist." $path]
+        ::zu::dialog::Status $w [mc "Folder \"%s\" does not exist." $path]
         return
     }
     Finish $w $path
