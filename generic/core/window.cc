@@ -138,7 +138,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
     ZuThreadData *tsdPtr = ZuGetThreadData();
     if (!tsdPtr->initialized) {
         tsdPtr->initialized = 1;
-        if (ZuHave(ZuRegisterImageTypes)) ZuRegisterImageTypes();
+        ZuRegisterImageTypes();
     }
     ZuDisplay *dispPtr;
     int screenId;
@@ -285,7 +285,7 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
     if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
-    if (ZuHave(ZuDeleteAllImages)) ZuDeleteAllImages(mainPtr);
+    ZuDeleteAllImages(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->imageTable);
     if (ZuHave(ZuFontPkgFree)) ZuFontPkgFree(mainPtr);
     if (ZuHave(ZuFocusFree)) ZuFocusFree(mainPtr);

@@ -64,6 +64,13 @@ Zu_Window ZuWidgetCreateWindow(Tcl_Interp *interp, const char *pathName, const c
 //   The record of the widget made by the base that owns zuwin, or NULL.
 ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 
+// ZuWidgetAllocRecord, ZuWidgetFreeRecord --
+//   Zeroed memory for a widget record or a record a widget keeps beside
+//   it (menu entries); plain malloc in a sanitizer build, so that a use
+//   after the free is caught.
+void *ZuWidgetAllocRecord(size_t size);
+void ZuWidgetFreeRecord(void *p);
+
 // ZuWidgetCommandProc --
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
@@ -221,9 +228,9 @@ void ZupDrawFrame(Zu_Window zuwin, Zu_3DBorder border, int highlightWidth, int b
 void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidth,
                             Drawable drawable);
 
-// Menus and embedding, built later.
-ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
-                                 const char *menuName);
+// Menus (menuClone.cc): a toplevel's menubar follows its -menu.
+void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
+                        const char *menuName);
 
 // Embedding (unix/embed.cc).
 int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
