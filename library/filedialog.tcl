@@ -299,8 +299,7 @@ proc ::zu::filedialog::ListFocus {l} {
 }
 
 # ::zu::filedialog::FilterChooser --
-#   The file-type chooser: an option menu where menus exist, else a
-#   read-only spinbox over the filter texts.
+#   The file-type chooser: an option menu over the filter texts.
 proc ::zu::filedialog::FilterChooser {w chooser} {
     upvar #0 [StateName $w] s
     set texts [lmap f $s(filters) { dirlist::FilterText $f }]
@@ -315,24 +314,11 @@ proc ::zu::filedialog::FilterChooser {w chooser} {
         }
     }
     set s(filterText) [lindex $texts $s(filter)]
-    if {[llength [info commands ::zu_optionMenu]]} {
-        set menu [zu_optionMenu $chooser [StateName $w](filterText) {*}$texts]
-        for {set i 0} {$i < [llength $texts]} {incr i} {
-            $menu entryconfigure $i -command [list ::zu::filedialog::SetFilter $w $i]
-        }
-    } else {
-        spinbox $chooser -values $texts -state readonly -wrap 1 \
-            -textvariable [StateName $w](filterText) \
-            -command [list ::zu::filedialog::FilterSpun $w]
-        # A new spinbox shows its first value; show the chosen one.
-        set s(filterText) [lindex $texts $s(filter)]
+    set menu [zu_optionMenu $chooser [StateName $w](filterText) {*}$texts]
+    $chooser configure -anchor w
+    for {set i 0} {$i < [llength $texts]} {incr i} {
+        $menu entryconfigure $i -command [list ::zu::filedialog::SetFilter $w $i]
     }
-}
-
-proc ::zu::filedialog::FilterSpun {w} {
-    upvar #0 [StateName $w] s
-    set texts [lmap f $s(filters) { dirlist::FilterText $f }]
-    SetFilter $w [lsearch -exact $texts $s(filterText)]
 }
 
 # ::zu::filedialog::SetFilter --

@@ -57,7 +57,9 @@ test fd-filter-1 {-filetypes filter the list; the chooser changes it; a typed pa
     set steps {
         {lappend ::seen [$files get 0 end]}
         {focus $fd.bottom.type}
-        {key Up}
+        {key space}
+        {key Down Down}
+        {key Return}
         {lappend ::seen [$files get 0 end]}
         {focus $name}
         {type *.png}
