@@ -390,18 +390,9 @@ proc zu_dialog {w title text bitmap default args} {
     ::zu::dialog::Wait $w
 }
 
-# ---------------------------------------------------------------------
-# Icons
-# ---------------------------------------------------------------------
-
 # ::zu::dialog::IconLabel --
 #   A label showing the icon of a message: error, info, question or
-#   warning, drawn in colour when photo images exist, else the built-in
-#   bitmap of that name.
+#   warning (icons.tcl).
 proc ::zu::dialog::IconLabel {w icon} {
-    if {[llength [info commands ::zu::dialog::IconImage]] && ![catch {IconImage $icon} image]} {
-        label $w -image $image
-    } else {
-        label $w -bitmap $icon
-    }
+    label $w -image [IconImage $icon]
 }
