@@ -191,7 +191,9 @@ proc ::tour::Build {} {
             incr i
         }
     }
+    # A click on the page shown opens it again if it has ended.
     bind $lb <<ListboxSelect>> ::tour::Picked
+    bind $lb <ButtonRelease-1> ::tour::Picked
     bind $lb <Return> ::tour::Picked
 
     # The page: title, notes, and the container its application lives in.
@@ -242,7 +244,9 @@ proc ::tour::Picked {} {
         incr row
     }
     set index [lindex $rows $row]
-    if {$index >= 0} {
+    variable current
+    variable child
+    if {$index >= 0 && !($index == $current && $child ne "")} {
         Open $index
     }
 }
@@ -393,8 +397,11 @@ proc ::tour::Run {page source} {
     $child eval [list set argv0 [dict get $page file]]
     $child eval [list set argv [list -use [winfo id $container] -name "tour-[dict get $page short]"]]
     $child eval [list set argc 4]
+    # The handler of background errors runs in the page's interpreter:
+    # through an alias it reaches the tour.
     interp alias $child exit {} ::tour::PageExit $child
-    interp bgerror $child [list ::tour::PageError $name]
+    interp alias $child ::demo::BackgroundError {} ::tour::PageError $name
+    interp bgerror $child ::demo::BackgroundError
     if {[catch {load {} Zu $child} msg]} {
         Failed $name $msg $msg
         return

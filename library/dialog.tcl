@@ -206,7 +206,15 @@ proc ::zu::dialog::Show {w parent focusWindow} {
         if {![winfo exists $w] || [info exists result($w)]} return
     }
     if {$focusWindow ne "" && [winfo exists $focusWindow]} {
-        focus $focusWindow
+        # Without a window manager nobody hands a new window the keyboard:
+        # when the application does not have it (the dialog was opened by
+        # a timer, or from another application of this process), the modal
+        # dialog takes it, as a window manager would on mapping it.
+        if {[focus] eq ""} {
+            focus -force $focusWindow
+        } else {
+            focus $focusWindow
+        }
     }
 }
 

@@ -61,9 +61,19 @@ proc ::zutest::dialog::Next {} {
                 after 30 ::zutest::dialog::Next
                 return
             }
-            # Let the window manager finish with it too.
+            # Let the window manager finish with it too: a window it is
+            # still placing moves under the pointer. The steps go on once
+            # the window stays where it is for a tenth of a second.
+            variable lastPlace
+            set place [list $waitFor [winfo rootx $waitFor] [winfo rooty $waitFor]]
+            if {![info exists lastPlace] || $lastPlace ne $place} {
+                set lastPlace $place
+                after 100 ::zutest::dialog::Next
+                return
+            }
+            unset lastPlace
             set steps [lrange $steps 1 end]
-            after 100 ::zutest::dialog::Next
+            after 20 ::zutest::dialog::Next
             return
         }
         pause {
