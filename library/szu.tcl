@@ -21,6 +21,8 @@ apply {{} {
     }
 }}
 
+source -encoding utf-8 [file join $::szu::library entries.tcl]
+
 # The start-up theme: the option database may name one ("*SzuTheme").
 apply {{} {
     set theme default

@@ -178,5 +178,6 @@ int Szu_Init(Tcl_Interp *interp) {
     SzuAltTheme_Init(interp);
     SzuClassicTheme_Init(interp);
     SzuClamTheme_Init(interp);
+    SzuEntryFamily_Init(interp);
     return Tcl_PkgProvideEx(interp, "Szu", ZU_PATCH_LEVEL, &szuStubs);
 }

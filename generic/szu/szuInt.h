@@ -401,6 +401,7 @@ void SzuFrame_Init(Tcl_Interp *interp);
 void SzuAltTheme_Init(Tcl_Interp *interp);
 void SzuClassicTheme_Init(Tcl_Interp *interp);
 void SzuClamTheme_Init(Tcl_Interp *interp);
+void SzuEntryFamily_Init(Tcl_Interp *interp);  // after the themes
 
 enum SzuArrowDirection {
     SZU_ARROW_UP = 0,
