@@ -84,6 +84,10 @@ test cc-cancel-1 {Cancel, Escape, closing and the parent's end give ""} -setup {
     lappend r [winfo exists .p] [grab current]
 } -cleanup {destroy .p} -result {{} {} {} 0 {}}
 
+test cc-close-1 {the window manager's close button cancels} -constraints wm -body {
+    list [run $cc {{key alt+F4}} {zu_chooseColor -initialcolor red}] [grab current]
+} -result {{} {}}
+
 test cc-args-1 {bad options and colours are refused} -body {
     lmap args {{-initialcolor nocolour} {-bogus 1} {-parent .nowhere} {-title}} {
         lindex [zutest::errinfo [list zu_chooseColor {*}$args]] 1

@@ -4,6 +4,17 @@
 
 source [file join [file dirname [file dirname [info script]]] widgets pointer.tcl]
 
+# Whether this run has a window manager (the test file asks for one); a
+# script that sources this file outside the test harness has no tests.
+if {[info exists ::zutest::file]} {
+    testConstraint wm [apply {{} {
+        set f [open $::zutest::file]
+        set text [read $f]
+        close $f
+        regexp -line {^# needs: wm} $text
+    }}]
+}
+
 namespace eval ::zutest::dialog {
     # The steps still to run, and the guard timer that ends a dialog that
     # was never answered (so a failing test fails instead of hanging).

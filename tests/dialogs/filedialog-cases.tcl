@@ -212,6 +212,13 @@ test fd-parent-1 {the parent's destruction ends the dialog with ""} -setup {
         [winfo exists .p] [grab current]
 } -cleanup {destroy .p} -result {{} 0 {}}
 
+test fd-close-1 {the window manager's close button cancels every file dialog} -constraints wm -body {
+    set fd .__zu_filedialog
+    list [run $fd {{key alt+F4}} {zu_getOpenFile -initialdir $root}] \
+        [run $fd {{key alt+F4}} {zu_getSaveFile -initialdir $root}] \
+        [run $fd {{key alt+F4}} {zu_chooseDirectory -initialdir $root}] [grab current]
+} -result {{} {} {} {}}
+
 test fd-big-1 {a folder of 10,000 files lists them all, sorted} -setup {
     set big [file join [tcltest::temporaryDirectory] big]
     file mkdir $big

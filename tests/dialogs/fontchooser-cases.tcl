@@ -69,6 +69,15 @@ test fc-show-1 {show and hide tell the parent, as Cancel and Escape do; the pare
     zu fontchooser configure -parent .
 } -result {1 Font 0 0 {vis=1 vis=0 vis=1 vis=0 vis=1 vis=0 vis=1}}
 
+test fc-close-1 {the window manager's close button hides it and tells the parent} -constraints wm -setup {
+    logEvents .
+} -body {
+    showUp
+    key alt+F4
+    for {set i 0} {$i < 50 && [winfo exists $fc]} {incr i} { zutest::pause 20 }
+    list [winfo exists $fc] [zu fontchooser configure -visible] $::events
+} -result {0 0 {vis=1 vis=0}}
+
 test fc-choose-1 {a font chosen with the keyboard reaches -command and the parent} -setup {
     logEvents .
     set ::got {}

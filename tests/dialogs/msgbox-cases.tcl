@@ -61,6 +61,13 @@ test msgbox-close-1 {closing from a script or from the parent's end cancels} -se
     lappend r [winfo exists .p] [grab current]
 } -cleanup {destroy .p} -result {no cancel 0 {}}
 
+test msgbox-close-2 {the window manager's close button cancels, as Alt+F4 asks it to} -constraints wm -body {
+    list [run [box] {{key alt+F4}} {zu_messageBox -type yesnocancel -message "Close me"}] \
+        [run [box] {{key alt+F4}} {zu_messageBox -type ok -message "Close me"}] \
+        [run .d {{key alt+F4}} {zu_dialog .d Close "Close me" "" 0 One Two}] \
+        [winfo exists [box]] [grab current]
+} -result {cancel ok -1 0 {}}
+
 test msgbox-parent-1 {centred over a visible parent; on the screen for a hidden one} -setup {
     toplevel .p
     wm geometry .p 400x300+300+200
