@@ -68,9 +68,8 @@ proc ::tour::ReadPages {} {
 # ::tour::PageInfo --
 #   What the leading comment of a page file says: its title and summary
 #   ("# Title: summary", carried on over the next comment lines), its area
-#   ("# Area: name"; pages without one go under "Themes" when their name
-#   says so, else under "More") and its notes (the comment lines after a
-#   blank comment line).
+#   ("# Area: name"; for pages without one, guessed from the name) and its
+#   notes (the comment lines after a blank comment line).
 proc ::tour::PageInfo {file} {
     set name [file rootname [file tail $file]]
     set short [regsub {^\d+-} $name ""]
@@ -98,9 +97,24 @@ proc ::tour::PageInfo {file} {
     }
     close $f
     if {[dict get $page area] eq ""} {
-        dict set page area [expr {[string match *themed* $name] ? "Themes" : "More"}]
+        dict set page area [AreaOf $short]
     }
     return $page
+}
+
+# ::tour::AreaOf --
+#   The area of a page that does not name one, guessed from its name.
+proc ::tour::AreaOf {name} {
+    foreach {pattern area} {
+        *themed* Themes *text* Text *canvas* Canvas *image* Images *menu* Menus
+        *font* Fonts *dialog* Dialogs *embed* Embedding *grid* Geometry *pack* Geometry
+        *place* Geometry *bind* Events *frame* Windows
+    } {
+        if {[string match $pattern $name]} {
+            return $area
+        }
+    }
+    return More
 }
 
 # ::tour::Find --
@@ -340,7 +354,7 @@ proc ::tour::LoadSource {source} {
         incr n
     }
     $t mark set insert 1.0
-    catch {$t see 1.0}
+    $t see 1.0
 }
 
 # ::tour::RunAgain --
@@ -417,6 +431,36 @@ proc ::tour::Run {page source} {
     } msg options]
     if {$code == 1} {
         Failed $name $msg [dict get $options -errorinfo]
+        return
+    }
+    PlaceToplevels
+}
+
+# ::tour::PlaceToplevels --
+#   The windows of their own that a page made while it started (a page
+#   written to run alone may build in one) go over the page area, one a
+#   little below and right of the other, unless the page put them there
+#   itself.
+proc ::tour::PlaceToplevels {} {
+    variable child
+    variable container
+    update idletasks
+    if {$child eq "" || ![winfo exists $container]} return
+    set area [list [winfo rootx $container] [winfo rooty $container] \
+        [winfo width $container] [winfo height $container]]
+    catch {
+        $child eval [list apply {{area} {
+            lassign $area ax ay aw ah
+            set x $ax
+            set y $ay
+            foreach w [winfo children .] {
+                if {[winfo toplevel $w] ne $w || [winfo class $w] eq "Menu" ||
+                        [wm state $w] eq "withdrawn"} continue
+                if {[regexp {^\d+x\d+\+(\d+)\+(\d+)$} [wm geometry $w] -> wx wy] &&
+                        $wx >= $ax && $wy >= $ay && $wx < $ax + $aw && $wy < $ay + $ah} continue
+                wm geometry $w +[incr x 24]+[incr y 24]
+            }
+        }} $area]
     }
 }
 
