@@ -186,7 +186,8 @@ test fd-save-1 {saving: a new name gets the default extension; overwriting asks 
 
 test fd-dir-1 {choosing a folder: the one shown, one clicked, one typed, with and without -mustexist} -body {
     set r [run $fd {{key Return}} {zu_chooseDirectory -initialdir $root}]
-    lappend r [run $fd {{row $dirs 1} {clickOn $fd.bottom.ok}} {zu_chooseDirectory -initialdir $root}]
+    lappend r [run $fd {{row $dirs 1} {shot $fd choosedirectory} {clickOn $fd.bottom.ok}} \
+        {zu_chooseDirectory -initialdir $root}]
     lappend r [run $fd {{type new/folder} {key Return}} {zu_chooseDirectory -initialdir $root}]
     set ::seen {}
     lappend r [run $fd {{type new} {key Return} {lappend ::seen [$fd.status cget -text]}

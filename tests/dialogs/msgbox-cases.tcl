@@ -122,7 +122,8 @@ test msgbox-args-1 {bad options are refused before any window is made} -body {
 } -result {{bad type value "bogus": must be ok, okcancel, yesno, yesnocancel, retrycancel, or abortretryignore} {bad icon value "bogus": must be error, info, question, or warning} {invalid default button "maybe"} {bad option "-bogus": must be -default, -detail, -icon, -message, -parent, -title, or -type} {value for "-message" missing} {bad window path name ".nowhere"}}
 
 test dialog-1 {zu_dialog returns the index of the button, -1 when closed} -body {
-    set r [run .d {{clickOn .d.button2}} {zu_dialog .d Title "Three choices" questhead 0 One Two Three}]
+    set r [run .d {{shot .d zu_dialog} {clickOn .d.button2}} \
+        {zu_dialog .d Title "Three choices" questhead 0 One Two Three}]
     lappend r [run .d {{key Return}} {zu_dialog .d Title "Default" "" 1 One Two}]
     lappend r [run .d {{key Escape}} {zu_dialog .d Title "Escape" "" 1 One Two}]
     lappend r [run .d {{key Tab Return}} {zu_dialog .d Title "Tab" "" 0 One Two}]
