@@ -354,7 +354,7 @@ proc ::tour::LoadSource {source} {
         incr n
     }
     $t mark set insert 1.0
-    $t see 1.0
+    $t yview moveto 0
 }
 
 # ::tour::RunAgain --
