@@ -229,6 +229,14 @@ namespace eval ::zutest {
     }
 }
 
+# Background errors that a test does not catch go to standard error, as
+# Tcl's own report does, instead of the toolkit's error dialog, which would
+# wait for an answer nobody gives. The dialog's own tests source
+# library/bgerror.tcl again.
+proc bgerror {message} {
+    puts stderr "background error: [expr {[info exists ::errorInfo] ? $::errorInfo : $message}]"
+}
+
 testConstraint sanitize [expr {[info exists env(ZU_SANITIZE)] && $env(ZU_SANITIZE) eq "ON"}]
 
 set ::zutest::file [lindex $argv 0]
