@@ -360,6 +360,9 @@ struct ZuDisplay {
     // Default icon photo data.
     int iconDataSize;
     unsigned char *iconDataPtr;
+
+    // Serial of the request of our last synchronisation (ZupSync).
+    unsigned long syncedRequest;
 };
 
 struct ZuColormap {
@@ -535,6 +538,19 @@ int ZuUnixDoOneXEvent(Tcl_Time *timePtr);
 void ZupWarpPointer(ZuDisplay *dispPtr);
 Window ZupMakeWindow(ZuWindow *winPtr, Window parent);
 void ZupTransferEvents(Display *display);
+// What update is made of, none of which waits. ZupReadEvents: flush every
+// display and move into Tcl's queue what the server has already sent.
+// ZupTransferQueued: the same for what Xlib has read. ZupSyncIfSent: one
+// round trip on each display that sent requests since its last sync.
+// ZupServiceSources: one pass of every Tcl event source's checks, the
+// queued events and the idle callbacks, without asking the notifier.
+// ZupNotifierPollDue: Tcl's notifier has not looked at file handlers for a
+// while. Each returns whether it found something.
+int ZupReadEvents();
+int ZupTransferQueued();
+int ZupSyncIfSent();
+int ZupServiceSources();
+int ZupNotifierPollDue();
 
 // ------------------------------------------------------------------
 // Calls into modules that arrive later (weak: absent until linked in).

@@ -13,8 +13,19 @@ namespace {
 
 struct SourceThreadData {
     int initialized;
+    // When Tcl's notifier last looked at the thread's file handlers (the
+    // check after a wait), and whether the check running now is one that
+    // did not wait (ZupServiceSources).
+    Tcl_WideInt lastWaitUs;
+    int servicingSources;
 };
 Tcl_ThreadDataKey sourceDataKey;
+
+Tcl_WideInt NowUs() {
+    Tcl_Time now;
+    Tcl_GetTime(&now);
+    return static_cast<Tcl_WideInt>(now.sec) * 1000000 + now.usec;
+}
 
 // SetupProc --
 //   Before Tcl blocks: flush every display, and do not block when Xlib
@@ -31,6 +42,9 @@ void SetupProc(ClientData, int flags) {
 // CheckProc --
 //   After Tcl wakes: move what Xlib has queued into Tcl's queue.
 void CheckProc(ClientData, int flags) {
+    auto *tsdPtr = static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    if (!tsdPtr->servicingSources) tsdPtr->lastWaitUs = NowUs();
     if (!(flags & TCL_WINDOW_EVENTS)) return;
     for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
         XFlush(d->display);
@@ -177,7 +191,68 @@ void ZupCloseDisplay(ZuDisplay *dispPtr) {
 
 void ZupSync(Display *display) {
     XSync(display, False);
+    ZuDisplay *dispPtr = ZuGetDisplay(display);
+    if (dispPtr) dispPtr->syncedRequest = NextRequest(display) - 1;
     ZupTransferEvents(display);
+}
+
+int ZupReadEvents() {
+    int found = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        if (XEventsQueued(d->display, QueuedAfterFlush) > 0) {
+            ZupTransferEvents(d->display);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int ZupTransferQueued() {
+    int found = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        if (QLength(d->display) > 0) {
+            ZupTransferEvents(d->display);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int ZupSyncIfSent() {
+    int synced = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        // Every request up to our last sync has been answered, and with
+        // it every event the server sent before the answer.
+        if (NextRequest(d->display) - 1 == d->syncedRequest) continue;
+        ZupSync(d->display);
+        synced = 1;
+    }
+    return synced;
+}
+
+int ZupServiceSources() {
+    auto *tsdPtr = static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    int wasServicing = tsdPtr->servicingSources;
+    tsdPtr->servicingSources = 1;
+    // Inside an event handler Tcl's service mode is off, and Tcl_ServiceAll
+    // would do nothing.
+    int oldMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
+    int result = Tcl_ServiceAll();
+    Tcl_SetServiceMode(oldMode);
+    tsdPtr->servicingSources = wasServicing;
+    return result;
+}
+
+int ZupNotifierPollDue() {
+    // The threaded notifier answers a poll from its own thread, two thread
+    // switches that cost far more than the events a busy update loop has to
+    // service; file handlers other than the displays' are therefore looked
+    // at once this long after the last wait.
+    constexpr Tcl_WideInt POLL_INTERVAL_US = 10000;
+    auto *tsdPtr = static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    return NowUs() - tsdPtr->lastWaitUs >= POLL_INTERVAL_US;
 }
 
 int ZuUnixDoOneXEvent(Tcl_Time *timePtr) {

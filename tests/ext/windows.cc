@@ -27,6 +27,7 @@
 //   zutest::visual path string               Zu_GetVisual's choice
 //   zutest::unsynced                         requests the server has not
 //       yet been seen to process
+//   zutest::lastrequest                      serial of the last request sent
 //   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
 //       client-message handlers and the event filter (see each below)
 
@@ -576,8 +577,19 @@ int UnsyncedCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// zutest::lastrequest -- the serial of the last request sent on the main
+// window's display.
+int LastRequestCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
+    Zu_Window mainWin = Zu_MainWindow(interp);
+    if (mainWin == nullptr) return TCL_ERROR;
+    Display *display = Zu_Display(mainWin);
+    Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(NextRequest(display) - 1)));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::unsynced", UnsyncedCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::lastrequest", LastRequestCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);
