@@ -149,7 +149,7 @@ void ZupTransferEvents(Display *display) {
             if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM) &&
                 ZuHave(ZupGetString)) {
                 ZuWindow *focusPtr = ZuHave(ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
-                if (focusPtr && focusPtr->inputContext) {
+                if (focusPtr && ZU_EXTRA(focusPtr, inputContext)) {
                     Tcl_DString ds;
                     Tcl_DStringInit(&ds);
                     ZupGetString(focusPtr, &event.general, &ds);
@@ -319,9 +319,11 @@ Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
     // An embedded toplevel's own window starts on the container's root: the
     // container takes every new child of its window for the wrapper.
     if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuEmbedParentRoot(winPtr);
-    return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
+    XSetWindowAttributes atts;
+    ZuFullAtts(winPtr, &atts);
+    return XCreateWindow(winPtr->dispPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height),
                          static_cast<unsigned>(winPtr->changes.border_width), winPtr->depth,
-                         InputOutput, winPtr->visual, winPtr->dirtyAtts, &winPtr->atts);
+                         InputOutput, winPtr->visual, winPtr->dirtyAtts, &atts);
 }

@@ -151,12 +151,14 @@ void ArrangeGrid(ClientData clientData) {
     GridMaster *m = masterPtr->masterDataPtr;
 
     SetGridSize(masterPtr);
-    int width = ZuClampSize(0LL + ResolveConstraints(masterPtr, COLUMN, 0) +
-                            master->internalBorderLeft + master->internalBorderRight);
-    if (width < master->minReqWidth) width = master->minReqWidth;
-    int height = ZuClampSize(0LL + ResolveConstraints(masterPtr, ROW, 0) +
-                             master->internalBorderTop + master->internalBorderBottom);
-    if (height < master->minReqHeight) height = master->minReqHeight;
+    int width =
+        ZuClampSize(0LL + ResolveConstraints(masterPtr, COLUMN, 0) +
+                    ZU_EXTRA(master, internalBorderLeft) + ZU_EXTRA(master, internalBorderRight));
+    if (width < ZU_EXTRA(master, minReqWidth)) width = ZU_EXTRA(master, minReqWidth);
+    int height =
+        ZuClampSize(0LL + ResolveConstraints(masterPtr, ROW, 0) +
+                    ZU_EXTRA(master, internalBorderTop) + ZU_EXTRA(master, internalBorderBottom));
+    if (height < ZU_EXTRA(master, minReqHeight)) height = ZU_EXTRA(master, minReqHeight);
 
     if ((width != master->reqWidth || height != master->reqHeight) &&
         !(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE)) {
@@ -165,10 +167,10 @@ void ArrangeGrid(ClientData clientData) {
         return;
     }
 
-    int realWidth =
-        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
-    int realHeight =
-        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
+    int realWidth = master->changes.width - ZU_EXTRA(master, internalBorderLeft) -
+                    ZU_EXTRA(master, internalBorderRight);
+    int realHeight = master->changes.height - ZU_EXTRA(master, internalBorderTop) -
+                     ZU_EXTRA(master, internalBorderBottom);
     int columns = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
     int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
     int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);

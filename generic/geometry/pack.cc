@@ -179,8 +179,8 @@ void ArrangePacking(ClientData clientData) {
 
     // Pass 1: the size the slaves need.
     // Summed wide: each term fits in an int, their sum may not.
-    long long width = master->internalBorderLeft + master->internalBorderRight;
-    long long height = master->internalBorderTop + master->internalBorderBottom;
+    long long width = ZU_EXTRA(master, internalBorderLeft) + ZU_EXTRA(master, internalBorderRight);
+    long long height = ZU_EXTRA(master, internalBorderTop) + ZU_EXTRA(master, internalBorderBottom);
     long long maxWidth = width, maxHeight = height;
     for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
@@ -196,8 +196,8 @@ void ArrangePacking(ClientData clientData) {
     }
     if (width > maxWidth) maxWidth = width;
     if (height > maxHeight) maxHeight = height;
-    if (maxWidth < master->minReqWidth) maxWidth = master->minReqWidth;
-    if (maxHeight < master->minReqHeight) maxHeight = master->minReqHeight;
+    if (maxWidth < ZU_EXTRA(master, minReqWidth)) maxWidth = ZU_EXTRA(master, minReqWidth);
+    if (maxHeight < ZU_EXTRA(master, minReqHeight)) maxHeight = ZU_EXTRA(master, minReqHeight);
     int reqWidth = ZuClampSize(maxWidth), reqHeight = ZuClampSize(maxHeight);
 
     if (!(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE) &&
@@ -208,11 +208,12 @@ void ArrangePacking(ClientData clientData) {
     }
 
     // Pass 2: place each slave in its parcel of the shrinking cavity.
-    int cavityX = master->internalBorderLeft, cavityY = master->internalBorderTop;
-    int cavityWidth =
-        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
-    int cavityHeight =
-        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
+    int cavityX = ZU_EXTRA(master, internalBorderLeft),
+        cavityY = ZU_EXTRA(master, internalBorderTop);
+    int cavityWidth = master->changes.width - ZU_EXTRA(master, internalBorderLeft) -
+                      ZU_EXTRA(master, internalBorderRight);
+    int cavityHeight = master->changes.height - ZU_EXTRA(master, internalBorderTop) -
+                       ZU_EXTRA(master, internalBorderBottom);
     for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
         int frameX, frameY, frameWidth, frameHeight;
