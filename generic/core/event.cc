@@ -510,6 +510,9 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
                 if ((h->mask & mask) && h->proc) h->proc(h->clientData, eventPtr);
                 if (ip.winPtr == nullptr) break;  // the window is gone
             }
+            if (ip.winPtr != nullptr && winPtr->geomNodeList && (mask & StructureNotifyMask)) {
+                ZuGeomNodesEvent(winPtr, eventPtr);
+            }
             if (ip.winPtr != nullptr && ZuHave(ZuBindEventProc) &&
                 !(mask == SubstructureNotifyMask && eventPtr->type != CreateNotify)) {
                 ZuBindEventProc(winPtr, eventPtr);

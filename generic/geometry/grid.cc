@@ -15,15 +15,12 @@ namespace {
 
 void ArrangeGrid(ClientData clientData);
 void SetGridSize(Gridder *masterPtr);
+void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr);
 
-const ZuGeomManager gridder = {{"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
-                               ArrangeGrid,
-                               "grid",
-                               [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); },
-                               nullptr};
+const ZuGeomManager gridder = {
+    {"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},         ArrangeGrid, "grid",
+    [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); }, nullptr,     GridStructureProc};
 ZuGeomRegistration registration(&gridder);
-
-void GridStructureProc(ClientData clientData, XEvent *eventPtr);
 
 // CheckSlotData modes.
 enum { CHECK_ONLY, CHECK_SPACE, CHECK_USE };
@@ -36,7 +33,6 @@ Gridder *GetGrid(Zu_Window zuwin) {
     if (isNew) {
         g->column = g->row = -1;
         g->numCols = g->numRows = 1;
-        Zu_CreateEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     }
     return g;
 }
@@ -539,13 +535,12 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
 
 // GridStructureProc --
 //   Structure events of gridder windows.
-void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
-    auto *g = static_cast<Gridder *>(clientData);
+void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr) {
+    auto *g = G(nodePtr);
     Zu_Window zuwin = WinOf(g);
     ZuGeomStructureEvent(&g->node, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
     ZuGeomRemoveNode(zuwin, &g->node);
-    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     Tcl_EventuallyFree(g, [](char *p) {
         auto *gp = reinterpret_cast<Gridder *>(p);
         if (gp->masterDataPtr) {

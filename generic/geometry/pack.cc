@@ -34,10 +34,14 @@ enum : int {
 };
 
 void ArrangePacking(ClientData clientData);
-void PackStructureProc(ClientData clientData, XEvent *eventPtr);
+void PackStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr);
 
-const ZuGeomManager packer = {
-    {"pack", ZuGeomRequestProc, ZuGeomLostSlaveProc}, ArrangePacking, "pack", nullptr, nullptr};
+const ZuGeomManager packer = {{"pack", ZuGeomRequestProc, ZuGeomLostSlaveProc},
+                              ArrangePacking,
+                              "pack",
+                              nullptr,
+                              nullptr,
+                              PackStructureProc};
 ZuGeomRegistration registration(&packer);
 
 inline Packer *P(ZuGeomNode *n) { return reinterpret_cast<Packer *>(n); }
@@ -49,14 +53,13 @@ inline ZuWindow *Win(const Packer *p) { return ZuWin(p->node.zuwin); }
 
 // GetPacker --
 //   The packer record of a window, created on first use with the default
-//   settings and a structure handler.
+//   settings.
 Packer *GetPacker(Zu_Window zuwin) {
     bool isNew;
     auto *packPtr = P(ZuGeomGetNode(zuwin, &packer, sizeof(Packer), &isNew));
     if (isNew) {
         packPtr->side = TOP;
         packPtr->anchor = ZU_ANCHOR_CENTER;
-        Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
     }
     return packPtr;
 }
@@ -582,14 +585,12 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
 
 // PackStructureProc --
 //   Structure events of packers and packed windows.
-void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
-    auto *packPtr = static_cast<Packer *>(clientData);
-    Zu_Window zuwin = WinOf(packPtr);
-    ZuGeomStructureEvent(&packPtr->node, eventPtr);
+void PackStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr) {
+    Zu_Window zuwin = nodePtr->zuwin;
+    ZuGeomStructureEvent(nodePtr, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
-    ZuGeomRemoveNode(zuwin, &packPtr->node);
-    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
-    Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
+    ZuGeomRemoveNode(zuwin, nodePtr);
+    Tcl_EventuallyFree(nodePtr, TCL_DYNAMIC);
 }
 
 // InfoObj --
