@@ -276,6 +276,23 @@ enum : unsigned {
     ZU_DISPLAY_IN_WARP = 0x10,
 };
 
+// ZuWindowTable --
+//   A display's windows by X id (winTable.cc). Zeroed, it is empty.
+struct ZuWindowTable {
+    struct Entry {
+        Window id;  // None: a free slot
+        ZuWindow *winPtr;
+    };
+    Entry *entries;
+    size_t mask;  // the number of slots less one
+    size_t count;
+    int shift;  // log2 of the number of slots
+};
+ZuWindow *ZuWinTableGet(const ZuWindowTable *t, Window id);
+void ZuWinTablePut(ZuWindowTable *t, Window id, ZuWindow *winPtr);
+void ZuWinTableRemove(ZuWindowTable *t, Window id);
+void ZuWinTableFree(ZuWindowTable *t);
+
 struct ZuDisplay {
     Display *display;
     ZuDisplay *nextPtr;
@@ -403,7 +420,7 @@ struct ZuDisplay {
     int imOpened;  // the input method has been looked for
 
     // X window id -> ZuWindow*.
-    Tcl_HashTable winTable;
+    ZuWindowTable winTable;
     int refCount;
 
     // Button state for synthesised events.
@@ -576,6 +593,11 @@ struct ZuErrorHandler {
 };
 
 void ZuEventInit();
+// ZuHandleEventOn --
+//   Zu_HandleEvent for an event of a display whose record the caller has,
+//   and, when knownPtr is not NULL, of that window (the toolkit's own
+//   synthesised events), sparing the lookups.
+void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr);
 void ZuEventDeadWindow(ZuWindow *winPtr);
 void ZuQueueEventForAllChildren(ZuWindow *winPtr, XEvent *eventPtr);
 Time ZuCurrentTime(ZuDisplay *dispPtr);

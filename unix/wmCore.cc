@@ -212,10 +212,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
                       InputOutput, wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperAtts);
     wrapperPtr->dirtyAtts = 0;
     wrapperPtr->dirtyChanges = 0;
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
-                                              reinterpret_cast<char *>(wrapperPtr->window), &isNew);
-    Tcl_SetHashValue(hPtr, wrapperPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, wrapperPtr->window, wrapperPtr);
     wrapperPtr->mainPtr = winPtr->mainPtr;
     if (wrapperPtr->mainPtr) wrapperPtr->mainPtr->refCount++;
     ZuWinExtra(wrapperPtr)->wmInfoPtr = wmPtr;

@@ -434,9 +434,13 @@ Time ZuCurrentTime(ZuDisplay *dispPtr) {
 }
 
 extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
-    EventThreadData *tsdPtr = Data();
     ZuDisplay *dispPtr = ZuGetDisplay(eventPtr->xany.display);
     if (dispPtr == nullptr) return;
+    ZuHandleEventOn(dispPtr, nullptr, eventPtr);
+}
+
+void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
+    EventThreadData *tsdPtr = Data();
 
     UpdateButtonState(dispPtr, eventPtr);
 
@@ -450,7 +454,10 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
 
     {
         unsigned long mask = ZuEventMask(eventPtr);
-        ZuWindow *winPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window));
+        Window id = eventPtr->xany.window;
+        ZuWindow *winPtr = (knownPtr && id != None && knownPtr->window == id)
+                               ? knownPtr
+                               : ZuWinTableGet(&dispPtr->winTable, id);
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
             // A piece of an INCR transfer is the selection module's alone.
             if (ZuSelPropProc(eventPtr)) goto done;

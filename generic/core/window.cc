@@ -136,7 +136,6 @@ ZuDisplay *GetScreen(Tcl_Interp *interp, const char *screenName, int *screenPtr)
         dispPtr->warpWindow = nullptr;
         dispPtr->multipleAtom = None;
         dispPtr->flags |= ZU_DISPLAY_COLLAPSE_MOTION_EVENTS;
-        Tcl_InitHashTable(&dispPtr->winTable, TCL_ONE_WORD_KEYS);
         dispPtr->name = static_cast<char *>(Tcl_Alloc(name.size() + 1));
         memcpy(dispPtr->name, name.c_str(), name.size() + 1);
     }
@@ -547,7 +546,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         event.xdestroywindow.display = winPtr->dispPtr->display;
         event.xdestroywindow.event = winPtr->window;
         event.xdestroywindow.window = winPtr->window;
-        Zu_HandleEvent(&event);
+        ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
     }
 
     RemoveHalfdead(tsdPtr, hd);
@@ -562,9 +561,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         if (!(winPtr->flags & ZU_WF_KEEP_X_WINDOW) || (winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
             XDestroyWindow(winPtr->dispPtr->display, winPtr->window);
         }
-        Tcl_HashEntry *hPtr =
-            Tcl_FindHashEntry(&winPtr->dispPtr->winTable, reinterpret_cast<char *>(winPtr->window));
-        if (hPtr) Tcl_DeleteHashEntry(hPtr);
+        ZuWinTableRemove(&winPtr->dispPtr->winTable, winPtr->window);
         winPtr->window = None;
     }
 
@@ -623,10 +620,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
         winPtr->window = ZupMakeWindow(winPtr, parent);
     }
 
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
-                                              reinterpret_cast<char *>(winPtr->window), &isNew);
-    Tcl_SetHashValue(hPtr, winPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, winPtr->window, winPtr);
     winPtr->dirtyAtts = 0;
     winPtr->dirtyChanges = 0;
 
@@ -671,7 +665,7 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
     event.xmap.event = winPtr->window;
     event.xmap.window = winPtr->window;
     event.xmap.override_redirect = ZuRareAtts(winPtr).override_redirect;
-    Zu_HandleEvent(&event);
+    ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
 }
 
 extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
@@ -693,7 +687,7 @@ extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
         event.xunmap.event = winPtr->window;
         event.xunmap.window = winPtr->window;
         event.xunmap.from_configure = False;
-        Zu_HandleEvent(&event);
+        ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
     }
 }
 
@@ -767,9 +761,8 @@ extern "C" Zu_Window Zu_NameToWindow(Tcl_Interp *interp, const char *pathName, Z
 
 extern "C" Zu_Window Zu_IdToWindow(Display *display, Window window) {
     ZuDisplay *dispPtr = ZuGetDisplay(display);
-    if (dispPtr == nullptr || window == None) return nullptr;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->winTable, reinterpret_cast<char *>(window));
-    return hPtr ? static_cast<Zu_Window>(Tcl_GetHashValue(hPtr)) : nullptr;
+    if (dispPtr == nullptr) return nullptr;
+    return ZuHandle(ZuWinTableGet(&dispPtr->winTable, window));
 }
 
 extern "C" Zu_Window Zu_MainWindow(Tcl_Interp *interp) {

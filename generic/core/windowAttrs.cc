@@ -85,7 +85,7 @@ void ZuDoConfigureNotify(ZuWindow *winPtr) {
         event.xconfigure.above = winPtr->extra->changes.sibling;
     }
     event.xconfigure.override_redirect = ZuRareAtts(winPtr).override_redirect;
-    Zu_HandleEvent(&event);
+    ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
 }
 
 extern "C" void Zu_ConfigureWindow(Zu_Window zuwin, unsigned int valueMask,
