@@ -277,19 +277,17 @@ enum : unsigned {
 };
 
 // ZuWindowTable --
-//   A display's windows by X id (winTable.cc). Zeroed, it is empty.
+//   A display's windows by X id (winTable.cc); each record is its own
+//   entry, keyed by its window field, which must not change while it is
+//   in the table. Zeroed, the table is empty.
 struct ZuWindowTable {
-    struct Entry {
-        Window id;  // None: a free slot
-        ZuWindow *winPtr;
-    };
-    Entry *entries;
+    ZuWindow **entries;
     size_t mask;  // the number of slots less one
     size_t count;
     int shift;  // log2 of the number of slots
 };
 ZuWindow *ZuWinTableGet(const ZuWindowTable *t, Window id);
-void ZuWinTablePut(ZuWindowTable *t, Window id, ZuWindow *winPtr);
+void ZuWinTablePut(ZuWindowTable *t, ZuWindow *winPtr);
 void ZuWinTableRemove(ZuWindowTable *t, Window id);
 void ZuWinTableFree(ZuWindowTable *t);
 

@@ -212,7 +212,7 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
                       InputOutput, wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperAtts);
     wrapperPtr->dirtyAtts = 0;
     wrapperPtr->dirtyChanges = 0;
-    ZuWinTablePut(&winPtr->dispPtr->winTable, wrapperPtr->window, wrapperPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, wrapperPtr);
     wrapperPtr->mainPtr = winPtr->mainPtr;
     if (wrapperPtr->mainPtr) wrapperPtr->mainPtr->refCount++;
     ZuWinExtra(wrapperPtr)->wmInfoPtr = wmPtr;

@@ -620,7 +620,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
         winPtr->window = ZupMakeWindow(winPtr, parent);
     }
 
-    ZuWinTablePut(&winPtr->dispPtr->winTable, winPtr->window, winPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, winPtr);
     winPtr->dirtyAtts = 0;
     winPtr->dirtyChanges = 0;
 

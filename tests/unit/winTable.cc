@@ -4,29 +4,46 @@
 #include "unit.h"
 
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
 
-ZuWindow *Rec(unsigned long i) { return reinterpret_cast<ZuWindow *>(0x1000 + 16 * i); }
+// Records by X id, each with its id in its window field as the table needs.
+struct Records {
+    std::map<Window, std::unique_ptr<ZuWindow>> all;
+    ZuWindow *Get(Window id) {
+        auto &p = all[id];
+        if (!p) {
+            p = std::make_unique<ZuWindow>();
+            p->window = id;
+        }
+        return p.get();
+    }
+};
 
 TEST(WinTable, EmptyAndNone) {
     ZuWindowTable t{};
+    Records r;
     EXPECT_EQ(ZuWinTableGet(&t, 0x400001), nullptr);
     ZuWinTableRemove(&t, 0x400001);
-    ZuWinTablePut(&t, None, Rec(1));
+    ZuWindow none{};
+    ZuWinTablePut(&t, &none);  // no X window: not entered
     EXPECT_EQ(t.count, 0u);
-    ZuWinTablePut(&t, 0x400001, Rec(1));
+    ZuWinTablePut(&t, r.Get(0x400001));
     EXPECT_EQ(ZuWinTableGet(&t, None), nullptr);
-    ZuWinTablePut(&t, 0x400001, Rec(2));  // the same id again replaces
+    ZuWindow other{};
+    other.window = 0x400001;
+    ZuWinTablePut(&t, &other);  // the same id again replaces
     EXPECT_EQ(t.count, 1u);
-    EXPECT_EQ(ZuWinTableGet(&t, 0x400001), Rec(2));
+    EXPECT_EQ(ZuWinTableGet(&t, 0x400001), &other);
     ZuWinTableFree(&t);
     EXPECT_EQ(ZuWinTableGet(&t, 0x400001), nullptr);
 }
 
 TEST(WinTable, AgreesWithAMapThroughGrowthAndRemovals) {
     ZuWindowTable t{};
+    Records r;
     std::map<Window, ZuWindow *> ref;
     std::mt19937 rng(7);
     // Ids of one client count up; foreign ids are scattered.
@@ -36,8 +53,8 @@ TEST(WinTable, AgreesWithAMapThroughGrowthAndRemovals) {
             ZuWinTableRemove(&t, id);
             ref.erase(id);
         } else {
-            ZuWinTablePut(&t, id, Rec(id));
-            ref[id] = Rec(id);
+            ZuWinTablePut(&t, r.Get(id));
+            ref[id] = r.Get(id);
         }
         if (round % 997 == 0) {
             ASSERT_EQ(t.count, ref.size());
