@@ -849,6 +849,152 @@ ZUAPI const char *Zu_SetAppName(Zu_Window zuwin, const char *name);
 /* Images and photos.                                                  */
 /* ------------------------------------------------------------------ */
 
+/* Image types: a type's master holds the picture; instances draw it in
+ * windows. Old-style types take string arguments in createProc (the field
+ * then holds a Zu_OldImageCreateProc). */
+typedef struct Zu_ImageMaster_ *Zu_ImageMaster;
+typedef struct Zu_Image_ *Zu_Image;
+typedef struct Zu_PostscriptInfo_ *Zu_PostscriptInfo;
+struct Zu_ImageType;
+
+typedef int(Zu_ImageCreateProc)(Tcl_Interp *interp, const char *name, int objc,
+                                Tcl_Obj *const objv[], const struct Zu_ImageType *typePtr,
+                                Zu_ImageMaster master, ClientData *masterDataPtr);
+typedef int(Zu_OldImageCreateProc)(Tcl_Interp *interp, const char *name, int argc,
+                                   const char **argv, const struct Zu_ImageType *typePtr,
+                                   Zu_ImageMaster master, ClientData *masterDataPtr);
+typedef ClientData(Zu_ImageGetProc)(Zu_Window zuwin, ClientData masterData);
+typedef void(Zu_ImageDisplayProc)(ClientData instanceData, Display *display, Drawable drawable,
+                                  int imageX, int imageY, int width, int height, int drawableX,
+                                  int drawableY);
+typedef void(Zu_ImageFreeProc)(ClientData instanceData, Display *display);
+typedef void(Zu_ImageDeleteProc)(ClientData masterData);
+typedef void(Zu_ImageChangedProc)(ClientData clientData, int x, int y, int width, int height,
+                                  int imageWidth, int imageHeight);
+typedef int(Zu_ImagePostscriptProc)(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
+                                    Zu_PostscriptInfo psinfo, int x, int y, int width, int height,
+                                    int prepass);
+
+typedef struct Zu_ImageType {
+    const char *name;
+    Zu_ImageCreateProc *createProc;
+    Zu_ImageGetProc *getProc;
+    Zu_ImageDisplayProc *displayProc;
+    Zu_ImageFreeProc *freeProc;
+    Zu_ImageDeleteProc *deleteProc;
+    Zu_ImagePostscriptProc *postscriptProc;
+    struct Zu_ImageType *nextPtr;
+    char *reserved;
+} Zu_ImageType;
+
+/* Photo images: a pixel block described by the caller, the compositing
+ * rules, and the file formats. Old-style formats (names beginning with an
+ * upper-case letter, or registered with Zu_CreateOldPhotoImageFormat) get
+ * strings for data and format; their procedure fields hold the
+ * Zu_Old... procedure types. */
+typedef struct Zu_PhotoHandle_ *Zu_PhotoHandle;
+
+typedef struct Zu_PhotoImageBlock {
+    unsigned char *pixelPtr;
+    int width;
+    int height;
+    int pitch;
+    int pixelSize;
+    int offset[4];
+} Zu_PhotoImageBlock;
+
+#define ZU_PHOTO_COMPOSITE_OVERLAY 0
+#define ZU_PHOTO_COMPOSITE_SET 1
+
+typedef int(Zu_ImageFileMatchProc)(Tcl_Channel chan, const char *fileName, Tcl_Obj *format,
+                                   int *widthPtr, int *heightPtr, Tcl_Interp *interp);
+typedef int(Zu_ImageStringMatchProc)(Tcl_Obj *dataObj, Tcl_Obj *format, int *widthPtr,
+                                     int *heightPtr, Tcl_Interp *interp);
+typedef int(Zu_ImageFileReadProc)(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName,
+                                  Tcl_Obj *format, Zu_PhotoHandle imageHandle, int destX,
+                                  int destY, int width, int height, int srcX, int srcY);
+typedef int(Zu_ImageStringReadProc)(Tcl_Interp *interp, Tcl_Obj *dataObj, Tcl_Obj *format,
+                                    Zu_PhotoHandle imageHandle, int destX, int destY, int width,
+                                    int height, int srcX, int srcY);
+typedef int(Zu_ImageFileWriteProc)(Tcl_Interp *interp, const char *fileName, Tcl_Obj *format,
+                                   Zu_PhotoImageBlock *blockPtr);
+typedef int(Zu_ImageStringWriteProc)(Tcl_Interp *interp, Tcl_Obj *format,
+                                     Zu_PhotoImageBlock *blockPtr);
+
+typedef int(Zu_OldImageFileMatchProc)(Tcl_Channel chan, const char *fileName, const char *format,
+                                      int *widthPtr, int *heightPtr, Tcl_Interp *interp);
+typedef int(Zu_OldImageStringMatchProc)(const char *data, const char *format, int *widthPtr,
+                                        int *heightPtr, Tcl_Interp *interp);
+typedef int(Zu_OldImageFileReadProc)(Tcl_Interp *interp, Tcl_Channel chan, const char *fileName,
+                                     const char *format, Zu_PhotoHandle imageHandle, int destX,
+                                     int destY, int width, int height, int srcX, int srcY);
+typedef int(Zu_OldImageStringReadProc)(Tcl_Interp *interp, const char *data, const char *format,
+                                       Zu_PhotoHandle imageHandle, int destX, int destY,
+                                       int width, int height, int srcX, int srcY);
+typedef int(Zu_OldImageFileWriteProc)(Tcl_Interp *interp, const char *fileName,
+                                      const char *format, Zu_PhotoImageBlock *blockPtr);
+typedef int(Zu_OldImageStringWriteProc)(Tcl_Interp *interp, Tcl_DString *dataPtr,
+                                        const char *format, Zu_PhotoImageBlock *blockPtr);
+
+typedef struct Zu_PhotoImageFormat {
+    const char *name;
+    Zu_ImageFileMatchProc *fileMatchProc;
+    Zu_ImageStringMatchProc *stringMatchProc;
+    Zu_ImageFileReadProc *fileReadProc;
+    Zu_ImageStringReadProc *stringReadProc;
+    Zu_ImageFileWriteProc *fileWriteProc;
+    Zu_ImageStringWriteProc *stringWriteProc;
+    struct Zu_PhotoImageFormat *nextPtr;
+} Zu_PhotoImageFormat;
+
+ZUAPI void Zu_CreateImageType(const Zu_ImageType *typePtr);
+ZUAPI void Zu_CreateOldImageType(const Zu_ImageType *typePtr);
+ZUAPI Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
+                           Zu_ImageChangedProc *changeProc, ClientData clientData);
+ZUAPI void Zu_FreeImage(Zu_Image image);
+ZUAPI void Zu_RedrawImage(Zu_Image image, int imageX, int imageY, int width, int height,
+                          Drawable drawable, int drawableX, int drawableY);
+ZUAPI void Zu_SizeOfImage(Zu_Image image, int *widthPtr, int *heightPtr);
+ZUAPI void Zu_ImageChanged(Zu_ImageMaster master, int x, int y, int width, int height,
+                           int imageWidth, int imageHeight);
+ZUAPI const char *Zu_NameOfImage(Zu_ImageMaster master);
+ZUAPI void Zu_DeleteImage(Tcl_Interp *interp, const char *name);
+ZUAPI ClientData Zu_GetImageMasterData(Tcl_Interp *interp, const char *name,
+                                       const Zu_ImageType **typePtrPtr);
+ZUAPI int Zu_PostscriptImage(Zu_Image image, Tcl_Interp *interp, Zu_Window zuwin,
+                             Zu_PostscriptInfo psinfo, int x, int y, int width, int height,
+                             int prepass);
+ZUAPI void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y);
+
+ZUAPI void Zu_CreatePhotoImageFormat(const Zu_PhotoImageFormat *formatPtr);
+ZUAPI void Zu_CreateOldPhotoImageFormat(const Zu_PhotoImageFormat *formatPtr);
+ZUAPI Zu_PhotoHandle Zu_FindPhoto(Tcl_Interp *interp, const char *imageName);
+ZUAPI int Zu_PhotoPutBlock(Tcl_Interp *interp, Zu_PhotoHandle handle, Zu_PhotoImageBlock *blockPtr,
+                           int x, int y, int width, int height, int compRule);
+ZUAPI int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
+                                 Zu_PhotoImageBlock *blockPtr, int x, int y, int width, int height,
+                                 int zoomX, int zoomY, int subsampleX, int subsampleY,
+                                 int compRule);
+ZUAPI int Zu_PhotoGetImage(Zu_PhotoHandle handle, Zu_PhotoImageBlock *blockPtr);
+ZUAPI void Zu_PhotoBlank(Zu_PhotoHandle handle);
+ZUAPI int Zu_PhotoExpand(Tcl_Interp *interp, Zu_PhotoHandle handle, int width, int height);
+ZUAPI void Zu_PhotoGetSize(Zu_PhotoHandle handle, int *widthPtr, int *heightPtr);
+ZUAPI int Zu_PhotoSetSize(Tcl_Interp *interp, Zu_PhotoHandle handle, int width, int height);
+ZUAPI void Zu_DitherPhoto(Zu_PhotoHandle handle, int x, int y, int width, int height);
+ZUAPI void Zu_PhotoPutBlock_NoComposite(Zu_PhotoHandle handle, Zu_PhotoImageBlock *blockPtr,
+                                        int x, int y, int width, int height);
+ZUAPI void Zu_PhotoPutZoomedBlock_NoComposite(Zu_PhotoHandle handle,
+                                              Zu_PhotoImageBlock *blockPtr, int x, int y,
+                                              int width, int height, int zoomX, int zoomY,
+                                              int subsampleX, int subsampleY);
+ZUAPI void Zu_PhotoPutBlock_Panic(Zu_PhotoHandle handle, Zu_PhotoImageBlock *blockPtr, int x,
+                                  int y, int width, int height, int compRule);
+ZUAPI void Zu_PhotoPutZoomedBlock_Panic(Zu_PhotoHandle handle, Zu_PhotoImageBlock *blockPtr,
+                                        int x, int y, int width, int height, int zoomX, int zoomY,
+                                        int subsampleX, int subsampleY, int compRule);
+ZUAPI void Zu_PhotoExpand_Panic(Zu_PhotoHandle handle, int width, int height);
+ZUAPI void Zu_PhotoSetSize_Panic(Zu_PhotoHandle handle, int width, int height);
+
 /* (end of images) */
 
 /* ------------------------------------------------------------------ */

@@ -677,10 +677,6 @@ ZU_LATER void ZuFontPkgFree(ZuMainInfo *mainPtr);
 ZU_LATER void ZuStylePkgInit(ZuMainInfo *mainPtr);
 ZU_LATER void ZuStylePkgFree(ZuMainInfo *mainPtr);
 
-// Images.
-ZU_LATER void ZuRegisterImageTypes();
-ZU_LATER void ZuDeleteAllImages(ZuMainInfo *mainPtr);
-
 // Graphics contexts.
 ZU_LATER void ZuGCCleanup(ZuDisplay *dispPtr);
 
@@ -752,6 +748,12 @@ void ZuBusyDeleteTable(ZuMainInfo *mainPtr);
 #endif
 #if __has_include("widgets/zuWidgetInt.h")
 #include "widgets/zuWidgetInt.h"
+#endif
+#if __has_include("widgets/zuContentInt.h")
+#include "widgets/zuContentInt.h"
+#endif
+#if __has_include("image/zuImgInt.h")
+#include "image/zuImgInt.h"
 #endif
 #if __has_include("canvas/zuCanvasInt.h")
 #include "canvas/zuCanvasInt.h"

@@ -234,6 +234,11 @@ testConstraint sanitize [expr {[info exists env(ZU_SANITIZE)] && $env(ZU_SANITIZ
 set ::zutest::file [lindex $argv 0]
 tcltest::configure -testdir [file dirname $::zutest::file] \
     -tmpdir [pwd]
+# ZU_TEST_ARGS passes tcltest options through the runner, for example
+# ZU_TEST_ARGS="-match robustness-7 -verbose {pass msec}".
+if {[info exists env(ZU_TEST_ARGS)]} {
+    tcltest::configure {*}$env(ZU_TEST_ARGS)
+}
 if {[catch {uplevel #0 [list source $::zutest::file]} msg opts]} {
     puts stderr "error sourcing $::zutest::file: [dict get $opts -errorinfo]"
     exit 2

@@ -5,7 +5,10 @@
 #
 # Starts Xvfb on a free display (Xvfb -displayfd picks it), and openbox as
 # well when the test file has a line "# needs: wm"; stops everything it
-# started on any exit. The exit status is drev's: non-zero when a test
+# started on any exit. A line "# needs: depth D CLASS" (CLASS one of
+# StaticGray GrayScale StaticColor PseudoColor TrueColor DirectColor)
+# gives the screen that depth and default visual class instead of 24-bit
+# TrueColor. The exit status is drev's: non-zero when a test
 # failed or the file could not run.
 set -u
 drev=$1
@@ -20,8 +23,18 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+screen=1280x1024x24
+visual=()
+if spec=$(grep -m1 '^# needs: depth ' "$file"); then
+    set -- $spec
+    classes=(StaticGray GrayScale StaticColor PseudoColor TrueColor DirectColor)
+    for i in "${!classes[@]}"; do
+        [ "${classes[$i]}" = "${5:-}" ] && visual=(-cc "$i")
+    done
+    screen=1280x1024x$4
+fi
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 "$screen" "${visual[@]}" -nolisten tcp -noreset \
      >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-

@@ -3,10 +3,11 @@
 # the demo need are present: installs the missing ones when run as root,
 # otherwise prints the exact command that would.
 #
-# Usage: tools/setup-deps.sh [build|test|demo]...
+# Usage: tools/setup-deps.sh [build|test|bench|demo]...
 set -eu
 build_pkgs="build-essential cmake pkg-config tcl8.6 tcl8.6-dev libx11-dev libxss-dev"
-test_pkgs="xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip xsel xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable libgtest-dev"
+test_pkgs="xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip xsel xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable libgtest-dev imagemagick"
+bench_pkgs="xvfb xauth libpng-dev libgif-dev zlib1g-dev"
 demo_pkgs="xvfb xauth x11-utils xfonts-base xfonts-75dpi xfonts-100dpi imagemagick"
 
 want=""
@@ -14,6 +15,7 @@ for what in "${@:-build}"; do
     case $what in
         build) want="$want $build_pkgs" ;;
         test) want="$want $build_pkgs $test_pkgs" ;;
+        bench) want="$want $build_pkgs $bench_pkgs" ;;
         demo) want="$want $build_pkgs $demo_pkgs" ;;
         *) echo "setup-deps: unknown set '$what'" >&2; exit 2 ;;
     esac

@@ -524,11 +524,6 @@ int WmIconphotoCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
     if (isDefault && objc == 4)
         return WrongArgs(interp, objv, "window ?-default? image1 ?image2 ...?");
     int first = isDefault ? 4 : 3;
-    if (!ZuHave(ZuWmSetIconPhoto)) {
-        return ZuError(interp, {"ZU", "WM", "ICONPHOTO", "PHOTO"},
-                       "can't use \"%s\" as iconphoto: not a photo image",
-                       Tcl_GetString(objv[first]));
-    }
     if (ZuWmSetIconPhoto(interp, winPtr, isDefault, objc - first, objv + first) != TCL_OK) {
         return TCL_ERROR;
     }

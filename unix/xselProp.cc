@@ -17,6 +17,9 @@ unsigned long ZupSetSelectionOwner(Display *display, Atom selection, Window wind
     unsigned long serial = NextRequest(display);
     ZuErrorTrap trap(display);
     XSetSelectionOwner(display, selection, window, CurrentTime);
+    // Sent at once: another client asking the server for the owner right
+    // after a script selected must find us, not whoever owned it before.
+    XFlush(display);
     return serial;
 }
 

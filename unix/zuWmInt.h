@@ -129,12 +129,11 @@ void ZuWmSetMasterHandler(ZuWindow *winPtr, ZuWindow *masterPtr);
 void ZuWmClearMasterHandler(ZuWindow *winPtr);
 void ZuWmTrace(ZuDisplay *dispPtr, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// Made by another module; reached only when it is linked in.
 // The iconphoto subcommand's work on photo images, done by the image
-// module: check that every word names a photo (else the "not a photo
+// module (generic/image/imgIconPhoto.cc): check that every word names a photo (else the "not a photo
 // image" error), build the items (per image its width, its height, then
 // 0xAARRGGBB per pixel, row by row) and hand them to ZuWmSetIconData.
-ZU_LATER int ZuWmSetIconPhoto(Tcl_Interp *interp, ZuWindow *winPtr, int isDefault, int objc,
-                              Tcl_Obj *const objv[]);
+int ZuWmSetIconPhoto(Tcl_Interp *interp, ZuWindow *winPtr, int isDefault, int objc,
+                     Tcl_Obj *const objv[]);
 
 #endif  // ZU_WM_INT_H

@@ -1,7 +1,7 @@
 // xbmData.cc -- reads the X bitmap (XBM) text format: the "#define" lines
 // for the size and hot spot, then a C array of bytes. Pure: no display, no
-// interpreter, so bitmap files, built-in cursor data and the fuzz tests
-// share one careful reader.
+// interpreter, so bitmap files, bitmap images, built-in cursor data and
+// the fuzz tests share one careful reader.
 
 #include "zuInt.h"
 
@@ -12,65 +12,59 @@
 
 namespace {
 
-// Bitmaps larger than X can make (16-bit sizes) or absurdly large ones
-// are refused before any memory is set aside for their bits.
+// Bitmaps larger than X can make (16-bit sizes) are refused; the text is
+// never allowed to be longer than this.
 constexpr long kMaxSide = 32767;
 constexpr long kMaxBytes = 64L * 1024 * 1024;
+// Longer words are not part of any bitmap.
+constexpr size_t kMaxWord = 100;
 
-// A tokenizer over the text: words are runs of letters, digits, '_', '#'
-// and '.'; punctuation characters are single tokens; comments are skipped.
-class XbmTokens {
+// Splits the text into words: maximal runs of characters other than white
+// space and commas. Remembers whether a comma came before the word.
+class XbmWords {
  public:
-    explicit XbmTokens(std::string_view text) : s_(text) {}
+    explicit XbmWords(std::string_view text) : s_(text) {}
 
-    // The next token, empty at the end of the text.
+    // The next word, empty at the end of the text.
     std::string_view Next() {
-        SkipSpace();
-        if (pos_ >= s_.size()) return {};
-        size_t start = pos_;
-        if (IsWordChar(s_[pos_])) {
-            while (pos_ < s_.size() && IsWordChar(s_[pos_])) pos_++;
-        } else {
+        commaBefore_ = false;
+        while (pos_ < s_.size() && IsSeparator(s_[pos_])) {
+            if (s_[pos_] == ',') commaBefore_ = true;
             pos_++;
         }
+        size_t start = pos_;
+        while (pos_ < s_.size() && !IsSeparator(s_[pos_])) pos_++;
         return s_.substr(start, pos_ - start);
     }
+    bool CommaBefore() const { return commaBefore_; }
 
  private:
-    static bool IsWordChar(char c) {
-        return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '.' ||
-               c == '-' || c == '+';
-    }
-    void SkipSpace() {
-        while (pos_ < s_.size()) {
-            char c = s_[pos_];
-            if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
-                size_t end = s_.find("*/", pos_ + 2);
-                pos_ = (end == std::string_view::npos) ? s_.size() : end + 2;
-            } else if (isspace(static_cast<unsigned char>(c))) {
-                pos_++;
-            } else {
-                return;
-            }
-        }
-    }
+    static bool IsSeparator(char c) { return c == ',' || isspace(static_cast<unsigned char>(c)); }
     std::string_view s_;
     size_t pos_ = 0;
+    bool commaBefore_ = false;
 };
 
-// Reads a C integer literal (decimal, 0x hexadecimal or 0 octal) that
-// makes up the whole token; false for anything else or out of range.
-bool ParseNumber(std::string_view tok, long *valuePtr) {
-    if (tok.empty() || tok.size() > 40) return false;
-    std::string buf(tok);
-    if (buf.find('\0') != std::string::npos) return false;
+// Reads a C integer literal (decimal, 0x hexadecimal or 0 octal) at the
+// start of the word: the number of characters used (0 when there is no
+// digit), with the value in *valuePtr.
+size_t ScanNumber(std::string_view word, long *valuePtr) {
+    if (word.empty() || word.size() > kMaxWord) return 0;
+    char buf[kMaxWord + 1];
+    memcpy(buf, word.data(), word.size());
+    buf[word.size()] = '\0';
+    if (!isdigit(static_cast<unsigned char>(buf[0])) && buf[0] != '-' && buf[0] != '+') return 0;
     errno = 0;
     char *end = nullptr;
-    long v = strtol(buf.c_str(), &end, 0);
-    if (errno != 0 || end == buf.c_str() || *end != '\0') return false;
-    if (v < INT_MIN / 2 || v > INT_MAX / 2) return false;
+    long v = strtol(buf, &end, 0);
+    if (errno != 0 || end == buf || v < INT_MIN / 2 || v > INT_MAX / 2) return 0;
     *valuePtr = v;
-    return true;
+    return static_cast<size_t>(end - buf);
+}
+
+// A number that makes up the whole word.
+bool ParseNumber(std::string_view word, long *valuePtr) {
+    return !word.empty() && ScanNumber(word, valuePtr) == word.size();
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -79,53 +73,73 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-bool ZuParseXbm(std::string_view text, ZuXbmData *data) {
-    XbmTokens toks(text);
+// ZuParseXbmText --
+//   Header words ending in _width, _height, _x_hot and _y_hot are followed
+//   by their numbers, in any order; the word "char" starts the data, which
+//   follows the next "{" as comma-separated byte values. A "{" before any
+//   "char" is an old X10 bitmap of shorts.
+ZuXbmStatus ZuParseXbmText(std::string_view text, ZuXbmData *data) {
+    XbmWords words(text);
     long width = 0, height = 0, xHot = -1, yHot = -1;
-    std::string_view tok;
-    // Header: "#define" lines until the opening brace of the array.
+    std::string_view word;
     for (;;) {
-        tok = toks.Next();
-        if (tok.empty()) return false;
-        if (tok == "#define") {
-            std::string_view name = toks.Next();
-            long value;
-            if (!ParseNumber(toks.Next(), &value)) return false;
-            if (EndsWith(name, "width")) {
-                width = value;
-            } else if (EndsWith(name, "height")) {
-                height = value;
-            } else if (EndsWith(name, "x_hot")) {
-                xHot = value;
-            } else if (EndsWith(name, "y_hot")) {
-                yHot = value;
-            }
+        word = words.Next();
+        if (word.empty() || word.size() > kMaxWord) return ZU_XBM_FORMAT;
+        long *slot = EndsWith(word, "_width")    ? &width
+                     : EndsWith(word, "_height") ? &height
+                     : EndsWith(word, "_x_hot")  ? &xHot
+                     : EndsWith(word, "_y_hot")  ? &yHot
+                                                 : nullptr;
+        if (slot) {
+            if (!ParseNumber(words.Next(), slot)) return ZU_XBM_FORMAT;
             continue;
         }
-        if (tok == "{") break;
+        if (word == "char") break;
+        if (word.find('{') != std::string_view::npos) return ZU_XBM_OBSOLETE;
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-    long bytesPerRow = (width + 7) / 8;
-    long numBytes = bytesPerRow * height;
-    if (numBytes > kMaxBytes) return false;
+    // Up to the brace; what follows it in the same word is the first value.
+    for (;;) {
+        word = words.Next();
+        if (word.empty() || word.size() > kMaxWord) return ZU_XBM_FORMAT;
+        size_t brace = word.find('{');
+        if (brace != std::string_view::npos) {
+            word = word.substr(brace + 1);
+            break;
+        }
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return ZU_XBM_FORMAT;
+    long numBytes = (width + 7) / 8 * height;
     data->bits.clear();
-    data->bits.reserve(static_cast<size_t>(numBytes));
-    // The array: numbers separated by commas; a trailing comma is allowed.
+    // Every value takes at least two characters of the text.
+    data->bits.reserve(static_cast<size_t>(std::min<long>(numBytes, text.size() / 2 + 1)));
+    bool first = true;
     while (static_cast<long>(data->bits.size()) < numBytes) {
-        tok = toks.Next();
+        if (!first || word.empty()) {
+            word = words.Next();
+            if (!first && !words.CommaBefore()) return ZU_XBM_FORMAT;
+        }
+        first = false;
         long value;
-        if (!ParseNumber(tok, &value) || value < 0 || value > 0xff) return false;
+        size_t used = ScanNumber(word, &value);
+        if (used == 0 || value < 0 || value > 0xff) return ZU_XBM_FORMAT;
+        std::string_view rest = word.substr(used);
+        if (rest.find_first_not_of("};") != std::string_view::npos) return ZU_XBM_FORMAT;
         data->bits.push_back(static_cast<unsigned char>(value));
-        tok = toks.Next();
-        if (tok == "}") break;
-        if (tok != ",") return false;
+        if (!rest.empty() && static_cast<long>(data->bits.size()) < numBytes) {
+            return ZU_XBM_FORMAT;  // the array closed early
+        }
+        if (!rest.empty()) word = rest;
     }
-    if (static_cast<long>(data->bits.size()) < numBytes) return false;
+    // After the last value: the end of the array, or a comma before more.
+    if (word.empty() || word[0] != '}') {
+        std::string_view next = words.Next();
+        if (next.empty() || (!words.CommaBefore() && next[0] != '}')) return ZU_XBM_FORMAT;
+    }
     data->width = static_cast<int>(width);
     data->height = static_cast<int>(height);
     data->xHot = static_cast<int>(xHot);
     data->yHot = static_cast<int>(yHot);
-    return true;
+    return ZU_XBM_OK;
 }
 
 bool ZuReadXbmFile(const char *fileName, ZuXbmData *data) {

@@ -46,9 +46,14 @@ struct ZuXbmData {
     std::vector<unsigned char> bits;
 };
 
-// Parses XBM text. Returns false (and leaves data unspecified) for text
-// that is not a complete, well-formed bitmap.
-bool ZuParseXbm(std::string_view text, ZuXbmData *data);
+// Parses XBM text: ZU_XBM_OK with data filled, or the kind of failure
+// (data is then unspecified).
+enum ZuXbmStatus { ZU_XBM_OK, ZU_XBM_FORMAT, ZU_XBM_OBSOLETE };
+ZuXbmStatus ZuParseXbmText(std::string_view text, ZuXbmData *data);
+// The same, true for a complete, well-formed bitmap.
+inline bool ZuParseXbm(std::string_view text, ZuXbmData *data) {
+    return ZuParseXbmText(text, data) == ZU_XBM_OK;
+}
 
 // Reads an XBM file into *data; false when it cannot be read or parsed.
 bool ZuReadXbmFile(const char *fileName, ZuXbmData *data);

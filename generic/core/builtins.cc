@@ -48,7 +48,7 @@ ZU_OBJ_CMD(Zu_ToplevelObjCmd);
 #undef ZU_OBJ_CMD
 ZU_LATER int Zu_ScrollbarCmd(ClientData, Tcl_Interp *, int, const char **);
 ZU_LATER int ZuInitZuCmd(Tcl_Interp *, ClientData);
-ZU_LATER int ZuCreateMenuCmd(Tcl_Interp *);
+int ZuCreateMenuCmd(Tcl_Interp *);
 
 namespace {
 
@@ -166,7 +166,7 @@ void ZuCreateBuiltinCommands(Tcl_Interp *interp, ZuWindow *mainWinPtr, int isSaf
             (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, (std::string("::zu::") + cmd.name).c_str(), cd, isSafe);
     }
-    if (ZuHave(ZuCreateMenuCmd)) ZuCreateMenuCmd(interp);
+    ZuCreateMenuCmd(interp);
 }
 
 int ZuDeadAppCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {

@@ -155,7 +155,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
     ZuThreadData *tsdPtr = ZuGetThreadData();
     if (!tsdPtr->initialized) {
         tsdPtr->initialized = 1;
-        if (ZuHave(ZuRegisterImageTypes)) ZuRegisterImageTypes();
+        ZuRegisterImageTypes();
     }
     ZuDisplay *dispPtr;
     int screenId;
@@ -302,7 +302,7 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
     if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
-    if (ZuHave(ZuDeleteAllImages)) ZuDeleteAllImages(mainPtr);
+    ZuDeleteAllImages(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->imageTable);
     if (ZuHave(ZuFontPkgFree)) ZuFontPkgFree(mainPtr);
     if (ZuHave(ZuFocusFree)) ZuFocusFree(mainPtr);

@@ -3,6 +3,17 @@
 
 #include "zuInt.h"
 
+namespace {
+
+// True when a window is larger than its whole screen.
+bool LargerThanScreen(Zu_Window zuwin, int width, int height) {
+    Screen *screen = Zu_Screen(zuwin);
+    return static_cast<long long>(width) * height >
+           static_cast<long long>(WidthOfScreen(screen)) * HeightOfScreen(screen);
+}
+
+}  // namespace
+
 ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
     : zuwin_(zuwin),
       display_(Zu_Display(zuwin)),
@@ -10,13 +21,20 @@ ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
       inset_(inset),
       width_(Zu_Width(zuwin)),
       height_(Zu_Height(zuwin)),
-      pixmap_(Zu_GetPixmap(display_, Zu_WindowId(zuwin), width_, height_, Zu_Depth(zuwin))) {}
+      pixmap_(None),
+      copyX_(inset),
+      copyY_(inset),
+      copyW_(width_ - 2 * inset),
+      copyH_(height_ - 2 * inset) {
+    if (inset == 0 && LargerThanScreen(zuwin, width_, height_)) return;
+    pixmap_ = Zu_GetPixmap(display_, Zu_WindowId(zuwin), width_, height_, Zu_Depth(zuwin));
+}
 
 ZuWindowBuffer::~ZuWindowBuffer() {
-    int w = width_ - 2 * inset_, h = height_ - 2 * inset_;
-    if (copy_ && w > 0 && h > 0) {
-        XCopyArea(display_, pixmap_, Zu_WindowId(zuwin_), copyGC_, inset_, inset_,
-                  static_cast<unsigned>(w), static_cast<unsigned>(h), inset_, inset_);
+    if (pixmap_ == None) return;
+    if (copy_ && copyW_ > 0 && copyH_ > 0) {
+        XCopyArea(display_, pixmap_, Zu_WindowId(zuwin_), copyGC_, copyX_, copyY_,
+                  static_cast<unsigned>(copyW_), static_cast<unsigned>(copyH_), copyX_, copyY_);
     }
     Zu_FreePixmap(display_, pixmap_);
 }

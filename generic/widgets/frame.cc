@@ -453,9 +453,7 @@ void SyncMenuBar(Frame *framePtr) {
     const char *installed = framePtr->menuInstalled, *wanted = framePtr->menuName;
     if (installed == nullptr && wanted == nullptr) return;
     if (installed != nullptr && wanted != nullptr && strcmp(installed, wanted) == 0) return;
-    if (ZuHave(ZuSetWindowMenuBar)) {
-        ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, installed, wanted);
-    }
+    ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, installed, wanted);
     if (framePtr->menuInstalled) ZuFree(framePtr->menuInstalled);
     framePtr->menuInstalled = nullptr;
     if (wanted != nullptr) {
@@ -613,10 +611,8 @@ void FrameRelease(void *recordPtr) {
     auto *lf = static_cast<Labelframe *>(recordPtr);
     Tcl_CancelIdleCall(MapFrame, framePtr);
     if (framePtr->menuInstalled != nullptr) {
-        if (ZuHave(ZuSetWindowMenuBar)) {
-            ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, framePtr->menuInstalled,
-                               nullptr);
-        }
+        ZuSetWindowMenuBar(framePtr->core.interp, framePtr->core.zuwin, framePtr->menuInstalled,
+                           nullptr);
         ZuFree(framePtr->menuInstalled);
         framePtr->menuInstalled = nullptr;
     }

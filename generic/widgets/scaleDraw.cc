@@ -168,7 +168,6 @@ void ZuDisplayScale(void *recordPtr) {
         }
     }
     Zu_Window zuwin = s->core.zuwin;
-    Display *display = s->core.display;
     int what = s->flags & ZU_SCALE_REDRAW_ALL;
     if (what == 0) what = ZU_SCALE_REDRAW_ALL;
     s->flags &= ~ZU_SCALE_REDRAW_ALL;
@@ -199,7 +198,9 @@ void ZuDisplayScale(void *recordPtr) {
         if (bwid <= 0 || bhgt <= 0) return;
     }
 
-    Pixmap pixmap = Zu_GetPixmap(display, Zu_WindowId(zuwin), winW, winH, Zu_Depth(zuwin));
+    ZuWindowBuffer buffer(zuwin, s->copyGC);
+    buffer.CopyOnly(bx, by, bwid, bhgt);
+    Drawable pixmap = buffer.drawable();
     Zu_Fill3DRectangle(zuwin, pixmap, s->bgBorder, bx, by, bwid, bhgt, 0, ZU_RELIEF_FLAT);
     Zu_FontMetrics fm;
     Zu_GetFontMetrics(s->zufont, &fm);
@@ -232,7 +233,4 @@ void ZuDisplayScale(void *recordPtr) {
             Zu_DrawFocusHighlight(zuwin, Zu_GCForColor(color, pixmap), hw, pixmap);
         }
     }
-    XCopyArea(display, pixmap, Zu_WindowId(zuwin), s->copyGC, bx, by, static_cast<unsigned>(bwid),
-              static_cast<unsigned>(bhgt), bx, by);
-    Zu_FreePixmap(display, pixmap);
 }

@@ -241,7 +241,8 @@ void DisplayScrollbar(ClientData clientData) {
     int winW = Zu_Width(zuwin), winH = Zu_Height(zuwin);
     if (winW <= 0 || winH <= 0) return;
     Display *display = sb->display;
-    Pixmap pixmap = Zu_GetPixmap(display, Zu_WindowId(zuwin), winW, winH, Zu_Depth(zuwin));
+    ZuWindowBuffer buffer(zuwin, sb->copyGC);
+    Drawable pixmap = buffer.drawable();
     int hw = sb->highlightWidth, inset = sb->inset;
     if (hw > 0) {
         XColor *color = (sb->flags & GOT_FOCUS) ? sb->highlightColorPtr : sb->highlightBgColorPtr;
@@ -270,9 +271,6 @@ void DisplayScrollbar(ClientData clientData) {
         Zu_Fill3DRectangle(zuwin, pixmap, border, sb->sliderFirst, inset, length, across, ebw,
                            relief);
     }
-    XCopyArea(display, pixmap, Zu_WindowId(zuwin), sb->copyGC, 0, 0, static_cast<unsigned>(winW),
-              static_cast<unsigned>(winH), 0, 0);
-    Zu_FreePixmap(display, pixmap);
 }
 
 // ConfigureScrollbar --

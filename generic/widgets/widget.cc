@@ -77,27 +77,6 @@ const ZuWidgetCommand *CommandTable(const ZuWidgetClass *classPtr) {
 
 ZuWidgetCore *Core(void *recordPtr) { return static_cast<ZuWidgetCore *>(recordPtr); }
 
-// Records come from Tcl's allocator, whose blocks the address sanitizer
-// cannot see into; a sanitizer build takes them from malloc instead, so
-// that a widget touched after it was freed is caught.
-void *AllocRecord(size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
-    return calloc(1, size);
-#else
-    void *p = Tcl_Alloc(static_cast<unsigned>(size));
-    memset(p, 0, size);
-    return p;
-#endif
-}
-
-void FreeRecordMemory(void *p) {
-#if defined(__SANITIZE_ADDRESS__)
-    free(p);
-#else
-    ZuFree(p);
-#endif
-}
-
 int CgetCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     ZuWidgetCore *core = Core(recordPtr);
     if (objc != 3) {
@@ -163,7 +142,7 @@ void DisplayWhenIdle(ClientData clientData) {
 void FreeRecord(char *memPtr) {
     ZuWidgetCore *core = Core(memPtr);
     if (core->classPtr->freeProc) core->classPtr->freeProc(memPtr);
-    FreeRecordMemory(memPtr);
+    ZuWidgetFreeRecord(memPtr);
 }
 
 // DestroyTail --
@@ -267,6 +246,27 @@ void DestroyKeepingResult(Tcl_Interp *interp, Zu_Window zuwin) {
 
 }  // namespace
 
+// Records come from Tcl's allocator, whose blocks the address sanitizer
+// cannot see into; a sanitizer build takes them from malloc instead, so
+// that a widget touched after it was freed is caught.
+void *ZuWidgetAllocRecord(size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return calloc(1, size);
+#else
+    void *p = Tcl_Alloc(static_cast<unsigned>(size));
+    memset(p, 0, size);
+    return p;
+#endif
+}
+
+void ZuWidgetFreeRecord(void *p) {
+#if defined(__SANITIZE_ADDRESS__)
+    free(p);
+#else
+    ZuFree(p);
+#endif
+}
+
 // ------------------------------------------------------------------
 // Creation.
 // ------------------------------------------------------------------
@@ -318,7 +318,7 @@ int ZuWidgetCreateMain(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int ob
         Tcl_WrongNumArgs(interp, 1, objv, "pathName ?-option value ...?");
         return TCL_ERROR;
     }
-    auto *core = static_cast<ZuWidgetCore *>(AllocRecord(classPtr->recordSize));
+    auto *core = static_cast<ZuWidgetCore *>(ZuWidgetAllocRecord(classPtr->recordSize));
     core->classPtr = classPtr;
     core->interp = interp;
     core->optionTable = Zu_CreateOptionTable(interp, classPtr->optionSpecs);
@@ -474,4 +474,9 @@ ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (winPtr == nullptr || winPtr->classProcsPtr != &widgetClassProcs) return nullptr;
     return static_cast<ZuWidgetCore *>(winPtr->instanceData);
+}
+
+int ZuWidgetDestroyedError(ZuWidgetCore *core) {
+    return ZuError(core->interp, {"ZU", "WIDGET", "DESTROYED"},
+                   "widget was destroyed while it was being configured");
 }

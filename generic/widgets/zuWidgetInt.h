@@ -64,9 +64,21 @@ Zu_Window ZuWidgetCreateWindow(Tcl_Interp *interp, const char *pathName, const c
 //   The record of the widget made by the base that owns zuwin, or NULL.
 ZuWidgetCore *ZuWidgetOfWindow(Zu_Window zuwin);
 
+// ZuWidgetAllocRecord, ZuWidgetFreeRecord --
+//   Zeroed memory for a widget record or a record a widget keeps beside
+//   it (menu entries); plain malloc in a sanitizer build, so that a use
+//   after the free is caught.
+void *ZuWidgetAllocRecord(size_t size);
+void ZuWidgetFreeRecord(void *p);
+
 // ZuWidgetCommandProc --
 //   The widget command's procedure, to recognise widget commands by.
 int ZuWidgetCommandProc(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+
+// ZuWidgetDestroyedError --
+//   The error of a configuration during which a script (a variable trace,
+//   say) destroyed the widget.
+int ZuWidgetDestroyedError(ZuWidgetCore *core);
 
 // True once DestroyNotify has run the destruction: code that ran a script
 // (or anything that may have destroyed the widget) tests it before going on.
@@ -86,7 +98,9 @@ inline bool ZuWidgetGone(const ZuWidgetCore *core) {
 // An off-screen pixmap the size and depth of a window, for drawing without
 // flicker: at scope exit the part inside `inset` pixels of each edge is
 // copied to the window with copyGC (unless Discard was called) and the
-// pixmap is freed.
+// pixmap is freed. A window larger than its whole screen (with no inset
+// to spare) is drawn straight into: the server clips what cannot be seen,
+// where a pixmap would have to hold all of it.
 class ZuWindowBuffer {
  public:
     ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset = 0);
@@ -94,8 +108,13 @@ class ZuWindowBuffer {
     ZuWindowBuffer(const ZuWindowBuffer &) = delete;
     ZuWindowBuffer &operator=(const ZuWindowBuffer &) = delete;
 
-    Drawable drawable() const { return pixmap_; }
+    Drawable drawable() const { return pixmap_ != None ? pixmap_ : Zu_WindowId(zuwin_); }
     void Discard() { copy_ = false; }
+    // Copies only this rectangle of the buffer at scope exit (a widget that
+    // redrew one band of itself).
+    void CopyOnly(int x, int y, int width, int height) {
+        copyX_ = x, copyY_ = y, copyW_ = width, copyH_ = height;
+    }
 
  private:
     Zu_Window zuwin_;
@@ -103,8 +122,9 @@ class ZuWindowBuffer {
     GC copyGC_;
     int inset_;
     int width_, height_;
-    Pixmap pixmap_;
+    Pixmap pixmap_;  // None when drawing straight into the window
     bool copy_ = true;
+    int copyX_, copyY_, copyW_, copyH_;  // what is copied at scope exit
 };
 
 // A GC of one widget's own, not shared, so it may be clipped and changed;
@@ -208,9 +228,9 @@ void ZupDrawFrame(Zu_Window zuwin, Zu_3DBorder border, int highlightWidth, int b
 void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidth,
                             Drawable drawable);
 
-// Menus and embedding, built later.
-ZU_LATER void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
-                                 const char *menuName);
+// Menus (menuClone.cc): a toplevel's menubar follows its -menu.
+void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
+                        const char *menuName);
 
 // Embedding (unix/embed.cc).
 int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
