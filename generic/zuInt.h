@@ -441,6 +441,9 @@ struct ZuDisplay {
 
     // Serial of the request of our last synchronisation (ZupSync).
     unsigned long syncedRequest;
+
+    // Windows with ZU_WF_PARENT_PROPERTY (ZuSetParentProperty).
+    int parentPropertyCount;
 };
 
 struct ZuColormap {
@@ -597,6 +600,11 @@ void ZuEventInit();
 //   synthesised events), sparing the lookups.
 void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr);
 void ZuEventDeadWindow(ZuWindow *winPtr);
+// ZuSetParentProperty --
+//   Sets or clears ZU_WF_PARENT_PROPERTY, which is only ever changed here:
+//   the dispatcher asks the server for the parent of an unknown window's
+//   PropertyNotify only while some window of the display has the flag.
+void ZuSetParentProperty(ZuWindow *winPtr, bool on);
 void ZuQueueEventForAllChildren(ZuWindow *winPtr, XEvent *eventPtr);
 Time ZuCurrentTime(ZuDisplay *dispPtr);
 void ZuCreateExitHandler(Zu_ExitProc *proc, ClientData clientData);

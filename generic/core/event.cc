@@ -411,6 +411,7 @@ void ZuEventDeadWindow(ZuWindow *winPtr) {
     first->proc = nullptr;
     first->clientData = nullptr;
     first->mask = 0;
+    ZuSetParentProperty(winPtr, false);
 }
 
 Time ZuCurrentTime(ZuDisplay *dispPtr) {
@@ -439,6 +440,17 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
     ZuHandleEventOn(dispPtr, nullptr, eventPtr);
 }
 
+void ZuSetParentProperty(ZuWindow *winPtr, bool on) {
+    if (on == ((winPtr->flags & ZU_WF_PARENT_PROPERTY) != 0)) return;
+    if (on) {
+        winPtr->flags |= ZU_WF_PARENT_PROPERTY;
+        winPtr->dispPtr->parentPropertyCount++;
+    } else {
+        winPtr->flags &= ~ZU_WF_PARENT_PROPERTY;
+        winPtr->dispPtr->parentPropertyCount--;
+    }
+}
+
 void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
     EventThreadData *tsdPtr = Data();
 
@@ -461,6 +473,10 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
             // A piece of an INCR transfer is the selection module's alone.
             if (ZuSelPropProc(eventPtr)) goto done;
+            // Most such events are on other clients' windows (the requestor
+            // of a selection transfer sees one for each piece written): no
+            // round trip for them unless a window asked for its parent's.
+            if (dispPtr->parentPropertyCount == 0) goto done;
             Window parent = ParentXId(eventPtr->xany.display, eventPtr->xany.window);
             ZuWindow *parentPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, parent));
             if (parentPtr && (parentPtr->flags & ZU_WF_PARENT_PROPERTY)) winPtr = parentPtr;

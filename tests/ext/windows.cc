@@ -28,10 +28,14 @@
 //   zutest::unsynced                         requests the server has not
 //       yet been seen to process
 //   zutest::lastrequest                      serial of the last request sent
+//   zutest::foreignproperty path             requests sent in dispatching a
+//       PropertyNotify of a window no record holds
 //   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
 //       client-message handlers and the event filter (see each below)
 
 #include "zutest.h"
+
+#include <X11/Xatom.h>
 
 #include <cstring>
 #include <map>
@@ -587,9 +591,47 @@ int LastRequestCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
     return TCL_OK;
 }
 
+// zutest::foreignproperty path -- an X window that no window record holds
+// (as another client's window looks to the dispatcher), made a child of
+// path's X window with property changes selected; a property is changed
+// on it and the PropertyNotify handed to Zu_HandleEvent. The result is the
+// number of requests the dispatch sent.
+int ForeignPropertyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Zu_Window zuwin = Lookup(interp, objv[1]);
+    if (zuwin == nullptr) return TCL_ERROR;
+    Zu_MakeWindowExist(zuwin);
+    Display *display = Zu_Display(zuwin);
+    Window w = XCreateSimpleWindow(display, Zu_WindowId(zuwin), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, w, PropertyChangeMask);
+    Atom atom = XInternAtom(display, "ZUTEST_FOREIGN", False);
+    unsigned char byte = 'x';
+    XChangeProperty(display, w, atom, XA_STRING, 8, PropModeReplace, &byte, 1);
+    XSync(display, False);
+    XEvent event;
+    int sent = -1;
+    if (XCheckTypedWindowEvent(display, w, PropertyNotify, &event)) {
+        unsigned long before = NextRequest(display);
+        Zu_HandleEvent(&event);
+        sent = static_cast<int>(NextRequest(display) - before);
+    }
+    XDestroyWindow(display, w);
+    XSync(display, False);
+    if (sent < 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no PropertyNotify", -1));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(sent));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::unsynced", UnsyncedCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::lastrequest", LastRequestCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::foreignproperty", ForeignPropertyCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);
