@@ -14,8 +14,8 @@ namespace {
 struct SourceThreadData {
     int initialized;
     // When Tcl's notifier last looked at the thread's file handlers (the
-    // check after a wait), and whether the check running now is one that
-    // did not wait (ZupServiceSources).
+    // check after a wait), and whether the setup and check running now are
+    // update's traversal, which did not wait (ZupServiceSources).
     Tcl_WideInt lastWaitUs;
     int servicingSources;
 };
@@ -27,11 +27,19 @@ Tcl_WideInt NowUs() {
     return static_cast<Tcl_WideInt>(now.sec) * 1000000 + now.usec;
 }
 
+SourceThreadData *SourceData() {
+    return static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+}
+
 // SetupProc --
 //   Before Tcl blocks: flush every display, and do not block when Xlib
-//   already holds events.
+//   already holds events. Not in the traversal of update's servicing of
+//   the other sources (ZupServiceSources): update reads, transfers and
+//   syncs the displays itself, and each flush here costs a read of the
+//   connection.
 void SetupProc(ClientData, int flags) {
-    if (!(flags & TCL_WINDOW_EVENTS)) return;
+    if (!(flags & TCL_WINDOW_EVENTS) || SourceData()->servicingSources) return;
     static Tcl_Time dontBlock = {0, 0};
     for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
         XFlush(d->display);
@@ -40,11 +48,17 @@ void SetupProc(ClientData, int flags) {
 }
 
 // CheckProc --
-//   After Tcl wakes: move what Xlib has queued into Tcl's queue.
+//   After Tcl wakes: move what Xlib has queued into Tcl's queue. In update's
+//   traversal (see SetupProc) nothing, and the traversal ends here: the
+//   events and handlers serviced next may wait for X events themselves
+//   (vwait in a timer script), and must find this source at work.
 void CheckProc(ClientData, int flags) {
-    auto *tsdPtr = static_cast<SourceThreadData *>(
-        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
-    if (!tsdPtr->servicingSources) tsdPtr->lastWaitUs = NowUs();
+    SourceThreadData *tsdPtr = SourceData();
+    if (tsdPtr->servicingSources) {
+        tsdPtr->servicingSources = 0;
+        return;
+    }
+    tsdPtr->lastWaitUs = NowUs();
     if (!(flags & TCL_WINDOW_EVENTS)) return;
     for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
         XFlush(d->display);
@@ -111,8 +125,7 @@ void OpenIM(ZuDisplay *dispPtr) {
 }  // namespace
 
 void ZuCreateXEventSource() {
-    auto *tsdPtr = static_cast<SourceThreadData *>(
-        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    SourceThreadData *tsdPtr = SourceData();
     if (tsdPtr->initialized) return;
     tsdPtr->initialized = 1;
     Tcl_CreateEventSource(SetupProc, CheckProc, nullptr);
@@ -231,16 +244,14 @@ int ZupSyncIfSent() {
 }
 
 int ZupServiceSources() {
-    auto *tsdPtr = static_cast<SourceThreadData *>(
-        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
-    int wasServicing = tsdPtr->servicingSources;
+    SourceThreadData *tsdPtr = SourceData();
     tsdPtr->servicingSources = 1;
     // Inside an event handler Tcl's service mode is off, and Tcl_ServiceAll
     // would do nothing.
     int oldMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
     int result = Tcl_ServiceAll();
     Tcl_SetServiceMode(oldMode);
-    tsdPtr->servicingSources = wasServicing;
+    tsdPtr->servicingSources = 0;  // CheckProc has cleared it already
     return result;
 }
 
@@ -250,8 +261,7 @@ int ZupNotifierPollDue() {
     // service; file handlers other than the displays' are therefore looked
     // at once this long after the last wait.
     constexpr Tcl_WideInt POLL_INTERVAL_US = 10000;
-    auto *tsdPtr = static_cast<SourceThreadData *>(
-        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    SourceThreadData *tsdPtr = SourceData();
     return NowUs() - tsdPtr->lastWaitUs >= POLL_INTERVAL_US;
 }
 
