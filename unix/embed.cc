@@ -307,6 +307,7 @@ void ZupMakeContainer(Zu_Window zuwin) {
     winPtr->flags |= ZU_WF_CONTAINER;
 
     winPtr->atts.event_mask |= SubstructureNotifyMask | SubstructureRedirectMask;
+    ZuSyncExtra(winPtr);
     XSelectInput(winPtr->dispPtr->display, winPtr->window, winPtr->atts.event_mask);
     Zu_CreateEventHandler(zuwin, SubstructureNotifyMask | SubstructureRedirectMask,
                           ContainerEventProc, winPtr);

@@ -128,6 +128,7 @@ bool ComputeReparentGeometry(ZuWmInfo *wmPtr) {
     }
     wrapperPtr->changes.x = x + wmPtr->xInParent;
     wrapperPtr->changes.y = y + wmPtr->yInParent;
+    ZuSyncExtra(wrapperPtr);
     return true;
 }
 
@@ -449,6 +450,7 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
         wmPtr->parentHeight = ev->height + 2 * ev->border_width;
         wrapperPtr->changes.x = ev->x;
         wrapperPtr->changes.y = ev->y;
+        ZuSyncExtra(wrapperPtr);
         if (!(wmPtr->flags & ZU_WM_MOVE_PENDING)) {
             wmPtr->x = (wmPtr->flags & ZU_WM_NEGATIVE_X)
                            ? wmPtr->vRootWidth - ev->x - wmPtr->parentWidth
@@ -477,6 +479,7 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
     winPtr->changes.width = wrapperPtr->changes.width;
     winPtr->changes.height = innerHeight;
     winPtr->changes.border_width = 0;
+    ZuSyncExtra(winPtr);
     ZuDoConfigureNotify(winPtr);
 }
 
@@ -494,6 +497,7 @@ void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
         wmPtr->parentHeight = wrapperPtr->changes.height + 2 * wrapperPtr->changes.border_width;
         wrapperPtr->changes.x = eventPtr->xreparent.x;
         wrapperPtr->changes.y = eventPtr->xreparent.y;
+        ZuSyncExtra(wrapperPtr);
         return;
     }
     // Walk up to the child of the (virtual) root: the manager's frame.

@@ -216,6 +216,7 @@ void CreateXIC(ZuWindow *winPtr) {
     auto filterMask = static_cast<unsigned long>(im_event_mask);
     if ((winPtr->atts.event_mask & filterMask) != filterMask) {
         winPtr->atts.event_mask |= filterMask;
+        ZuSyncExtra(winPtr);
         XSelectInput(winPtr->dispPtr->display, winPtr->window, winPtr->atts.event_mask);
     }
 }

@@ -30,6 +30,8 @@
 //   zutest::lastrequest                      serial of the last request sent
 //   zutest::foreignproperty path             requests sent in dispatching a
 //       PropertyNotify of a window no record holds
+//   zutest::heldchanges path ?forget?        geometry read through a kept
+//       Zu_Changes pointer
 //   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
 //       client-message handlers and the event filter (see each below)
 
@@ -628,10 +630,38 @@ int ForeignPropertyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     return TCL_OK;
 }
 
+// zutest::heldchanges path ?forget? -- the geometry of path read through the
+// structure Zu_Changes handed out at the first call for path (as a caller
+// keeping the pointer reads it): x y width height border_width. forget
+// drops the kept pointer.
+int HeldChangesCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static std::map<std::string, XWindowChanges *> held;
+    if (objc != 2 && !(objc == 3 && strcmp(Tcl_GetString(objv[2]), "forget") == 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path ?forget?");
+        return TCL_ERROR;
+    }
+    std::string path = Tcl_GetString(objv[1]);
+    if (objc == 3) {
+        held.erase(path);
+        return TCL_OK;
+    }
+    auto it = held.find(path);
+    if (it == held.end()) {
+        Zu_Window zuwin = Lookup(interp, objv[1]);
+        if (zuwin == nullptr) return TCL_ERROR;
+        it = held.emplace(path, Zu_Changes(zuwin)).first;
+    }
+    const XWindowChanges *c = it->second;
+    Tcl_SetObjResult(
+        interp, Tcl_ObjPrintf("%d %d %d %d %d", c->x, c->y, c->width, c->height, c->border_width));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::unsynced", UnsyncedCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::lastrequest", LastRequestCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::foreignproperty", ForeignPropertyCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::heldchanges", HeldChangesCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);
