@@ -148,15 +148,15 @@ void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr) {
     ZuDisplay *dispPtr = winPtr->dispPtr;
     KeySym sym = NoSymbol;
     std::string chars;
-    if ((dispPtr->flags & ZU_DISPLAY_USE_IM) && winPtr->inputContext != nullptr &&
+    if ((dispPtr->flags & ZU_DISPLAY_USE_IM) && ZU_EXTRA(winPtr, inputContext) != nullptr &&
         eventPtr->type == KeyPress) {
         std::vector<char> buf(199);
         Status status;
-        int len = Xutf8LookupString(winPtr->inputContext, &eventPtr->xkey, buf.data(),
+        int len = Xutf8LookupString(ZU_EXTRA(winPtr, inputContext), &eventPtr->xkey, buf.data(),
                                     static_cast<int>(buf.size()), &sym, &status);
         if (status == XBufferOverflow) {
             buf.resize(static_cast<size_t>(len) + 1);
-            len = Xutf8LookupString(winPtr->inputContext, &eventPtr->xkey, buf.data(),
+            len = Xutf8LookupString(ZU_EXTRA(winPtr, inputContext), &eventPtr->xkey, buf.data(),
                                     static_cast<int>(buf.size()), &sym, &status);
         }
         if (status == XLookupChars || status == XLookupBoth) {
@@ -182,7 +182,7 @@ void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr) {
 void ZupSetKeycodeAndState(Zu_Window zuwin, KeySym keySym, XEvent *eventPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuDisplay *dispPtr = winPtr->dispPtr;
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     KeyCode keycode = 0;
     if (keySym != NoSymbol) {
         DisplayKeymap &km = KeymapOf(dispPtr);
@@ -219,12 +219,12 @@ extern "C" void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height) {
     caret.y = y;
     caret.height = height;
     if ((dispPtr->flags & ZU_DISPLAY_USE_IM) && (dispPtr->inputStyle & XIMPreeditPosition) &&
-        winPtr->inputContext != nullptr) {
+        ZU_EXTRA(winPtr, inputContext) != nullptr) {
         XPoint spot;
         spot.x = static_cast<short>(x);
         spot.y = static_cast<short>(y + height);
         XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
-        XSetICValues(winPtr->inputContext, XNPreeditAttributes, preedit, nullptr);
+        XSetICValues(ZU_EXTRA(winPtr, inputContext), XNPreeditAttributes, preedit, nullptr);
         XFree(preedit);
     }
 }
