@@ -420,39 +420,6 @@ void DrawSpinButtons(Spinbox *sbPtr, Drawable pixmap) {
     XFillPolygon(display, pixmap, entryPtr->textGC, down, 3, Convex, CoordModeOrigin);
 }
 
-// EncodeUtf8 --
-//   One character in the shortest UTF-8 (NUL as Tcl writes it, C0 80, so
-//   that strings stay terminated); what is not a character becomes U+FFFD.
-int EncodeUtf8(int ch, char *buf) {
-    auto *u = reinterpret_cast<unsigned char *>(buf);
-    if (ch < 0 || ch > 0x10ffff || (ch >= 0xd800 && ch < 0xe000)) ch = 0xfffd;
-    if (ch == 0) {
-        u[0] = 0xc0;
-        u[1] = 0x80;
-        return 2;
-    }
-    if (ch < 0x80) {
-        u[0] = static_cast<unsigned char>(ch);
-        return 1;
-    }
-    if (ch < 0x800) {
-        u[0] = static_cast<unsigned char>(0xc0 | (ch >> 6));
-        u[1] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
-        return 2;
-    }
-    if (ch < 0x10000) {
-        u[0] = static_cast<unsigned char>(0xe0 | (ch >> 12));
-        u[1] = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3f));
-        u[2] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
-        return 3;
-    }
-    u[0] = static_cast<unsigned char>(0xf0 | (ch >> 18));
-    u[1] = static_cast<unsigned char>(0x80 | ((ch >> 12) & 0x3f));
-    u[2] = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3f));
-    u[3] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
-    return 4;
-}
-
 // LastVisibleChar --
 //   One past the last character that shows left of xBound: drawing stops
 //   there, however long the text.
@@ -764,7 +731,7 @@ void EntryComputeGeometry(Entry *entryPtr) {
             int ch;
             ZuUtfToChar(show, show + strlen(show), &ch);
             char buf[8];
-            int size = EncodeUtf8(ch, buf);
+            int size = ZuCharToUtf(ch, buf);
             size_t total = size_t(size) * size_t(entryPtr->numChars);
             char *p = ZuAlloc<char>(total + 1);
             for (int i = 0; i < entryPtr->numChars; i++) memcpy(p + size_t(i) * size, buf, size);
