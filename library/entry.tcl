@@ -14,16 +14,33 @@ namespace eval ::zu::entry {
     #   (end of the word a double click selected), x2 (button 2 press).
     variable Priv
     array set Priv {selectMode char mouseMoved 0 pressX 0 x 0 afterId {} wordEnd 0 x2 0}
+    # themed: the classes whose state is in state bits.
+    variable themed
+    array set themed {}
+}
+
+# ::zu::entry::State --
+#   normal, readonly or disabled: a classic entry's -state, or the state
+#   bits of a themed one (the classes Bind was told are themed).
+proc ::zu::entry::State {w} {
+    variable themed
+    if {[info exists themed([winfo class $w])]} {
+        if {[$w instate disabled]} {
+            return disabled
+        }
+        return [expr {[$w instate readonly] ? "readonly" : "normal"}]
+    }
+    $w cget -state
 }
 
 # ::zu::entry::Usable --
 #   Whether the bindings act on w at all; editable additionally asks for
 #   the normal state.
 proc ::zu::entry::Usable {w} {
-    expr {[winfo exists $w] && [$w cget -state] ne "disabled"}
+    expr {[winfo exists $w] && [State $w] ne "disabled"}
 }
 proc ::zu::entry::Editable {w} {
-    expr {[winfo exists $w] && [$w cget -state] eq "normal"}
+    expr {[winfo exists $w] && [State $w] eq "normal"}
 }
 
 # ::zu::entry::SeeInsert --
@@ -376,8 +393,12 @@ proc ::zu::entry::Drag2 {w x} {
 }
 
 # ::zu::entry::Bind --
-#   The bindings of the class (Entry, and Spinbox through spinbox.tcl).
-proc ::zu::entry::Bind {class} {
+#   The bindings of the class (Entry, and Spinbox through spinbox.tcl; the
+#   themed entries, which keep their state in state bits, with themed 1).
+proc ::zu::entry::Bind {class {themed 0}} {
+    if {$themed} {
+        set ::zu::entry::themed($class) 1
+    }
     bind $class <Button-1> {::zu::entry::Button1 %W %x}
     bind $class <B1-Motion> {
         set ::zu::entry::Priv(x) %x

@@ -24,6 +24,7 @@ namespace eval ::zu::menu {
         ignoreRelease 0
         timer {}
         relief {}
+        unpost {}
     }
     # How long the pointer rests on a cascade entry before its submenu is
     # posted, and on another entry before a posted submenu goes.
@@ -157,6 +158,7 @@ proc ::zu::menu::Begin {origin kind mode} {
     if {$Priv(grab) ne ""} {
         set Priv(grabStatus) [grab status $Priv(grab)]
     }
+    set Priv(unpost) {}
 }
 
 # ::zu::menu::HoldGrab --
@@ -183,6 +185,8 @@ proc ::zu::menu::End {} {
     set origin $Priv(origin)
     set kind $Priv(kind)
     set chain $Priv(chain)
+    set unpost $Priv(unpost)
+    set Priv(unpost) {}
     set Priv(origin) {}
     set Priv(kind) {}
     set Priv(chain) {}
@@ -207,6 +211,10 @@ proc ::zu::menu::End {} {
             catch {$m activate none}
             catch {$m unpost}
         }
+    }
+    # Other kinds of origin (a combobox's list) say how they come down.
+    if {$unpost ne ""} {
+        catch {uplevel #0 $unpost}
     }
     if {[winfo exists $origin] && [grab current $origin] eq $origin} {
         grab release $origin

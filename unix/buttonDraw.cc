@@ -54,8 +54,10 @@ ZuContentOffsets ButtonCompoundOffsets(const ZuButton *b, const ZuContentSize &s
 }
 
 // The image drawn: the select image when selected, the tristate image in
-// the tristate, when they exist; else the image.
+// the tristate, when they exist; else the image. They stand in for an
+// image only: a bitmap stays a bitmap.
 Zu_Image ShownImage(const ZuButton *b) {
+    if (b->image == nullptr) return nullptr;
     if ((b->flags & ZU_BUTTON_SELECTED) && b->selectImage) return b->selectImage;
     if ((b->flags & ZU_BUTTON_TRISTATE) && b->tristateImage) return b->tristateImage;
     return b->image;
@@ -160,7 +162,7 @@ void ZupDisplayButton(void *recordPtr) {
     ZuContentSize s;
     s.haveImage = b->image != nullptr || b->bitmap != None;
     s.imageWidth = s.imageHeight = 0;
-    if (b->image != nullptr && ZuHave(Zu_SizeOfImage)) {
+    if (b->image != nullptr) {
         Zu_SizeOfImage(b->image, &s.imageWidth, &s.imageHeight);
     } else if (b->bitmap != None) {
         Zu_SizeOfBitmap(display, b->bitmap, &s.imageWidth, &s.imageHeight);

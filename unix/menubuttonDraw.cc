@@ -47,7 +47,7 @@ ZuContentOffsets MenuButtonCompoundOffsets(const ZuMenuButton *mb, const ZuConte
 // The picture's size (image, else bitmap) as the geometry measured it.
 void PictureSize(const ZuMenuButton *mb, ZuContentSize *s) {
     s->haveImage = mb->image != nullptr || mb->bitmap != None;
-    if (mb->image != nullptr && ZuHave(Zu_SizeOfImage)) {
+    if (mb->image != nullptr) {
         Zu_SizeOfImage(mb->image, &s->imageWidth, &s->imageHeight);
     } else if (mb->bitmap != None) {
         Zu_SizeOfBitmap(mb->core.display, mb->bitmap, &s->imageWidth, &s->imageHeight);

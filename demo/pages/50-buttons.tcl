@@ -1,8 +1,9 @@
 # Buttons: each class of the family in a row (plain, with a picture, without
-# indicator, disabled), the three default rings, menubuttons with their
-# bar, and a message paragraph. Alt with an underlined letter activates.
+# indicator, disabled), the three default rings, every compound placement,
+# pictures that follow the selection, menubuttons with their bar, and a
+# message paragraph. Alt with an underlined letter activates.
 
-if {[info commands button] ne "" && [info commands grid] ne ""} {
+if {[info commands button] ne "" && [info commands grid] ne "" && [info commands image] ne ""} {
     labelframe .buttons -text "Buttons" -padx 6 -pady 6
     set first [lindex [pack slaves .] 0]
     if {$first ne ""} {
@@ -11,13 +12,14 @@ if {[info commands button] ne "" && [info commands grid] ne ""} {
         pack .buttons -side right -fill y -padx 8 -pady 8
     }
 
-    # A picture for the compounds: a photo once images exist, else a bitmap.
-    set ::demo::picture [list -bitmap questhead]
-    if {[info commands image] ne "" && ![catch {image create photo ::demo::swatch -width 16 -height 16}]} {
-        ::demo::swatch put #4a90d9 -to 0 0 16 16
-        ::demo::swatch put #ffffff -to 4 4 12 12
-        set ::demo::picture [list -image ::demo::swatch]
-    }
+    # The pictures of the compounds: a blue square, and an amber one for
+    # the selected state.
+    image create photo ::demo::swatch -width 16 -height 16
+    ::demo::swatch put #4a90d9 -to 0 0 16 16
+    ::demo::swatch put #ffffff -to 4 4 12 12
+    image create photo ::demo::lit -width 16 -height 16
+    ::demo::lit put #e0a020 -to 0 0 16 16
+    ::demo::lit put #fff4c0 -to 4 4 12 12
 
     set b .buttons
     foreach {col title} {1 Plain 2 Picture 3 {No indicator} 4 Disabled} {
@@ -33,7 +35,7 @@ if {[info commands button] ne "" && [info commands grid] ne ""} {
             menubutton { set opts {-indicatoron 1 -relief raised} }
         }
         $class $b.a$class -text "Open" -underline 0 {*}$opts
-        $class $b.b$class -text "Picture" {*}$::demo::picture -compound left {*}$opts
+        $class $b.b$class -text "Picture" -image ::demo::swatch -compound left {*}$opts
         $class $b.c$class -text "Flat" {*}$opts
         $class $b.d$class -text "Off" -state disabled {*}$opts
         switch $class {
@@ -59,6 +61,36 @@ if {[info commands button] ne "" && [info commands grid] ne ""} {
     }
     grid $b.defaults -row $row -column 0 -columnspan 5 -pady 6
     incr row
+
+    # Compounds: where the picture goes beside, above, below or under the
+    # text; a button that is only a picture, a disabled one with its
+    # picture stippled; and pictures that change with the selection
+    # (-selectimage).
+    frame $b.compounds
+    foreach compound {left right top bottom center} {
+        pack [button $b.compounds.$compound -text $compound -image ::demo::swatch \
+            -compound $compound] -side left -padx 2
+    }
+    pack [button $b.compounds.only -image ::demo::swatch] -side left -padx 2
+    pack [button $b.compounds.off -text off -image ::demo::swatch -compound left \
+        -state disabled] -side left -padx 2
+    grid $b.compounds -row $row -column 0 -columnspan 5 -pady 2
+    incr row
+    frame $b.pictures
+    pack [checkbutton $b.pictures.lamp -text "Lamp" -image ::demo::swatch \
+        -selectimage ::demo::lit -compound left -indicatoron 0 -variable ::demo::lamp] \
+        -side left -padx 2
+    pack [checkbutton $b.pictures.boxed -text "With indicator" -image ::demo::swatch \
+        -selectimage ::demo::lit -compound left -variable ::demo::lamp] -side left -padx 2
+    foreach {value text} {1 One 2 Two 3 Three} {
+        pack [radiobutton $b.pictures.r$value -text $text -image ::demo::swatch \
+            -selectimage ::demo::lit -compound top -indicatoron 0 -value $value \
+            -variable ::demo::pick] -side left -padx 2
+    }
+    grid $b.pictures -row $row -column 0 -columnspan 5 -pady 2
+    incr row
+    set ::demo::lamp 1
+    set ::demo::pick 2
 
     message $b.msg -width 320 -relief sunken -justify left -text "A message wraps its text to\
         the width it is given, or to the aspect ratio it is asked for. Every button above\

@@ -1,24 +1,23 @@
 # Images: photos read from PNG, GIF and PPM files, a masked bitmap, zoomed
-# and mirrored copies, a half-transparent PNG over colour, and the window
-# icon. The pictures are drawn here and written to files first, so the
-# page needs nothing beside it. Shown in labels once the label widget
-# exists; until then the page says what it made.
+# and mirrored copies, a half-transparent PNG over two colours, and the
+# window icon, each shown in a label. The pictures are drawn here and
+# written to files first, so the page needs nothing beside it.
 
-if {[info commands image] ne ""} {
+if {[info commands image] ne "" && [info commands label] ne ""} {
     namespace eval ::demo::images {
         variable dir [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] zudemo-[pid]]
         file mkdir $dir
 
-        # A 48x48 picture: a colour wheel of sorts with a light centre.
+        # A 48x48 picture that shows which way it faces: red grows to the
+        # right, green downwards, and a blue disc sits top left.
         image create photo demo_art
         set rows {}
         for {set y 0} {$y < 48} {incr y} {
             set row {}
             for {set x 0} {$x < 48} {incr x} {
-                set d [expr {hypot($x - 24, $y - 24)}]
-                set r [expr {int(127 + 127 * cos($x / 7.0))}]
-                set g [expr {int(127 + 127 * sin($y / 9.0))}]
-                set b [expr {$d < 10 ? 255 : int(255 - $d * 5) & 255}]
+                set r [expr {$x * 255 / 47}]
+                set g [expr {$y * 255 / 47}]
+                set b [expr {hypot($x - 15, $y - 15) < 10 ? 255 : 60}]
                 # Six levels a component, so that the GIF's 256 colours suffice.
                 lappend row [format #%02x%02x%02x [expr {$r / 51 * 51}] [expr {$g / 51 * 51}] [expr {$b / 51 * 51}]]
             }
@@ -34,7 +33,7 @@ if {[info commands image] ne ""} {
 
         # Zoomed and mirrored copies.
         image create photo demo_zoom
-        demo_zoom copy demo_art -zoom 2 -from 12 12 36 36
+        demo_zoom copy demo_art -zoom 2 -from 0 0 24 24
         image create photo demo_mirror
         demo_mirror copy demo_art -subsample -1 1
 
@@ -58,29 +57,27 @@ if {[info commands image] ne ""} {
             -data "#define r_width 16\n#define r_height 16\nstatic char r_bits[] = {[join $bits ,]};" \
             -maskdata "#define m_width 16\n#define m_height 16\nstatic char m_bits[] = {[join $mask ,]};"
 
-        catch {wm iconphoto . -default demo_art}
+        # The window icon: a white bar across a blue square.
+        image create photo demo_icon -width 32 -height 32
+        demo_icon put #2a5db0 -to 0 0 32 32
+        demo_icon put #ffffff -to 6 13 26 19
+        catch {wm iconphoto . -default demo_icon}
         foreach f [glob -nocomplain -directory $dir *] { file delete $f }
         file delete $dir
     }
 
-    frame .images
+    labelframe .images -text "Images" -padx 6 -pady 6
     pack .images -side top -fill x -padx 8 -pady 8
-    if {[info commands label] ne ""} {
-        set col 0
-        foreach {img text bg} {
-            png PNG {} gif GIF {} ppm PPM {} zoom "zoom 2" {} mirror mirrored {}
-            half "alpha 0.5" #3060c0 ring "masked bitmap" {}
-        } {
-            set w .images.i$col
-            label $w -image demo_$img -text $text -compound top
-            if {$bg ne ""} { $w configure -background $bg }
-            grid $w -row 0 -column $col -padx 4
-            incr col
-        }
-    } elseif {[info commands labelframe] ne ""} {
-        labelframe .images.note -text "Images: [llength [image names]] made ([join [lsort [image names]] {, }]); the window icon is set; labels will show them"
-        frame .images.note.body -height 4
-        pack .images.note.body -fill x
-        pack .images.note -fill x
+    set col 0
+    foreach {img text bg} {
+        png PNG {} gif GIF {} ppm PPM {} zoom "zoom 2" {} mirror mirrored {}
+        half "alpha 0.5" #3060c0 half "alpha 0.5" #f0c020 ring "masked bitmap" #80c080
+        icon "window icon" {}
+    } {
+        set w .images.i$col
+        label $w -image demo_$img -text $text -compound top
+        if {$bg ne ""} { $w configure -background $bg }
+        grid $w -row 0 -column $col -padx 4 -sticky n
+        incr col
     }
 }

@@ -60,9 +60,11 @@ Tcl_Obj *GetObjectForOption(char *recordPtr, ZuOption *optionPtr, Zu_Window zuwi
         if (integer() == ZU_RELIEF_NULL) return Tcl_NewObj();
         return Tcl_NewStringObj(NameFromList(zuOptReliefNames, 6, integer(), "unknown relief"), -1);
     case ZU_OPTION_JUSTIFY:
+        if (integer() < 0) return Tcl_NewObj();  // null-ok: none
         return Tcl_NewStringObj(
             NameFromList(zuOptJustifyNames, 3, integer(), "unknown justification style"), -1);
     case ZU_OPTION_ANCHOR:
+        if (integer() < 0) return Tcl_NewObj();
         return Tcl_NewStringObj(
             NameFromList(zuOptAnchorNames, 9, integer(), "unknown anchor position"), -1);
     case ZU_OPTION_WINDOW: {

@@ -222,14 +222,21 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
         if (zuwin) Zu_DefineCursor(zuwin, value.cursor);
         break;
     case ZU_OPTION_JUSTIFY:
-        if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptJustifyNames, "justification", 0,
-                                &value.i) != TCL_OK) {
+        if (empty) {
+            // Null-ok justifications and anchors mean "none", as -1.
+            valuePtr = nullptr;
+            value.i = -1;
+        } else if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptJustifyNames, "justification", 0,
+                                       &value.i) != TCL_OK) {
             return TCL_ERROR;
         }
         break;
     case ZU_OPTION_ANCHOR:
-        if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptAnchorNames, "anchor", 0, &value.i) !=
-            TCL_OK) {
+        if (empty) {
+            valuePtr = nullptr;
+            value.i = -1;
+        } else if (Tcl_GetIndexFromObj(interp, valuePtr, zuOptAnchorNames, "anchor", 0, &value.i) !=
+                   TCL_OK) {
             return TCL_ERROR;
         }
         break;

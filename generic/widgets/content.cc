@@ -16,10 +16,6 @@ int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
                       Zu_ImageChangedProc *changeProc, ClientData clientData, Zu_Image *imagePtr) {
     Zu_Image image = nullptr;
     if (name != nullptr) {
-        if (!ZuHave(Zu_GetImage)) {
-            return ZuError(interp, {"ZU", "LOOKUP", "IMAGE", name}, "image \"%s\" doesn't exist",
-                           name);
-        }
         image = Zu_GetImage(interp, zuwin, name, changeProc, clientData);
         if (image == nullptr) return TCL_ERROR;
     }
@@ -29,7 +25,7 @@ int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
 }
 
 void ZuContentFreeImage(Zu_Image *imagePtr) {
-    if (*imagePtr != nullptr && ZuHave(Zu_FreeImage)) Zu_FreeImage(*imagePtr);
+    if (*imagePtr != nullptr) Zu_FreeImage(*imagePtr);
     *imagePtr = nullptr;
 }
 
@@ -59,7 +55,7 @@ void ZuContentMeasure(Display *display, Zu_Image image, Pixmap bitmap, int compo
                       const char *text, int wrapLength, Zu_Justify justify,
                       Zu_TextLayout *layoutPtr, ZuContentSize *s) {
     *s = ZuContentSize{};
-    if (image != nullptr && ZuHave(Zu_SizeOfImage)) {
+    if (image != nullptr) {
         Zu_SizeOfImage(image, &s->imageWidth, &s->imageHeight);
         s->haveImage = true;
     } else if (bitmap != None) {
@@ -119,7 +115,7 @@ XRectangle ZuContentDrawPicture(const ZuContentDrawing &d, int x, int y) {
             if (x + width > winW) x = winW - width;
             if (y + height > winH) y = winH - height;
         }
-        if (width > 0 && height > 0 && ZuHave(Zu_RedrawImage)) {
+        if (width > 0 && height > 0) {
             Zu_RedrawImage(d.image, 0, 0, width, height, d.drawable, x, y);
         }
     } else if (d.bitmap != None && d.imageWidth > 0 && d.imageHeight > 0) {

@@ -20,8 +20,6 @@ enum : int {
 };
 
 const char *const stateStrings[] = {"disabled", "normal", "readonly", nullptr};
-const char *const validateStrings[] = {"all",      "key",  "focus", "focusin",
-                                       "focusout", "none", nullptr};
 
 #define E(field) ZU_OFFSET(Entry, field)
 #define S(field) ZU_OFFSET(Spinbox, field)
@@ -92,10 +90,11 @@ const char *const validateStrings[] = {"all",      "key",  "focus", "focusin",
         ZuOptString("-takefocus", "takeFocus", "TakeFocus", nullptr, E(takeFocus)).NullOk(),    \
         ZuOptString("-textvariable", "textVariable", "Variable", "", E(textVarName)).NullOk()
 
-#define ENTRY_OPTIONS_VALIDATE                                                                   \
-    ZuOptStringTable("-validate", "validate", "Validate", "none", E(validate), validateStrings), \
-        ZuOptString("-validatecommand", "validateCommand", "ValidateCommand", nullptr,           \
-                    E(validateCmd))                                                              \
+#define ENTRY_OPTIONS_VALIDATE                                                         \
+    ZuOptStringTable("-validate", "validate", "Validate", "none", E(validate),         \
+                     zuValidateModeNames),                                             \
+        ZuOptString("-validatecommand", "validateCommand", "ValidateCommand", nullptr, \
+                    E(validateCmd))                                                    \
             .NullOk()
 
 #define ENTRY_OPTION_VCMD ZuOptSynonym("-vcmd", "-validatecommand")
@@ -420,14 +419,6 @@ void DrawSpinButtons(Spinbox *sbPtr, Drawable pixmap) {
     XFillPolygon(display, pixmap, entryPtr->textGC, down, 3, Convex, CoordModeOrigin);
 }
 
-// LastVisibleChar --
-//   One past the last character that shows left of xBound: drawing stops
-//   there, however long the text.
-int LastVisibleChar(Entry *entryPtr, int xBound) {
-    int n = Zu_PointToChar(entryPtr->textLayout, xBound - entryPtr->layoutX, 0);
-    return std::min(n + 1, entryPtr->numChars);
-}
-
 void DisplayEntry(void *recordPtr) {
     auto *entryPtr = static_cast<Entry *>(recordPtr);
     ZuWidgetCore *core = &entryPtr->core;
@@ -490,7 +481,7 @@ void DisplayEntry(void *recordPtr) {
         }
     }
 
-    int lastVisible = LastVisibleChar(entryPtr, xBound);
+    int lastVisible = ZuEntryLastVisibleChar(entryPtr, xBound);
     Zu_DrawTextLayout(display, pixmap, entryPtr->textGC, entryPtr->textLayout, entryPtr->layoutX,
                       entryPtr->layoutY, entryPtr->leftIndex, lastVisible);
     if (showSelection && entryPtr->state != STATE_DISABLED &&
@@ -601,18 +592,7 @@ int EntryFetchSelection(ClientData clientData, int offset, char *buffer, int max
     if (entryPtr->selectFirst < 0 || !entryPtr->exportSelection || ZuWidgetGone(&entryPtr->core)) {
         return -1;
     }
-    const char *s = entryPtr->displayString;
-    const char *first = Tcl_UtfAtIndex(s, entryPtr->selectFirst);
-    const char *last = Tcl_UtfAtIndex(first, entryPtr->selectLast - entryPtr->selectFirst);
-    long count = (last - first) - offset;
-    if (count <= 0) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    count = std::min<long>(count, maxBytes);
-    memcpy(buffer, first + offset, static_cast<size_t>(count));
-    buffer[count] = '\0';
-    return static_cast<int>(count);
+    return ZuEntryFetchSelection(entryPtr, offset, buffer, maxBytes);
 }
 
 // EntryLostSelection --
@@ -639,28 +619,13 @@ void EntryLostSelection(ClientData clientData) {
 // EntryVisibleRange --
 //   The fractions of the text the window shows.
 void EntryVisibleRange(Entry *entryPtr, double *firstPtr, double *lastPtr) {
-    if (entryPtr->numChars == 0) {
-        *firstPtr = 0.0;
-        *lastPtr = 1.0;
-        return;
-    }
-    Zu_Window zuwin = entryPtr->core.zuwin;
-    int x = Zu_Width(zuwin) - entryPtr->inset - entryPtr->xWidth - entryPtr->layoutX - 1;
-    int n = Zu_PointToChar(entryPtr->textLayout, x, 0);
-    if (n < entryPtr->numChars) n++;
-    n -= entryPtr->leftIndex;
-    if (n < 1) n = 1;
-    *firstPtr = double(entryPtr->leftIndex) / entryPtr->numChars;
-    *lastPtr = double(entryPtr->leftIndex + n) / entryPtr->numChars;
+    int xBound = Zu_Width(entryPtr->core.zuwin) - entryPtr->inset - entryPtr->xWidth;
+    ZuEntryVisibleRange(entryPtr, xBound, firstPtr, lastPtr);
 }
 
 void EventuallyRedraw(Entry *entryPtr) { ZuWidgetEventuallyRedraw(entryPtr); }
 
-int EntryCharX(Entry *entryPtr, int index) {
-    int x = 0;
-    Zu_CharBbox(entryPtr->textLayout, index, &x, nullptr, nullptr, nullptr);
-    return x + entryPtr->layoutX;
-}
+int EntryCharX(Entry *entryPtr, int index) { return ZuEntryCharX(entryPtr, index); }
 
 void EntryClaimSelection(Entry *entryPtr) {
     if (!entryPtr->exportSelection || (entryPtr->flags & ENTRY_GOT_SELECTION)) return;
@@ -679,42 +644,6 @@ int GetSpinboxElement(Spinbox *sbPtr, int x, int y) {
     return SEL_ENTRY;
 }
 
-// FindMaxOffScreen --
-//   The first character that may be the leftmost one when the text is
-//   wider than the window by overflow pixels: the first whose left edge is
-//   at overflow or beyond. Found from the end of the text, a visible
-//   width's worth of characters, unless tabs (whose widths depend on where
-//   they stand) make the layout's own search necessary.
-void FindMaxOffScreen(Entry *entryPtr, int overflow) {
-    const char *start = entryPtr->displayString;
-    const char *p = start + entryPtr->numDisplayBytes;
-    int index = entryPtr->numChars, suffix = 0;
-    int avail = entryPtr->layoutWidth - overflow;
-    if (memchr(start, '\t', static_cast<size_t>(entryPtr->numDisplayBytes)) == nullptr) {
-        while (p > start) {
-            const char *prev =
-                static_cast<unsigned char>(p[-1]) < 0x80 ? p - 1 : Tcl_UtfPrev(p, start);
-            int w = Zu_TextWidth(entryPtr->zufont, prev, static_cast<int>(p - prev));
-            if (suffix + w > avail) break;
-            suffix += w;
-            p = prev;
-            index--;
-        }
-    } else {
-        index = Zu_PointToChar(entryPtr->textLayout, overflow, 0);
-        int x = 0;
-        Zu_CharBbox(entryPtr->textLayout, index, &x, nullptr, nullptr, nullptr);
-        if (x < overflow) {
-            index++;
-            Zu_CharBbox(entryPtr->textLayout, index, &x, nullptr, nullptr, nullptr);
-        }
-        suffix = entryPtr->layoutWidth - x;
-    }
-    entryPtr->cachedOverflow = overflow;
-    entryPtr->cachedMaxOffScreen = index;
-    entryPtr->cachedMaxX = entryPtr->layoutWidth - suffix;
-}
-
 // EntryComputeGeometry --
 //   Lays the shown text out when it changed, places the layout for the
 //   window's size and the first visible character, and requests a size.
@@ -723,58 +652,15 @@ void EntryComputeGeometry(Entry *entryPtr) {
     if (zuwin == nullptr) return;
     if ((entryPtr->flags & ENTRY_RELAYOUT) || entryPtr->textLayout == nullptr) {
         entryPtr->flags &= ~ENTRY_RELAYOUT;
-        if (entryPtr->displayString != entryPtr->string) ZuFree(entryPtr->displayString);
-        if (entryPtr->showChar != nullptr && entryPtr->showChar[0] != '\0') {
-            // The first character of -show, in canonical UTF-8, once per
-            // character of the text.
-            const char *show = entryPtr->showChar;
-            int ch;
-            ZuUtfToChar(show, show + strlen(show), &ch);
-            char buf[8];
-            int size = ZuCharToUtf(ch, buf);
-            size_t total = size_t(size) * size_t(entryPtr->numChars);
-            char *p = ZuAlloc<char>(total + 1);
-            for (int i = 0; i < entryPtr->numChars; i++) memcpy(p + size_t(i) * size, buf, size);
-            p[total] = '\0';
-            entryPtr->displayString = p;
-            entryPtr->numDisplayBytes = static_cast<int>(total);
-        } else {
-            entryPtr->displayString = entryPtr->string;
-            entryPtr->numDisplayBytes = entryPtr->numBytes;
-        }
-        Zu_FreeTextLayout(entryPtr->textLayout);
-        entryPtr->textLayout =
-            Zu_ComputeTextLayout(entryPtr->zufont, entryPtr->displayString, -1, 0,
-                                 static_cast<Zu_Justify>(entryPtr->justify), ZU_IGNORE_NEWLINES,
-                                 &entryPtr->layoutWidth, &entryPtr->layoutHeight);
-        entryPtr->cachedOverflow = INT_MIN;
+        ZuEntryLayoutText(entryPtr, entryPtr->zufont, entryPtr->showChar,
+                          static_cast<Zu_Justify>(entryPtr->justify));
     }
 
     int W = Zu_Width(zuwin), H = Zu_Height(zuwin);
     int inset = entryPtr->inset, xWidth = entryPtr->xWidth;
     int totalLength = entryPtr->layoutWidth;
     entryPtr->layoutY = (H - entryPtr->layoutHeight) / 2;
-    int overflow = totalLength - (W - 2 * inset - xWidth);
-    if (overflow <= 0) {
-        entryPtr->leftIndex = 0;
-        if (entryPtr->justify == ZU_JUSTIFY_LEFT) {
-            entryPtr->leftX = inset;
-        } else if (entryPtr->justify == ZU_JUSTIFY_RIGHT) {
-            entryPtr->leftX = W - inset - xWidth - totalLength;
-        } else {
-            entryPtr->leftX = (W - xWidth - totalLength) / 2;
-        }
-        entryPtr->layoutX = entryPtr->leftX;
-    } else {
-        if (overflow != entryPtr->cachedOverflow) FindMaxOffScreen(entryPtr, overflow);
-        entryPtr->leftIndex = std::min(entryPtr->leftIndex, entryPtr->cachedMaxOffScreen);
-        int x = entryPtr->cachedMaxX;
-        if (entryPtr->leftIndex != entryPtr->cachedMaxOffScreen) {
-            Zu_CharBbox(entryPtr->textLayout, entryPtr->leftIndex, &x, nullptr, nullptr, nullptr);
-        }
-        entryPtr->leftX = inset;
-        entryPtr->layoutX = inset - x;
-    }
+    ZuEntryPlaceText(entryPtr, entryPtr->zufont, entryPtr->justify, inset, W - 2 * inset - xWidth);
 
     // Wide arithmetic: -width and the borders come from scripts.
     long long width;
@@ -836,21 +722,16 @@ void EntryFocusProc(Entry *entryPtr, int gotFocus, bool validate) {
         Tcl_DeleteTimerHandler(entryPtr->insertBlinkHandler);
         entryPtr->insertBlinkHandler = nullptr;
     }
-    int v = entryPtr->validate;
     if (gotFocus) {
         entryPtr->flags |= ENTRY_GOT_FOCUS | ENTRY_CURSOR_ON;
         if (entryPtr->insertOffTime != 0) {
             entryPtr->insertBlinkHandler =
                 Tcl_CreateTimerHandler(entryPtr->insertOnTime, EntryBlinkProc, entryPtr);
         }
-        if (validate && (v == VALIDATE_ALL || v == VALIDATE_FOCUS || v == VALIDATE_FOCUSIN)) {
-            EntryValidateChange(entryPtr, nullptr, entryPtr->string, -1, VALIDATE_FOCUSIN_REASON);
-        }
+        if (validate) ZuEntryValidateOn(entryPtr, VALIDATE_FOCUSIN_REASON);
     } else {
         entryPtr->flags &= ~(ENTRY_GOT_FOCUS | ENTRY_CURSOR_ON);
-        if (validate && (v == VALIDATE_ALL || v == VALIDATE_FOCUS || v == VALIDATE_FOCUSOUT)) {
-            EntryValidateChange(entryPtr, nullptr, entryPtr->string, -1, VALIDATE_FOCUSOUT_REASON);
-        }
+        if (validate) ZuEntryValidateOn(entryPtr, VALIDATE_FOCUSOUT_REASON);
     }
     if (!ZuWidgetGone(&entryPtr->core)) EventuallyRedraw(entryPtr);
 }

@@ -17,70 +17,24 @@ int WrongArgs(Tcl_Interp *interp, int n, Tcl_Obj *const objv[], const char *mess
     return TCL_ERROR;
 }
 
-bool IsPrefix(const char *word, int length, const char *of) {
-    return length > 0 && strncmp(word, of, static_cast<size_t>(length)) == 0;
-}
-
 // GetEntryIndex --
-//   Parses an index: a number (clamped to the text), anchor, end, insert,
-//   sel.first, sel.last or @x.
+//   Parses an index: the words every entry knows, or @x, the character
+//   at window x.
 int GetEntryIndex(Entry *entryPtr, Tcl_Obj *obj, int *indexPtr) {
-    Tcl_Interp *interp = entryPtr->core.interp;
-    int length;
-    const char *s = Tcl_GetStringFromObj(obj, &length);
-    auto bad = [&]() {
-        return ZuError(interp, {"ZU", EntryErrorFamily(entryPtr), "BAD_INDEX"},
-                       "bad %s index \"%s\"", EntryTypeName(entryPtr), s);
-    };
-    switch (s[0]) {
-    case 'a':
-        if (!IsPrefix(s, length, "anchor")) return bad();
-        *indexPtr = entryPtr->selectAnchor;
-        return TCL_OK;
-    case 'e':
-        if (!IsPrefix(s, length, "end")) return bad();
-        *indexPtr = entryPtr->numChars;
-        return TCL_OK;
-    case 'i':
-        if (!IsPrefix(s, length, "insert")) return bad();
-        *indexPtr = entryPtr->insertPos;
-        return TCL_OK;
-    case 's':
-        if (entryPtr->selectFirst < 0) {
-            return ZuError(interp, {"ZU", EntryErrorFamily(entryPtr), "NO_SELECTION"},
-                           "selection isn't in widget %s", Zu_PathName(entryPtr->core.zuwin));
-        }
-        if (length >= 5 && IsPrefix(s, length, "sel.first")) {
-            *indexPtr = entryPtr->selectFirst;
-        } else if (length >= 5 && IsPrefix(s, length, "sel.last")) {
-            *indexPtr = entryPtr->selectLast;
-        } else {
-            return bad();
-        }
-        return TCL_OK;
-    case '@': {
-        int x;
-        if (Tcl_GetInt(nullptr, s + 1, &x) != TCL_OK) return bad();
-        Zu_Window zuwin = entryPtr->core.zuwin;
-        if (x < entryPtr->inset) x = entryPtr->inset;
-        int right = Zu_Width(zuwin) - entryPtr->inset - entryPtr->xWidth;
-        bool roundUp = false;
-        if (x >= right) {
-            x = right - 1;
-            roundUp = true;
-        }
-        int index = Zu_PointToChar(entryPtr->textLayout, x - entryPtr->layoutX, 0);
-        if (roundUp && index < entryPtr->numChars) index++;
-        *indexPtr = std::clamp(index, 0, entryPtr->numChars);
-        return TCL_OK;
+    Zu_Window zuwin = entryPtr->core.zuwin;
+    ZuEntryIndexContext context = {entryPtr->numChars,      entryPtr->selectAnchor,
+                                   entryPtr->insertPos,     entryPtr->selectFirst,
+                                   entryPtr->selectLast,    EntryErrorFamily(entryPtr),
+                                   EntryTypeName(entryPtr), Zu_PathName(zuwin)};
+    bool at;
+    int x;
+    if (ZuEntryIndexWord(entryPtr->core.interp, obj, context, indexPtr, &at, &x) != TCL_OK) {
+        return TCL_ERROR;
     }
-    default: {
-        int index;
-        if (Tcl_GetIntFromObj(nullptr, obj, &index) != TCL_OK) return bad();
-        *indexPtr = std::clamp(index, 0, entryPtr->numChars);
-        return TCL_OK;
-    }
-    }
+    if (!at) return TCL_OK;
+    int right = Zu_Width(zuwin) - entryPtr->inset - entryPtr->xWidth;
+    *indexPtr = ZuEntryPointIndex(entryPtr, x, entryPtr->inset, right);
+    return TCL_OK;
 }
 
 int BboxCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -168,21 +122,7 @@ int ScanCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         entryPtr->scanMarkIndex = entryPtr->leftIndex;
         return TCL_OK;
     }
-    // Ten times as fast as the pointer, in 64 bits: x and the mark come
-    // from scripts.
-    long long newLeft =
-        entryPtr->scanMarkIndex -
-        (10LL * (static_cast<long long>(x) - entryPtr->scanMarkX)) / entryPtr->avgWidth;
-    if (newLeft >= entryPtr->numChars) {
-        newLeft = entryPtr->numChars - 1;
-        entryPtr->scanMarkX = x;
-        entryPtr->scanMarkIndex = static_cast<int>(std::max<long long>(newLeft, 0));
-    }
-    if (newLeft < 0) {
-        newLeft = 0;
-        entryPtr->scanMarkX = x;
-        entryPtr->scanMarkIndex = 0;
-    }
+    long long newLeft = ZuEntryScanTarget(entryPtr, x, entryPtr->avgWidth);
     if (newLeft != entryPtr->leftIndex) {
         entryPtr->leftIndex = static_cast<int>(newLeft);
         entryPtr->flags |= ENTRY_UPDATE_SCROLL;
@@ -199,13 +139,15 @@ int ScanCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 int SelectionCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Entry *entryPtr = Rec(r);
     bool spin = entryPtr->type == ZU_SPINBOX;
-    enum { ADJUST, CLEAR, ELEMENT, FROM, PRESENT, RANGE, TO };
+    constexpr int ELEMENT = -1;
     static const char *const selCmdNames[] = {"adjust", "clear", "from", "present",
                                               "range",  "to",    nullptr};
-    static const int selCmds[] = {ADJUST, CLEAR, FROM, PRESENT, RANGE, TO};
+    static const int selCmds[] = {ZU_SEL_ADJUST,  ZU_SEL_CLEAR, ZU_SEL_FROM,
+                                  ZU_SEL_PRESENT, ZU_SEL_RANGE, ZU_SEL_TO};
     static const char *const sbSelCmdNames[] = {"adjust",  "clear", "element", "from",
                                                 "present", "range", "to",      nullptr};
-    static const int sbSelCmds[] = {ADJUST, CLEAR, ELEMENT, FROM, PRESENT, RANGE, TO};
+    static const int sbSelCmds[] = {ZU_SEL_ADJUST,  ZU_SEL_CLEAR, ELEMENT,  ZU_SEL_FROM,
+                                    ZU_SEL_PRESENT, ZU_SEL_RANGE, ZU_SEL_TO};
     if (objc < 3) return WrongArgs(interp, 2, objv, "option ?index?");
     int which;
     if (Tcl_GetIndexFromObj(interp, objv[2], spin ? sbSelCmdNames : selCmdNames, "selection option",
@@ -213,149 +155,45 @@ int SelectionCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
         return TCL_ERROR;
     }
     int option = spin ? sbSelCmds[which] : selCmds[which];
-    if (option == PRESENT) {
-        if (objc != 3) return WrongArgs(interp, 3, objv, nullptr);
-        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(entryPtr->selectFirst >= 0));
-        return TCL_OK;
+    if (option != ELEMENT) {
+        return ZuEntrySelectionCommand(entryPtr, interp, objc, objv, option,
+                                       [entryPtr](Tcl_Obj *obj, int *indexPtr) {
+                                           return GetEntryIndex(entryPtr, obj, indexPtr);
+                                       });
     }
     if (entryPtr->state == STATE_DISABLED) return TCL_OK;
-
-    int index = 0, index2 = 0;
-    switch (option) {
-    case ADJUST:
-    case FROM:
-    case TO:
-        if (objc != 4) return WrongArgs(interp, 3, objv, "index");
-        if (GetEntryIndex(entryPtr, objv[3], &index) != TCL_OK) return TCL_ERROR;
-        break;
-    case RANGE:
-        if (objc != 5) return WrongArgs(interp, 3, objv, "start end");
-        if (GetEntryIndex(entryPtr, objv[3], &index) != TCL_OK ||
-            GetEntryIndex(entryPtr, objv[4], &index2) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        break;
-    case CLEAR:
-        if (objc != 3) return WrongArgs(interp, 3, objv, nullptr);
-        break;
-    default:
-        if (objc > 4) return WrongArgs(interp, 3, objv, "?elemName?");
-        break;
+    if (objc > 4) return WrongArgs(interp, 3, objv, "?elemName?");
+    Spinbox *sbPtr = SpinboxOf(entryPtr);
+    if (objc == 3) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(selElementNames[sbPtr->selElement], -1));
+        return TCL_OK;
     }
-
-    switch (option) {
-    case ADJUST:
-        if (entryPtr->selectFirst >= 0) {
-            int first = entryPtr->selectFirst, last = entryPtr->selectLast;
-            if (index < (first + last) / 2) {
-                entryPtr->selectAnchor = last;
-            } else if (index > (first + last + 1) / 2) {
-                entryPtr->selectAnchor = first;
-            }
-        }
-        [[fallthrough]];
-    case TO:
-        EntryClaimSelection(entryPtr);
-        entryPtr->selectAnchor = std::min(entryPtr->selectAnchor, entryPtr->numChars);
-        if (entryPtr->selectAnchor <= index) {
-            entryPtr->selectFirst = entryPtr->selectAnchor;
-            entryPtr->selectLast = index;
-        } else {
-            entryPtr->selectFirst = index;
-            entryPtr->selectLast = entryPtr->selectAnchor;
-        }
-        if (entryPtr->selectFirst == entryPtr->selectLast) {
-            entryPtr->selectFirst = entryPtr->selectLast = -1;
-        }
-        EventuallyRedraw(entryPtr);
-        break;
-    case CLEAR:
-        if (entryPtr->selectFirst >= 0) {
-            entryPtr->selectFirst = entryPtr->selectLast = -1;
-            EventuallyRedraw(entryPtr);
-        }
-        break;
-    case FROM: entryPtr->selectAnchor = index; break;
-    case RANGE:
-        if (index >= index2) {
-            entryPtr->selectFirst = entryPtr->selectLast = -1;
-        } else {
-            entryPtr->selectFirst = index;
-            entryPtr->selectLast = index2;
-            EntryClaimSelection(entryPtr);
-        }
-        EventuallyRedraw(entryPtr);
-        break;
-    case ELEMENT: {
-        Spinbox *sbPtr = SpinboxOf(entryPtr);
-        if (objc == 3) {
-            Tcl_SetObjResult(interp, Tcl_NewStringObj(selElementNames[sbPtr->selElement], -1));
-            break;
-        }
-        int element;
-        if (Tcl_GetIndexFromObj(interp, objv[3], selElementNames, "selection element", 0,
-                                &element) != TCL_OK) {
-            return TCL_ERROR;
-        }
-        if (element != sbPtr->selElement) {
-            sbPtr->selElement = element;
-            EventuallyRedraw(entryPtr);
-        }
-        break;
+    int element;
+    if (Tcl_GetIndexFromObj(interp, objv[3], selElementNames, "selection element", 0, &element) !=
+        TCL_OK) {
+        return TCL_ERROR;
     }
+    if (element != sbPtr->selElement) {
+        sbPtr->selElement = element;
+        EventuallyRedraw(entryPtr);
     }
     return TCL_OK;
 }
 
 int ValidateCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    Entry *entryPtr = Rec(r);
     if (objc != 2) return WrongArgs(interp, 2, objv, nullptr);
-    int saved = entryPtr->validate;
-    entryPtr->validate = VALIDATE_ALL;
-    int code = EntryValidateChange(entryPtr, nullptr, entryPtr->string, -1, VALIDATE_FORCED);
-    if (ZuWidgetGone(&entryPtr->core)) {
-        Tcl_SetObjResult(interp, Tcl_NewBooleanObj(0));
-        return TCL_OK;
-    }
-    if (entryPtr->validate != VALIDATE_NONE) entryPtr->validate = saved;
-    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(code == TCL_OK));
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(ZuEntryForcedValidation(Rec(r))));
     return TCL_OK;
 }
 
 int XviewCmd(void *r, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Entry *entryPtr = Rec(r);
-    if (objc == 2) {
-        double first, last;
-        EntryVisibleRange(entryPtr, &first, &last);
-        Tcl_Obj *items[2] = {Tcl_NewDoubleObj(first), Tcl_NewDoubleObj(last)};
-        Tcl_SetObjResult(interp, Tcl_NewListObj(2, items));
-        return TCL_OK;
-    }
-    long long newLeft;
-    if (objc == 3) {
-        int index;
-        if (GetEntryIndex(entryPtr, objv[2], &index) != TCL_OK) return TCL_ERROR;
-        newLeft = index;
-    } else {
-        double fraction;
-        int count;
-        switch (Zu_GetScrollInfoObj(interp, objc, objv, &fraction, &count)) {
-        case ZU_SCROLL_MOVETO:
-            newLeft = std::llround(std::clamp(fraction, 0.0, 1.0) * entryPtr->numChars);
-            break;
-        case ZU_SCROLL_UNITS: newLeft = (long long)entryPtr->leftIndex + count; break;
-        case ZU_SCROLL_PAGES: {
-            Zu_Window zuwin = entryPtr->core.zuwin;
-            int perPage =
-                (Zu_Width(zuwin) - entryPtr->xWidth - 2 * entryPtr->inset) / entryPtr->avgWidth - 2;
-            newLeft = (long long)entryPtr->leftIndex + (long long)count * std::max(1, perPage);
-            break;
-        }
-        default: return TCL_ERROR;
-        }
-    }
-    SetLeftIndex(entryPtr, newLeft);
-    return TCL_OK;
+    int width = Zu_Width(entryPtr->core.zuwin) - entryPtr->xWidth;
+    return ZuEntryXviewCommand(
+        entryPtr, interp, objc, objv, width - entryPtr->inset, width - 2 * entryPtr->inset,
+        entryPtr->avgWidth,
+        [entryPtr](Tcl_Obj *obj, int *indexPtr) { return GetEntryIndex(entryPtr, obj, indexPtr); },
+        [entryPtr](long long index) { SetLeftIndex(entryPtr, index); });
 }
 
 // ------------------------------------------------------------------

@@ -8,43 +8,26 @@
 #ifndef ZU_ENTRY_INT_H
 #define ZU_ENTRY_INT_H
 
-#include "zuInt.h"
+#include "widgets/entryModel.h"
 
 enum EntryType { ZU_ENTRY = 0, ZU_SPINBOX = 1 };
 
 // Entry.flags.
 enum : int {
-    ENTRY_BORDER_NEEDED = 0x2,     // Expose seen since the last display
-    ENTRY_CURSOR_ON = 0x4,         // blink phase: the insertion cursor shows
-    ENTRY_GOT_FOCUS = 0x8,         // the widget has the keyboard focus
-    ENTRY_UPDATE_SCROLL = 0x10,    // the scroll command must be called
-    ENTRY_GOT_SELECTION = 0x20,    // the widget owns PRIMARY
-    ENTRY_VALIDATING = 0x80,       // a validation script runs
-    ENTRY_VALIDATE_VAR = 0x100,    // a value set through EntrySetValue is validated
-    ENTRY_VALIDATE_ABORT = 0x200,  // ... and that validation is to be abandoned
-    ENTRY_VAR_TRACED = 0x400,      // the text variable trace is installed
-    ENTRY_RELAYOUT = 0x800,        // the text layout must be made again
-    ENTRY_ROLLING_BACK = 0x1000,   // a configure failed: the next one restores
+    ENTRY_BORDER_NEEDED = 0x2,   // Expose seen since the last display
+    ENTRY_CURSOR_ON = 0x4,       // blink phase: the insertion cursor shows
+    ENTRY_GOT_FOCUS = 0x8,       // the widget has the keyboard focus
+    ENTRY_UPDATE_SCROLL = 0x10,  // the scroll command must be called
+    ENTRY_GOT_SELECTION = 0x20,  // the widget owns PRIMARY
+    ENTRY_VALIDATING = ZU_EDIT_VALIDATING,
+    ENTRY_VALIDATE_VAR = ZU_EDIT_VALIDATE_VAR,
+    ENTRY_VALIDATE_ABORT = ZU_EDIT_VALIDATE_ABORT,
+    ENTRY_VAR_TRACED = 0x400,     // the text variable trace is installed
+    ENTRY_RELAYOUT = 0x800,       // the text layout must be made again
+    ENTRY_ROLLING_BACK = 0x1000,  // a configure failed: the next one restores
 };
 
 enum { STATE_DISABLED = 0, STATE_NORMAL = 1, STATE_READONLY = 2 };
-enum {
-    VALIDATE_ALL,
-    VALIDATE_KEY,
-    VALIDATE_FOCUS,
-    VALIDATE_FOCUSIN,
-    VALIDATE_FOCUSOUT,
-    VALIDATE_NONE
-};
-// Why a change is validated.
-enum {
-    VALIDATE_FORCED,
-    VALIDATE_DELETE,
-    VALIDATE_INSERT,
-    VALIDATE_FOCUSIN_REASON,
-    VALIDATE_FOCUSOUT_REASON,
-    VALIDATE_BUTTON
-};
 // Spinbox elements.
 enum { SEL_NONE = 0, SEL_BUTTONDOWN = 1, SEL_BUTTONUP = 2, SEL_NULL = 3, SEL_ENTRY = 4 };
 
@@ -176,6 +159,34 @@ double SpinboxTextValue(Spinbox *sbPtr, bool *isNumberPtr = nullptr);
 // and focus ring, or the spin buttons, itself returns 1.
 int ZupDrawEntryBorderAndFocus(Entry *entryPtr, Drawable pixmap, int isSpinbox);
 int ZupDrawSpinboxButtons(Entry *entryPtr, Drawable pixmap);
+
+// What the shared editing rules (entryModel.h) need of the classic entry.
+template <>
+struct ZuEntryHooks<Entry> {
+    static bool Gone(Entry *e) { return ZuWidgetGone(&e->core); }
+    static Tcl_Interp *Interp(Entry *e) { return e->core.interp; }
+    static const char *Path(Entry *e) {
+        return e->core.zuwin ? Zu_PathName(e->core.zuwin) : EntryTypeName(e);
+    }
+    static const char *ValidateCommand(Entry *e) { return e->validateCmd; }
+    static const char *InvalidCommand(Entry *e) { return e->invalidCmd; }
+    static const char *TextVariable(Entry *e) { return e->textVarName; }
+    // The layout is made at once, since the old one refers to the old text.
+    static void Replaced(Entry *e, char *old) {
+        if (e->displayString == old) e->displayString = e->string;
+        e->flags |= ENTRY_RELAYOUT;
+        EntryComputeGeometry(e);
+    }
+    static void Changed(Entry *e) {
+        e->flags |= ENTRY_UPDATE_SCROLL;
+        EntryComputeGeometry(e);
+        EventuallyRedraw(e);
+    }
+    static void Validated(Entry *, int) {}
+    static bool Selectable(Entry *e) { return e->state != STATE_DISABLED; }
+    static void ClaimSelection(Entry *e) { EntryClaimSelection(e); }
+    static void Redraw(Entry *e) { EventuallyRedraw(e); }
+};
 
 // entryCmd.cc
 extern const ZuWidgetCommand entryCommands[];

@@ -14,23 +14,6 @@
 #define ZU_CONTENT_INT_H
 
 // ------------------------------------------------------------------
-// Images: the image manager is built later; its calls are weak until it is
-// part of every build.
-// ------------------------------------------------------------------
-
-extern "C" {
-typedef struct Zu_Image_ *Zu_Image;
-typedef void(Zu_ImageChangedProc)(ClientData clientData, int x, int y, int width, int height,
-                                  int imageWidth, int imageHeight);
-ZU_LATER Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
-                              Zu_ImageChangedProc *changeProc, ClientData clientData);
-ZU_LATER void Zu_FreeImage(Zu_Image image);
-ZU_LATER void Zu_RedrawImage(Zu_Image image, int imageX, int imageY, int width, int height,
-                             Drawable drawable, int drawableX, int drawableY);
-ZU_LATER void Zu_SizeOfImage(Zu_Image image, int *widthPtr, int *heightPtr);
-}
-
-// ------------------------------------------------------------------
 // Options.
 // ------------------------------------------------------------------
 
@@ -55,8 +38,8 @@ constexpr int ZU_CONTENT_MAX_SIZE = 32767;
 //   Replaces the image instance in *imagePtr by the one named (none for
 //   NULL): the new one is got first, then the old one freed, so
 //   the same image is never let go in between. TCL_ERROR with the image
-//   manager's message if the name is unknown (or there is no image
-//   manager); *imagePtr is then unchanged.
+//   manager's message if the name is unknown; *imagePtr is then
+//   unchanged.
 int ZuContentSetImage(Tcl_Interp *interp, Zu_Window zuwin, const char *name,
                       Zu_ImageChangedProc *changeProc, ClientData clientData, Zu_Image *imagePtr);
 void ZuContentFreeImage(Zu_Image *imagePtr);

@@ -159,10 +159,39 @@ int ColorBoxCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// zutest::screenshot window file -- writes what the window shows to a
+// binary PPM file, for a person to look at.
+int ScreenshotCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 3) {
+        Tcl_WrongNumArgs(interp, 1, objv, "window file");
+        return TCL_ERROR;
+    }
+    WindowPixels px;
+    int x0, y0;
+    if (!ReadPixels(interp, objv, 2, &px, &x0, &y0)) return TCL_ERROR;
+    int width = px.image->width, height = px.image->height;
+    std::string data = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (int r = 0; r < height; r++) {
+        for (int c = 0; c < width; c++) {
+            unsigned int rgb = 0;
+            sscanf(px.Name(c, r).c_str(), "#%06x", &rgb);
+            data += static_cast<char>((rgb >> 16) & 0xFF);
+            data += static_cast<char>((rgb >> 8) & 0xFF);
+            data += static_cast<char>(rgb & 0xFF);
+        }
+    }
+    Tcl_Channel chan = Tcl_OpenFileChannel(interp, Tcl_GetString(objv[2]), "w", 0644);
+    if (chan == nullptr) return TCL_ERROR;
+    Tcl_SetChannelOption(interp, chan, "-translation", "binary");
+    Tcl_Write(chan, data.data(), static_cast<int>(data.size()));
+    return Tcl_Close(interp, chan);
+}
+
 int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::pixel", PixelCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::pixels", PixelsCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::colorBox", ColorBoxCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::screenshot", ScreenshotCmd, nullptr, nullptr);
     return TCL_OK;
 }
 

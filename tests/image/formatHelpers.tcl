@@ -24,6 +24,18 @@ proc makePNG {w h depth ctype raw args} {
     return $png
 }
 
+# An 8-bit RGBA PNG of w x h pixels, each {r g b a}, row by row.
+proc makeRGBA {w h pixels} {
+    set raw ""
+    for {set y 0} {$y < $h} {incr y} {
+        append raw [binary format c 0]
+        for {set x 0} {$x < $w} {incr x} {
+            append raw [binary format c4 [lindex $pixels [expr {$y * $w + $x}]]]
+        }
+    }
+    makePNG $w $h 8 6 $raw
+}
+
 # Every pixel of a photo as {r g b}, row by row.
 proc pixels {img} {
     set r {}
