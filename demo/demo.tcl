@@ -13,8 +13,18 @@ if {[set i [lsearch -exact $argv -screenshot]] >= 0} {
     set argv [lreplace $argv $i [expr {$i + 1}]]
 }
 
+# Page names on the command line (such as 55-themed-more) show only those
+# pages.
+set ::demo::only [lmap word $argv {
+    expr {[file exists [file join $::demo::dir pages $word.tcl]] ? $word : [continue]}
+}]
+
 # Each page file adds itself when the commands it shows exist.
 foreach ::demo::page [lsort [glob -nocomplain -directory $::demo::dir pages/*.tcl]] {
+    if {[llength $::demo::only] &&
+            [file rootname [file tail $::demo::page]] ni $::demo::only} {
+        continue
+    }
     source $::demo::page
 }
 

@@ -22,6 +22,7 @@ apply {{} {
 }}
 
 source -encoding utf-8 [file join $::szu::library entries.tcl]
+source -encoding utf-8 [file join $::szu::library treeview.tcl]
 
 # The start-up theme: the option database may name one ("*SzuTheme").
 apply {{} {
@@ -34,3 +35,4 @@ apply {{} {
     }
     szu::setTheme $theme
 }}
+uplevel #0 [list source -encoding utf-8 [file join $::szu::library misc.tcl]]

@@ -607,5 +607,6 @@ void SzuClamTheme_Init(Tcl_Interp *interp) {
     };
     SzuRegisterElements(interp, theme, entries);
     Szu_RegisterLayouts(theme, clamLayouts);
+    SzuMiscElements_Clam(interp, theme);
     Tcl_PkgProvideEx(interp, "szu::theme::clam", "8.6", nullptr);
 }

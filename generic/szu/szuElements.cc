@@ -794,5 +794,6 @@ void SzuElements_Init(Tcl_Interp *interp) {
         {"client", &clientElementSpec, nullptr},
     };
     SzuRegisterElements(interp, theme, entries);
+    SzuMiscElements_Default(interp, theme);
     Tcl_PkgProvideEx(interp, "szu::theme::default", "8.6", nullptr);
 }

@@ -179,5 +179,7 @@ int Szu_Init(Tcl_Interp *interp) {
     SzuClassicTheme_Init(interp);
     SzuClamTheme_Init(interp);
     SzuEntryFamily_Init(interp);
+    SzuTreeview_Init(interp);
+    SzuMisc_Init(interp);
     return Tcl_PkgProvideEx(interp, "Szu", ZU_PATCH_LEVEL, &szuStubs);
 }

@@ -402,6 +402,10 @@ void SzuAltTheme_Init(Tcl_Interp *interp);
 void SzuClassicTheme_Init(Tcl_Interp *interp);
 void SzuClamTheme_Init(Tcl_Interp *interp);
 void SzuEntryFamily_Init(Tcl_Interp *interp);  // after the themes
+void SzuTreeview_Init(Tcl_Interp *interp);  // after the themes: it adds elements to them
+void SzuMisc_Init(Tcl_Interp *interp);
+void SzuMiscElements_Default(Tcl_Interp *interp, Szu_Theme theme);
+void SzuMiscElements_Clam(Tcl_Interp *interp, Szu_Theme theme);
 
 enum SzuArrowDirection {
     SZU_ARROW_UP = 0,

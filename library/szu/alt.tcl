@@ -43,6 +43,7 @@ proc ::szu::theme::alt::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
+    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings alt }
 }
 
 szu::style theme settings alt ::szu::theme::alt::settings

@@ -51,6 +51,7 @@ proc ::szu::theme::clam::settings {} {
 
     szu::style configure SLabelframe -relief groove -borderwidth 2 \
         -labeloutside 1 -labelmargins {0 0 0 4}
+    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings clam }
 }
 
 szu::style theme settings clam ::szu::theme::clam::settings

@@ -47,6 +47,7 @@ proc ::szu::theme::classic::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
+    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings classic }
 }
 
 szu::style theme settings classic ::szu::theme::classic::settings

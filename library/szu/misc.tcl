@@ -1,0 +1,63 @@
+# misc.tcl -- the script side of the themed notebook, panedwindow,
+# progressbar, scale, scrollbar, separator and sizegrip: loads their class
+# bindings and makes their style settings in each built-in theme (tabs
+# darker than the selected one, which reaches out a little; progress bars
+# in the selection colour; sashes of a useful width).
+
+apply {{} {
+    foreach file {scrollbar.tcl scale.tcl notebook.tcl panedwindow.tcl sizegrip.tcl} {
+        uplevel #0 [list source -encoding utf-8 [file join $::szu::library $file]]
+    }
+}}
+
+namespace eval ::szu::theme::misc {}
+
+# szu::theme::misc::settings --
+#   The settings of these widgets in the current theme, from the colours
+#   of one of the built-in themes (a dict as in their "colors" variables).
+proc ::szu::theme::misc::settings {colors} {
+    set c [dict merge {frame #d9d9d9 active #ececec darker #c3c3c3 selectbg #4a6984} $colors]
+    set frame [dict get $c frame]
+    set darker [dict get $c darker]
+    set active [dict get $c active]
+    if {[dict exists $c lighter]} {
+        set active [dict get $c lighter]
+    }
+    szu::style configure SNotebook -tabmargins {2 4 2 0}
+    szu::style configure SNotebook.Tab -padding {6 2} -background $darker
+    szu::style map SNotebook.Tab \
+        -background [list selected $frame active $active] \
+        -expand {selected {2 2 2 0}}
+    szu::style configure SProgressbar -background [dict get $c selectbg] \
+        -thickness 15 -barsize 30
+    szu::style configure Sash -sashthickness 5
+}
+
+apply {{} {
+    foreach theme {default alt classic clam} {
+        if {$theme ni [szu::style theme names]} {
+            continue
+        }
+        set colors {}
+        if {[info exists ::szu::theme::${theme}::colors]} {
+            set colors [set ::szu::theme::${theme}::colors]
+        }
+        szu::style theme settings $theme [list ::szu::theme::misc::settings $colors]
+    }
+    # In classic the selection colour is the trough's: its bar is a raised
+    # piece of the surface, as its scale's slider is.
+    if {"classic" in [szu::style theme names]} {
+        szu::style theme settings classic {
+            szu::style configure SProgressbar \
+                -background [dict get $::szu::theme::classic::colors frame]
+        }
+    }
+    # Clam's own touches: tabs framed in its border colour, a grip on the
+    # sashes that needs a little more room.
+    if {"clam" in [szu::style theme names]} {
+        szu::style theme settings clam {
+            szu::style configure Sash -sashthickness 6 -gripcount 5
+            szu::style configure SNotebook -tabmargins {2 2 2 0}
+        }
+    }
+}}
