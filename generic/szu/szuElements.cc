@@ -412,12 +412,13 @@ void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widt
 }
 
 void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b,
-               Szu_State) {
+               Szu_State state) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     Zu_3DBorder border = SzuBorderValue(zuwin, e->borderObj);
     XColor *color = SzuColorValue(zuwin, e->colorObj);
     if (border == nullptr || color == nullptr) return;
     int relief = SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED);
+    if (SzuArrowPressed(state, SzuDirection(clientData))) relief = ZU_RELIEF_SUNKEN;
     int bw = SzuPixelsValue(zuwin, e->borderWidthObj, 1);
     Zu_Fill3DRectangle(zuwin, d, border, b.x, b.y, b.width, b.height, bw, relief);
     GC gc = Zu_GCForColor(color, d);

@@ -388,6 +388,9 @@ int Szu_CreateImageElement(Tcl_Interp *interp, void *clientData, Szu_Theme theme
 // SzuDrawImage --
 //   Draws the region of an image that fits in the window at (x, y).
 void SzuDrawImage(Zu_Window zuwin, Drawable d, Zu_Image image, int x, int y, int width, int height);
+// SzuStippleBox --
+//   Greys what box b shows with a stipple of the colour (szuLabel.cc).
+void SzuStippleBox(Zu_Window zuwin, Drawable d, XColor *color, const char *stippleName, Szu_Box b);
 
 // ------------------------------------------------------------------
 // Start-up of the parts (one per module) and drawing helpers.
@@ -402,7 +405,7 @@ void SzuAltTheme_Init(Tcl_Interp *interp);
 void SzuClassicTheme_Init(Tcl_Interp *interp);
 void SzuClamTheme_Init(Tcl_Interp *interp);
 void SzuEntryFamily_Init(Tcl_Interp *interp);  // after the themes
-void SzuTreeview_Init(Tcl_Interp *interp);  // after the themes: it adds elements to them
+void SzuTreeview_Init(Tcl_Interp *interp);     // after the themes: it adds elements to them
 void SzuMisc_Init(Tcl_Interp *interp);
 void SzuMiscElements_Default(Tcl_Interp *interp, Szu_Theme theme);
 void SzuMiscElements_Clam(Tcl_Interp *interp, Szu_Theme theme);
@@ -417,6 +420,18 @@ void SzuArrowSize(int h, int direction, int *widthPtr, int *heightPtr);
 void SzuArrowPoints(Szu_Box b, int direction, XPoint points[4]);
 void SzuFillArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
 void SzuDrawArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
+// SzuArrowPressed --
+//   Whether an arrow element pointing in direction is held down. A widget
+//   with one arrow says so with "pressed"; one with two (spinbox,
+//   scrollbar) adds "user1" while the up or left one is held and "user2"
+//   while the down or right one is.
+inline bool SzuArrowPressed(Szu_State state, int direction) {
+    if (!(state & SZU_STATE_PRESSED) || (state & SZU_STATE_DISABLED)) return false;
+    bool first = (state & SZU_STATE_USER1) != 0, second = (state & SZU_STATE_USER2) != 0;
+    if (!first && !second) return true;
+    bool upOrLeft = direction == SZU_ARROW_UP || direction == SZU_ARROW_LEFT;
+    return upOrLeft ? first : second;
+}
 
 // SzuDrawFocusRing --
 //   A one-pixel dotted rectangle just inside the box.

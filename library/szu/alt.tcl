@@ -25,7 +25,8 @@ proc ::szu::theme::alt::settings {} {
     szu::style map . \
         -background [list disabled $c(frame) active $c(active)] \
         -foreground [list disabled $c(disabledfg)] \
-        -embossed {disabled 1}
+        -embossed {disabled 1} \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -width -11 -padding {1 1} \
         -relief raised -borderwidth 2 -shiftrelief 1

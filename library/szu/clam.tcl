@@ -28,7 +28,8 @@ proc ::szu::theme::clam::settings {} {
         -selectbackground $c(selectbg) -selectforeground $c(selectfg)
     szu::style map . \
         -background [list disabled $c(frame) active $c(lighter)] \
-        -foreground [list disabled $c(disabledfg)]
+        -foreground [list disabled $c(disabledfg)] \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -width -11 -padding 5 \
         -relief raised -borderwidth 2

@@ -27,7 +27,8 @@ proc ::szu::theme::default::settings {} {
         -indicatordiameter 10
     szu::style map . \
         -background [list disabled $c(frame) active $c(active)] \
-        -foreground [list disabled $c(disabledfg)]
+        -foreground [list disabled $c(disabledfg)] \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -padding {3 3} -width -9 \
         -relief raised -shiftrelief 1
