@@ -44,7 +44,8 @@ proc ::szu::theme::alt::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings alt }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings alt
 }
 
 szu::style theme settings alt ::szu::theme::alt::settings

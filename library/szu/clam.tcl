@@ -52,7 +52,8 @@ proc ::szu::theme::clam::settings {} {
 
     szu::style configure SLabelframe -relief groove -borderwidth 2 \
         -labeloutside 1 -labelmargins {0 0 0 4}
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings clam }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings clam
 }
 
 szu::style theme settings clam ::szu::theme::clam::settings

@@ -47,7 +47,8 @@ proc ::szu::theme::default::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings default }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings default
 }
 
 szu::style theme settings default ::szu::theme::default::settings

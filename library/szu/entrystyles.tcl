@@ -47,8 +47,4 @@ proc ::szu::theme::entries::settings {theme} {
     }
 }
 
-apply {{} {
-    foreach theme {default alt classic clam} {
-        szu::style theme settings $theme [list ::szu::theme::entries::settings $theme]
-    }
-}}
+::szu::theme::addFamily entries ::szu::theme::entries::settings

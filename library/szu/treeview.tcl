@@ -461,8 +461,4 @@ proc ::szu::treeview::settings {theme} {
         selected $c(selectbg)]
 }
 
-apply {{} {
-    foreach theme {default alt classic clam} {
-        szu::style theme settings $theme [list ::szu::treeview::settings $theme]
-    }
-}}
+::szu::theme::addFamily treeview ::szu::treeview::settings
