@@ -381,6 +381,10 @@ struct Szu_ImageSpec {
 };
 
 Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+// The same, with changed called (with clientData) whenever one of the
+// images changes (its size or its pixels).
+Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                               Zu_ImageChangedProc *changed, ClientData clientData);
 void SzuFreeImageSpec(Szu_ImageSpec *imageSpec);
 Zu_Image SzuSelectImage(Szu_ImageSpec *imageSpec, Szu_State state);
 int Szu_CreateImageElement(Tcl_Interp *interp, void *clientData, Szu_Theme theme,
@@ -420,6 +424,24 @@ void SzuArrowSize(int h, int direction, int *widthPtr, int *heightPtr);
 void SzuArrowPoints(Szu_Box b, int direction, XPoint points[4]);
 void SzuFillArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
 void SzuDrawArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
+// Notebook tabs: the edge of the notebook a tab sits on, which its
+// element reads as "-side" (n, s, e or w; szuElements.cc).
+enum SzuTabSide { SZU_SIDE_N = 0, SZU_SIDE_S = 1, SZU_SIDE_E = 2, SZU_SIDE_W = 3 };
+int SzuTabSideValue(Tcl_Obj *objPtr);
+// SzuTurnPadding --
+//   A padding given as for a tab on the top edge (left, the outer side,
+//   right, the side towards the client area) turned for a tab on side.
+Szu_Padding SzuTurnPadding(Szu_Padding p, int side);
+// SzuTabOutline --
+//   The outline of a tab in box b on side, open towards the client area:
+//   the corner on the open side, the outer corners cut by cut pixels, and
+//   the other corner on the open side (six points).
+void SzuTabOutline(Szu_Box b, int side, int cut, XPoint points[6]);
+// SzuFacesTopLeft --
+//   Whether the side from a to c of a shape around centre (cx, cy) faces
+//   up or to the left (and so takes the light shade of a raised border).
+bool SzuFacesTopLeft(XPoint a, XPoint c, int cx, int cy);
+
 // SzuArrowPressed --
 //   Whether an arrow element pointing in direction is held down. A widget
 //   with one arrow says so with "pressed"; one with two (spinbox,
