@@ -185,6 +185,7 @@ void TreeInitColumn(Tcl_Interp *interp, Treeview *tv, TreeColumn *column, const 
     Zu_InitOptions(interp, column, s->headingTable, tv->core.zuwin);
     column->idObj = Tcl_NewStringObj(id, -1);
     Tcl_IncrRefCount(column->idObj);
+    column->reqWidth = column->width;
 }
 
 void TreeFreeColumn(Treeview *tv, TreeColumn *column) {
@@ -303,6 +304,7 @@ int TreeColumnCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
     return Options(interp, c, szuTreeColumnOptionSpecs, s->columnTable, tv->core.zuwin, objc - 3,
                    objv + 3, [&](int mask) {
                        c->width = std::max(c->width, 0);
+                       c->reqWidth = c->width;
                        c->minWidth = std::max(c->minWidth, 0);
                        if (mask & SZU_GEOMETRY_CHANGED) SzuResizeWidget(&tv->core);
                        TreeChanged(tv);
@@ -374,6 +376,7 @@ int TreeDragCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
                             static_cast<long>(c->minWidth), 32767L);
     int delta = static_cast<int>(width) - c->width;
     SetWidth(c, static_cast<int>(width));
+    c->reqWidth = c->width;
     // Stretchable columns to the right give or take what the edge moved.
     for (size_t j = static_cast<size_t>(i) + 1; j < s->shown.size() && delta != 0; j++) {
         TreeColumn *r = s->shown[j];

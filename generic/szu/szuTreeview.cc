@@ -191,7 +191,9 @@ int TreeviewSize(void *recordPtr, int *widthPtr, int *heightPtr) {
     int rows = 10;
     Tcl_GetIntFromObj(nullptr, tv->tree.heightObj, &rows);
     long width = lw, height = lh + s->geo.headingHeight;
-    for (TreeColumn *c : s->shown) width += c->width;
+    // The columns' own widths, not as stretched: what the widget asks for
+    // does not follow the room it was given.
+    for (TreeColumn *c : s->shown) width += c->reqWidth;
     height += static_cast<long>(std::max(rows, 0)) * s->geo.rowHeight;
     *widthPtr = static_cast<int>(std::clamp(width, 1L, 32767L));
     *heightPtr = static_cast<int>(std::clamp(height, 1L, 32767L));

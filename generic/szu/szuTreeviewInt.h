@@ -48,7 +48,8 @@ struct TreeColumn {
     Tcl_Obj *minWidthObj;
     Tcl_Obj *stretchObj;
     Tcl_Obj *widthObj;
-    int width;
+    int width;     // as shown: stretched to the room there is
+    int reqWidth;  // as set by -width or a drag: what the widget asks room for
     int minWidth;
     int stretch;
     // Heading options.
