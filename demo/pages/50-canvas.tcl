@@ -1,6 +1,7 @@
 # Canvas: every item kind and style on a scrollable plane; drag the shapes
 # with button 1, edit the texts, scroll with the wheel or drag with
-# button 2 (and the scrollbars, when they exist).
+# button 2 (and the scrollbars, when they exist). Embedded windows scroll
+# with the plane; the EPS button writes the whole plane as PostScript.
 
 if {[info commands canvas] ne "" && [info commands pack] ne ""} {
     frame .cv
@@ -49,6 +50,60 @@ if {[info commands canvas] ne "" && [info commands pack] ne ""} {
         -text "Wrapped text flows inside a width of 260 pixels and can be edited too."
     $c create text 360 330 -text "Rotated" -angle 30 -font {Helvetica 18 bold} -fill #8b0000
     $c create text 900 600 -text "The far corner" -font {Helvetica 14 italic}
+
+    # Embedded windows: a nested canvas (printed as itself) and a frame.
+    canvas $c.inner -width 140 -height 90 -background #fffff0 -highlightthickness 0
+    $c.inner create oval 10 10 130 80 -fill #ffd700 -outline #8b4513 -width 3
+    $c.inner create text 70 45 -text "a canvas\nin a canvas" -justify center
+    $c create window 420 220 -window $c.inner -anchor nw
+    frame $c.swatch -width 80 -height 50 -background #6495ed -relief raised -borderwidth 3
+    $c create window 600 245 -window $c.swatch -anchor w
+
+    # Bitmaps (set bits only, and on a background) and a photo with a
+    # transparent hole; the bitmap turns red under the pointer.
+    $c create bitmap 720 240 -bitmap questhead -foreground navy -activeforeground red
+    $c create bitmap 760 240 -bitmap info -foreground black -background #ffe4b5
+    if {[info commands image] ne ""} {
+        image create photo ::demo::photo -width 96 -height 64
+        for {set y 0} {$y < 64} {incr y 8} {
+            set row {}
+            for {set x 0} {$x < 96} {incr x 8} {
+                lappend row [format #%02x%02x%02x [expr {$x * 255 / 96}] [expr {$y * 4}] 160]
+            }
+            ::demo::photo put [list $row] -to 0 $y 96 [expr {$y + 8}]
+        }
+        for {set y 24} {$y < 40} {incr y} {
+            for {set x 40} {$x < 56} {incr x} { ::demo::photo transparency set $x $y 1 }
+        }
+        $c create image 820 250 -image ::demo::photo -anchor w
+    }
+
+    # Write the whole plane as Encapsulated PostScript.
+    set ::demo::epsFile [file join [file dirname [info script]] .. .. build canvas.eps]
+    set ::demo::epsFile [file normalize $::demo::epsFile]
+    proc ::demo::writeEps {c} {
+        lassign [$c cget -scrollregion] x1 y1 x2 y2
+        if {[catch {
+            $c postscript -file $::demo::epsFile -x $x1 -y $y1 \
+                -width [expr {$x2 - $x1}] -height [expr {$y2 - $y1}] -pagewidth 7.5i
+        } msg]} {
+            $c itemconfigure epsnote -text "EPS failed: $msg"
+        } else {
+            $c itemconfigure epsnote -text "Wrote $::demo::epsFile"
+        }
+    }
+    $c create text 20 380 -anchor nw -tags epsnote -fill #404040 \
+        -text "The EPS button writes the whole plane as PostScript"
+    if {[info commands button] ne ""} {
+        button .cv.eps -text "Write EPS" -command [list ::demo::writeEps $c]
+        # Below the plane and its scrollbars.
+        set first [lindex [pack slaves .cv] 0]
+        pack .cv.eps -side bottom -anchor e -before $first
+    } else {
+        $c create rectangle 20 400 120 425 -fill #e0e0e0 -outline #808080 -tags epsbutton
+        $c create text 70 412 -text "Write EPS" -tags epsbutton
+        $c bind epsbutton <ButtonRelease-1> [list ::demo::writeEps $c]
+    }
 
     zu_canvasTextEdit $c edit
 

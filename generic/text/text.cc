@@ -29,7 +29,8 @@ int SetLineOption(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin, Tc
     if (length > 0) {
         int line;
         if (Tcl_GetIntFromObj(interp, valuePtr, &line) != TCL_OK) return TCL_ERROR;
-        linePtr = ZuBTreeFindLine(textPtr->sharedTextPtr->tree, nullptr, line - 1);
+        // Lines count from 1; none before the first.
+        if (line > 0) linePtr = ZuBTreeFindLine(textPtr->sharedTextPtr->tree, nullptr, line - 1);
     } else {
         *valuePtrPtr = nullptr;
     }
@@ -177,7 +178,12 @@ ZuSharedText *NewSharedText(Tcl_Interp *interp) {
 //   window), the undo stack and the tables.
 void FreeSharedText(char *memPtr) {
     auto *sharedTextPtr = reinterpret_cast<ZuSharedText *>(memPtr);
+    // The last peer let go of the embedded windows already.
     ZuBTreeDestroy(sharedTextPtr->tree);
+    if (sharedTextPtr->embWindowSegs) {
+        Tcl_DeleteHashTable(sharedTextPtr->embWindowSegs);
+        ZuFree(sharedTextPtr->embWindowSegs);
+    }
     Tcl_HashSearch search;
     for (Tcl_HashEntry *hPtr = Tcl_FirstHashEntry(&sharedTextPtr->tagTable, &search); hPtr;
          hPtr = Tcl_NextHashEntry(&search)) {
@@ -356,10 +362,16 @@ void TextWorldChangedMask(ZuText *textPtr, int mask) {
     textPtr->charWidth = std::max(1, Zu_TextWidth(textPtr->zufont, "0", 1));
     textPtr->charHeight = std::max(1, fm.linespace);
     int b = textPtr->borderWidth + textPtr->highlightWidth;
-    Zu_GeometryRequest(
-        zuwin, 2 * b + 2 * textPtr->padX + textPtr->width * textPtr->charWidth,
-        2 * b + 2 * textPtr->padY +
-            textPtr->height * (textPtr->charHeight + textPtr->spacing1 + textPtr->spacing3));
+    // Sizes beyond what X windows can have (huge -width values) are
+    // requested as the largest it can.
+    constexpr long long maxPixels = 32767;
+    long long width =
+        2LL * b + 2LL * textPtr->padX + (long long)textPtr->width * textPtr->charWidth;
+    long long height = 2LL * b + 2LL * textPtr->padY +
+                       (long long)textPtr->height *
+                           ((long long)textPtr->charHeight + textPtr->spacing1 + textPtr->spacing3);
+    Zu_GeometryRequest(zuwin, static_cast<int>(std::clamp<long long>(width, 0, maxPixels)),
+                       static_cast<int>(std::clamp<long long>(height, 0, maxPixels)));
     Zu_SetInternalBorderEx(zuwin, b + textPtr->padX, b + textPtr->padX, b + textPtr->padY,
                            b + textPtr->padY);
     if (textPtr->setGrid) {
@@ -387,12 +399,17 @@ void TextBlinkProc(ClientData clientData) {
     } else {
         return;
     }
-    // The character at the insertion cursor is drawn again.
+    // The cursor's area is drawn again, nothing laid out: a blink in a
+    // long wrapped line costs one display line.
     if (textPtr->insertMarkPtr) {
-        ZuTextIndex index, index2;
+        ZuTextIndex index;
         ZuTextMarkSegToIndex(textPtr, textPtr->insertMarkPtr, &index);
-        ZuTextIndexForwChars(textPtr, &index, 1, &index2, COUNT_INDICES);
-        ZuTextChanged(nullptr, textPtr, &index, &index2);
+        int x, y, w, h, charWidth;
+        if (ZuTextIndexBbox(textPtr, &index, &x, &y, &w, &h, &charWidth) == 0) {
+            int half = textPtr->insertWidth / 2;
+            int width = textPtr->insertCursorType ? charWidth + half : textPtr->insertWidth;
+            ZuTextRedrawRegion(textPtr, x - half, y, std::max(1, width), std::max(1, h));
+        }
     }
 }
 
@@ -432,6 +449,7 @@ void DestroyText(ZuText *textPtr) {
         }
     }
 
+    ZuTextEmbWinPeerGone(textPtr, sharedTextPtr->refCount == 1);
     if (--sharedTextPtr->refCount == 0) {
         // The tags' options hold resources of this window's display:
         // release them while it is there.
@@ -537,11 +555,6 @@ void TextWorldChangedProc(void *recordPtr) {
 // The widget command.
 // ------------------------------------------------------------------
 
-int NoDisplay(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    return ZuError(interp, {"ZU", "TEXT", "NO_DISPLAY"},
-                   "\"%s\" needs the text display, which is not available", Tcl_GetString(objv[1]));
-}
-
 int TextPeerCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const peerOptionStrings[] = {"create", "names", nullptr};
     enum { PEER_CREATE, PEER_NAMES };
@@ -592,28 +605,28 @@ int Sub(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 }
 
 const ZuWidgetCommand textCommands[] = {
-    {"bbox", Sub<NoDisplay>},
+    {"bbox", Sub<ZuTextBboxCmd>},
     {"compare", Sub<ZuTextCompareCmd>},
     {"count", Sub<ZuTextCountCmd>},
     {"debug", Sub<ZuTextDebugCmd>},
     {"delete", Sub<ZuTextDeleteCmd>},
-    {"dlineinfo", Sub<NoDisplay>},
+    {"dlineinfo", Sub<ZuTextDLineInfoCmd>},
     {"dump", Sub<ZuTextDumpCmd>},
     {"edit", Sub<ZuTextEditCmd>},
     {"get", Sub<ZuTextGetCmd>},
-    {"image", Sub<NoDisplay>},
+    {"image", Sub<ZuTextImageCmd>},
     {"index", Sub<ZuTextIndexCmd>},
     {"insert", Sub<ZuTextInsertCmd>},
     {"mark", Sub<ZuTextMarkCmd>},
     {"peer", Sub<TextPeerCmd>},
     {"replace", Sub<ZuTextReplaceCmd>},
-    {"scan", Sub<NoDisplay>},
+    {"scan", Sub<ZuTextScanCmd>},
     {"search", Sub<ZuTextSearchCmd>},
-    {"see", Sub<NoDisplay>},
+    {"see", Sub<ZuTextSeeCmd>},
     {"tag", Sub<ZuTextTagCmd>},
-    {"window", Sub<NoDisplay>},
-    {"xview", Sub<NoDisplay>},
-    {"yview", Sub<NoDisplay>},
+    {"window", Sub<ZuTextWindowCmd>},
+    {"xview", Sub<ZuTextXviewCmd>},
+    {"yview", Sub<ZuTextYviewCmd>},
     {nullptr, nullptr},
 };
 
@@ -678,9 +691,18 @@ int TextApply(void *recordPtr, int mask) {
     } else if (mask & ZU_TEXT_LINE_RANGE) {
         ZuBTreeClientRangeChanged(textPtr, textPtr->charHeight);
     }
-    textPtr->spacing1 = std::max(0, textPtr->spacing1);
-    textPtr->spacing2 = std::max(0, textPtr->spacing2);
-    textPtr->spacing3 = std::max(0, textPtr->spacing3);
+    // Distances beyond what a window can show are held at that size, so
+    // that sums of them stay exact.
+    constexpr int maxPixels = 32767;
+    textPtr->spacing1 = std::clamp(textPtr->spacing1, 0, maxPixels);
+    textPtr->spacing2 = std::clamp(textPtr->spacing2, 0, maxPixels);
+    textPtr->spacing3 = std::clamp(textPtr->spacing3, 0, maxPixels);
+    textPtr->borderWidth = std::clamp(textPtr->borderWidth, -maxPixels, maxPixels);
+    textPtr->highlightWidth = std::min(textPtr->highlightWidth, maxPixels);
+    textPtr->padX = std::clamp(textPtr->padX, -maxPixels, maxPixels);
+    textPtr->padY = std::clamp(textPtr->padY, -maxPixels, maxPixels);
+    textPtr->insertWidth = std::clamp(textPtr->insertWidth, -maxPixels, maxPixels);
+    textPtr->insertBorderWidth = std::clamp(textPtr->insertBorderWidth, -maxPixels, maxPixels);
     if (textPtr->tabArrayPtr) ZuFree(textPtr->tabArrayPtr);
     textPtr->tabArrayPtr = tabArrayPtr;
 

@@ -45,12 +45,6 @@ void CharCheckProc(ZuTextSegment *segPtr, ZuTextLine *linePtr);
 
 }  // namespace
 
-// The layout of characters is the display's; until it is linked, character
-// segments make no chunks.
-ZU_LATER int ZuTextCharLayoutProc(ZuText *textPtr, ZuTextIndex *indexPtr, ZuTextSegment *segPtr,
-                                  int offset, int maxX, int maxChars, int noCharsYet,
-                                  ZuWrapMode wrapMode, ZuTextDispChunk *chunkPtr);
-
 const Zu_SegType zuTextCharType = {
     "character",     0,       CharSplitProc,        CharDeleteProc,
     CharCleanupProc, nullptr, ZuTextCharLayoutProc, CharCheckProc,

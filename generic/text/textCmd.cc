@@ -61,6 +61,7 @@ int ZuTextCountCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         return TCL_ERROR;
     }
     std::vector<int> options;
+    bool update = false;
     for (int i = 2; i < objc - 2; i++) {
         int option;
         if (Tcl_GetIndexFromObj(nullptr, objv[i], optionStrings, "option", 0, &option) != TCL_OK) {
@@ -69,17 +70,13 @@ int ZuTextCountCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
                            "-displaylines, -indices, -lines, -update, -xpixels, or -ypixels",
                            Tcl_GetString(objv[i]));
         }
-        if (option == COUNT_OPT_DISPLAY_LINES || option == COUNT_OPT_XPIXELS ||
-            option == COUNT_OPT_YPIXELS || option == COUNT_OPT_UPDATE) {
-            if (!ZuTextDisplayLinesAvailable()) {
-                return ZuError(interp, {"ZU", "TEXT", "NO_DISPLAY"},
-                               "\"count %s\" needs the text display, which is not available",
-                               optionStrings[option]);
-            }
+        if (option == COUNT_OPT_UPDATE) {
+            update = true;
+        } else {
+            options.push_back(option);
         }
-        if (option != COUNT_OPT_UPDATE) options.push_back(option);
     }
-    if (objc == 4) options.push_back(COUNT_OPT_INDICES);
+    if (options.empty()) options.push_back(COUNT_OPT_INDICES);
 
     int order = ZuTextIndexCmp(&index1, &index2);
     const ZuTextIndex *fromPtr = order <= 0 ? &index1 : &index2;
@@ -102,6 +99,26 @@ int ZuTextCountCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         case COUNT_OPT_LINES:
             value =
                 ZuBTreeLinesTo(textPtr, toPtr->linePtr) - ZuBTreeLinesTo(textPtr, fromPtr->linePtr);
+            break;
+        case COUNT_OPT_DISPLAY_LINES:
+            value = ZuTextCountDisplayLines(textPtr, fromPtr, toPtr);
+            break;
+        case COUNT_OPT_XPIXELS: {
+            ZuTextIndex from = *fromPtr, to = *toPtr;
+            int x1, x2;
+            ZuTextFindDisplayLineEnd(textPtr, &from, 0, &x1);
+            ZuTextFindDisplayLineEnd(textPtr, &to, 0, &x2);
+            value = x2 - x1;
+            break;
+        }
+        case COUNT_OPT_YPIXELS:
+            if (update) {
+                // The heights between the two first.
+                int line1 = ZuBTreeLinesTo(textPtr, fromPtr->linePtr);
+                int line2 = ZuBTreeLinesTo(textPtr, toPtr->linePtr);
+                ZuTextUpdateLineMetrics(textPtr, line1, line2 + 1, -1);
+            }
+            value = ZuTextIndexYPixels(textPtr, toPtr) - ZuTextIndexYPixels(textPtr, fromPtr);
             break;
         default: value = 0; break;
         }

@@ -91,9 +91,6 @@ int PeerStepCallback(Tcl_Interp *interp, ClientData clientData, Tcl_Obj *objPtr)
         return TCL_ERROR;
     }
     if (FindPeer(sharedTextPtr, Tcl_GetString(pathObj)) == nullptr) return TCL_OK;
-    if (strcmp(Tcl_GetString(wordObj), "see") == 0 && !ZuTextDisplayLinesAvailable()) {
-        return TCL_OK;
-    }
     return Tcl_EvalObjEx(interp, objPtr, TCL_EVAL_GLOBAL);
 }
 
@@ -186,7 +183,10 @@ struct SavedView {
 void RestoreViews(ZuSharedText *sharedTextPtr, ZuText *textPtr, std::vector<SavedView> &views,
                   bool viewUpdate) {
     for (SavedView &v : views) {
-        if ((v.peer == textPtr && !viewUpdate) || (v.peer->flags & DESTROYED)) continue;
+        // The acting peer of a replace sets its own view afterwards; its
+        // top is still made valid here, as lines may be gone.
+        if (v.peer->flags & DESTROYED) continue;
+        (void)viewUpdate;
         ZuTextIndex index;
         ZuTextMakeByteIndex(sharedTextPtr->tree, nullptr, v.line, v.byteIndex, &index);
         index.textPtr = v.peer;
@@ -288,7 +288,7 @@ int ZuTextInsertChars(ZuSharedText *sharedTextPtr, ZuText *textPtr, ZuTextIndex 
     for (ZuText *peer = sharedTextPtr->peers; peer; peer = peer->next) {
         if (peer->topIndex.linePtr != indexPtr->linePtr) continue;
         int byteIndex = peer->topIndex.byteIndex;
-        if (indexPtr->byteIndex <= byteIndex) byteIndex += length;
+        if (indexPtr->byteIndex < byteIndex) byteIndex += length;
         views.push_back({peer, lineIndex, byteIndex});
     }
 
@@ -311,9 +311,9 @@ int ZuTextInsertChars(ZuSharedText *sharedTextPtr, ZuText *textPtr, ZuTextIndex 
             ZuTextIndexForwBytes(nullptr, indexPtr, length, &index2);
             TextPushUndoAction(textPtr, stringPtr, true, indexPtr, &index2);
         }
-        UpdateDirtyFlag(sharedTextPtr);
     }
     RestoreViews(sharedTextPtr, textPtr, views, viewUpdate != 0);
+    if (length > 0) UpdateDirtyFlag(sharedTextPtr);
     ZuTextAbortSelections(sharedTextPtr);
     return length;
 }
@@ -409,9 +409,11 @@ void ZuTextDeleteIndexRange(ZuSharedText *sharedTextPtr, ZuText *textPtr,
     }
     sharedTextPtr->stateEpoch++;
     ZuBTreeDeleteIndexRange(tree, &index1, &index2);
-    UpdateDirtyFlag(sharedTextPtr);
-
+    // Every view is on live lines again before any script runs: the
+    // windows of deleted positions go, and <<Modified>> is sent.
     RestoreViews(sharedTextPtr, textPtr, views, viewUpdate != 0);
+    ZuTextDestroyPendingWindows();
+    UpdateDirtyFlag(sharedTextPtr);
     if (line1 == line2) ZuTextAbortSelections(sharedTextPtr);
 }
 

@@ -161,7 +161,6 @@ Qualifier ParseQualifier(const char **pp, const char **endPtr) {
 struct ParseState {
     ZuText *textPtr;
     bool canCache;
-    bool displayMissing;  // a display-line form met without the display
 };
 
 // ForwBack --
@@ -199,11 +198,9 @@ const char *ForwBack(ParseState *statePtr, const char *p, ZuTextIndex *indexPtr)
     if (IsPrefix(p, n, "lines")) {
         if (q == QUAL_DISPLAY) {
             statePtr->canCache = false;
-            if (!ZuTextDisplayLinesAvailable()) {
-                statePtr->displayMissing = true;
-                return nullptr;
-            }
-            // Display lines: the display module moves by them.
+            // Display lines: the display module moves by them, for a peer
+            // that has a display.
+            if (textPtr == nullptr || textPtr->dInfoPtr == nullptr) return nullptr;
             ZuTextIndex index = *indexPtr;
             if (ZuTextIsElided(textPtr, &index, nullptr)) {
                 ZuTextIndexForwChars(textPtr, &index, 0, indexPtr, COUNT_DISPLAY_INDICES);
@@ -213,19 +210,25 @@ const char *ForwBack(ParseState *statePtr, const char *p, ZuTextIndex *indexPtr)
             int xOffset = 0;
             if (count > 0) {
                 ZuTextFindDisplayLineEnd(textPtr, &index, 1, &xOffset);
+                // The walk ends early at the end of the text, where it
+                // stops moving (counts may be huge).
                 for (int i = 0; i < count; i++) {
+                    ZuTextIndex before = index;
                     ZuTextFindDisplayLineEnd(textPtr, &index, 1, nullptr);
                     ZuTextIndex next;
                     ZuTextIndexForwChars(textPtr, &index, 1, &next, COUNT_DISPLAY_INDICES);
                     index = next;
+                    if (ZuTextIndexCmp(&before, &index) == 0) break;
                 }
             } else {
                 ZuTextFindDisplayLineEnd(textPtr, &index, 0, &xOffset);
                 for (int i = 0; i < -count; i++) {
+                    ZuTextIndex before = index;
                     ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
                     ZuTextIndex prev;
                     ZuTextIndexBackChars(textPtr, &index, 1, &prev, COUNT_DISPLAY_INDICES);
                     index = prev;
+                    if (ZuTextIndexCmp(&before, &index) == 0) break;
                 }
                 ZuTextFindDisplayLineEnd(textPtr, &index, 0, nullptr);
             }
@@ -355,10 +358,7 @@ const char *StartEnd(ParseState *statePtr, const char *p, ZuTextIndex *indexPtr)
     if (IsPrefix(p, n, "lineend") || IsPrefix(p, n, "linestart")) {
         bool isEnd = p[4] == 'e';
         if (display) {
-            if (!ZuTextDisplayLinesAvailable()) {
-                statePtr->displayMissing = true;
-                return nullptr;
-            }
+            if (textPtr == nullptr || textPtr->dInfoPtr == nullptr) return nullptr;
             if (ZuTextIsElided(textPtr, indexPtr, nullptr)) moveToVisible();
             ZuTextFindDisplayLineEnd(textPtr, indexPtr, isEnd ? 1 : 0, nullptr);
         } else if (isEnd) {
@@ -409,14 +409,10 @@ int GetIndex(Tcl_Interp *interp, ZuSharedText *sharedTextPtr, ZuText *textPtr, c
              ZuTextIndex *indexPtr, bool *canCachePtr) {
     if (sharedTextPtr == nullptr) sharedTextPtr = textPtr->sharedTextPtr;
     ZuTextBTree tree = sharedTextPtr->tree;
-    ParseState state = {textPtr, false, false};
+    ParseState state = {textPtr, false};
     *canCachePtr = false;
 
     auto badIndex = [&]() {
-        if (state.displayMissing) {
-            return ZuError(interp, {"ZU", "TEXT", "NO_DISPLAY"},
-                           "bad text index \"%s\": display lines are not available", string);
-        }
         return ZuError(interp, {"ZU", "TEXT", "BAD_INDEX"}, "bad text index \"%s\"", string);
     };
 
@@ -506,11 +502,7 @@ int GetIndex(Tcl_Interp *interp, ZuSharedText *sharedTextPtr, ZuText *textPtr, c
         if (q == nullptr || *q != ',') return badIndex();
         q = ParseInt(q + 1, &y);
         if (q == nullptr) return badIndex();
-        if (textPtr == nullptr) return badIndex();
-        if (!ZuTextDisplayLinesAvailable()) {
-            state.displayMissing = true;
-            return badIndex();
-        }
+        if (textPtr == nullptr || textPtr->dInfoPtr == nullptr) return badIndex();
         ZuTextPixelIndex(textPtr, x, y, indexPtr, nullptr);
         p = q;
     } else if (p == nullptr &&

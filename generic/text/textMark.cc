@@ -15,11 +15,6 @@ void MarkCheckProc(ZuTextSegment *segPtr, ZuTextLine *linePtr);
 
 }  // namespace
 
-// The insertion cursor's display chunk is the display's to make.
-ZU_LATER int ZuTextMarkLayoutProc(ZuText *textPtr, ZuTextIndex *indexPtr, ZuTextSegment *segPtr,
-                                  int offset, int maxX, int maxChars, int noCharsYet,
-                                  ZuWrapMode wrapMode, ZuTextDispChunk *chunkPtr);
-
 const Zu_SegType zuTextRightMarkType = {
     "mark",        0, nullptr, MarkDeleteProc, MarkCleanupProc, nullptr, ZuTextMarkLayoutProc,
     MarkCheckProc,

@@ -44,7 +44,9 @@ ZuTextTabArray *ZuTextGetTabs(Tcl_Interp *interp, ZuText *textPtr, Tcl_Obj *stri
         }
         lastStop = stop;
         ZuTextTab &tab = tabArrayPtr->tabs[tabArrayPtr->numTabs++];
-        tab.location = static_cast<int>(std::lround(stop));
+        // Stops beyond a billion pixels are held there: no line reaches
+        // them, and positions after them stay within an int.
+        tab.location = static_cast<int>(std::lround(std::min(stop, 1073741824.0)));
         tab.alignment = LEFT;
         if (i + 1 < objc && isalpha(static_cast<unsigned char>(Tcl_GetString(objv[i + 1])[0]))) {
             int index;

@@ -75,7 +75,11 @@ struct TagDerived {
 };
 
 int GetDistance(Tcl_Interp *interp, ZuText *textPtr, const char *string, int *valuePtr) {
-    return Zu_GetPixels(interp, textPtr->core.zuwin, string, valuePtr);
+    if (Zu_GetPixels(interp, textPtr->core.zuwin, string, valuePtr) != TCL_OK) return TCL_ERROR;
+    // Held within what a window can show, so that the layout's sums of
+    // margins, spacing and widths stay exact.
+    *valuePtr = std::clamp(*valuePtr, -32767, 32767);
+    return TCL_OK;
 }
 
 // DeriveTag --
@@ -314,7 +318,7 @@ int ZuTextConfigureTag(ZuText *textPtr, Tcl_Interp *interp, const char *tagName,
     tagPtr->elide = tagPtr->elideString ? d.elide : 0;
     // What is elided may have changed: cached display forms are stale.
     if (mask & TAG_ELIDE) textPtr->sharedTextPtr->stateEpoch++;
-    if (tagPtr->borderWidth < 0) tagPtr->borderWidth = 0;
+    tagPtr->borderWidth = std::clamp(tagPtr->borderWidth, 0, 32767);
 
     if (tagPtr == textPtr->selTagPtr) ZuTextSelTagConfigured(textPtr);
     ZuTextTagSetDisplayFlags(tagPtr);
@@ -375,7 +379,9 @@ void ZuTextTagChangeRange(ZuText *textPtr, ZuTextTag *tagPtr, ZuTextIndex *index
                           ZuTextIndex *index2Ptr, int add) {
     ZuSharedText *sharedTextPtr = textPtr->sharedTextPtr;
     if (tagPtr->affectsDisplay) {
-        ZuTextRedrawTag(sharedTextPtr, nullptr, index1Ptr, index2Ptr, tagPtr, 1);
+        // What changes: the parts not yet tagged for an add, the tagged
+        // ones for a removal.
+        ZuTextRedrawTag(sharedTextPtr, nullptr, index1Ptr, index2Ptr, tagPtr, add ? 0 : 1);
     } else {
         ZuTextEventuallyRepick(textPtr);
     }

@@ -96,8 +96,9 @@ struct ZuTextEmbWindowClient {
     Zu_Window zuwin;
     int chunkCount;
     int displayed;
-    ZuTextSegment *parent;
+    ZuTextSegment *parent;  // NULL once the client is let go
     ZuTextEmbWindowClient *next;
+    int createState;  // the -create script: 0 not asked for, 1 waiting to run, 2 failed
 };
 
 struct ZuTextEmbWindow {
@@ -178,11 +179,22 @@ struct ZuTextLine {
     int *pixels;  // two entries per pixel reference: height, metric epoch
 };
 
+// The layout procedures the display provides for characters and marks
+// (a mark makes a chunk only for the peer's insertion cursor).
+int ZuTextCharLayoutProc(ZuText *textPtr, ZuTextIndex *indexPtr, ZuTextSegment *segPtr, int offset,
+                         int maxX, int maxChars, int noCharsYet, ZuWrapMode wrapMode,
+                         ZuTextDispChunk *chunkPtr);
+int ZuTextMarkLayoutProc(ZuText *textPtr, ZuTextIndex *indexPtr, ZuTextSegment *segPtr, int offset,
+                         int maxX, int maxChars, int noCharsYet, ZuWrapMode wrapMode,
+                         ZuTextDispChunk *chunkPtr);
+
 extern const Zu_SegType zuTextCharType;
 extern const Zu_SegType zuTextToggleOnType;
 extern const Zu_SegType zuTextToggleOffType;
 extern const Zu_SegType zuTextRightMarkType;
 extern const Zu_SegType zuTextLeftMarkType;
+extern const Zu_SegType zuTextEmbWindowType;
+extern const Zu_SegType zuTextEmbImageType;
 
 // ------------------------------------------------------------------
 // Tags.
@@ -320,6 +332,8 @@ struct ZuSharedText {
     ZuTextDirtyMode dirtyMode;
     ZuTextEditMode lastEditMode;
     ZuText *peers;
+    // Every embedded window segment (keys: the segments), made on first use.
+    Tcl_HashTable *embWindowSegs;
 };
 
 // Peer flags.
@@ -622,9 +636,29 @@ int ZuTextDLineInfo(ZuText *textPtr, const ZuTextIndex *indexPtr, int *xPtr, int
                     int *widthPtr, int *heightPtr, int *basePtr);
 void ZuTextFindDisplayLineEnd(ZuText *textPtr, ZuTextIndex *indexPtr, int end, int *xOffset);
 void ZuTextIndexOfX(ZuText *textPtr, int x, ZuTextIndex *indexPtr);
-// Whether the display can answer questions about display lines and pixels;
-// until it can, the subcommands that need it fail with a clear error.
-bool ZuTextDisplayLinesAvailable();
+int ZuTextUpdateLineMetrics(ZuText *textPtr, int lineNum, int endLine, int doThisMuch);
+int ZuTextUpdateOneLine(ZuText *textPtr, ZuTextLine *linePtr, int pixelHeight,
+                        ZuTextIndex *indexPtr, int partial);
+int ZuTextIndexYPixels(ZuText *textPtr, const ZuTextIndex *indexPtr);
+int ZuTextMeasureDown(ZuText *textPtr, ZuTextIndex *indexPtr, int distance);
+// The display lines between two indices (from not after to).
+int ZuTextCountDisplayLines(ZuText *textPtr, const ZuTextIndex *fromPtr, const ZuTextIndex *toPtr);
+
+// The display's subcommands (textView.cc, textWind.cc, textImage.cc).
+int ZuTextBboxCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextDLineInfoCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextScanCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextSeeCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextXviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextYviewCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextWindowCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuTextImageCmd(ZuText *textPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+// Embedded windows (textWind.cc): a peer going lets go of its windows
+// (the last one destroys them at idle time, after its command); windows
+// whose segments were deleted are destroyed once the B-tree operation
+// that deleted them has returned.
+void ZuTextEmbWinPeerGone(ZuText *textPtr, bool lastPeer);
+void ZuTextDestroyPendingWindows();
 
 // ------------------------------------------------------------------
 // Undo (undo.cc): a generic stack of compound actions.

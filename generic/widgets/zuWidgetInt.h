@@ -232,6 +232,14 @@ void ZupDrawHighlightBorder(Zu_Window zuwin, GC fgGC, GC bgGC, int highlightWidt
 void ZuSetWindowMenuBar(Tcl_Interp *interp, Zu_Window zuwin, const char *oldMenuName,
                         const char *menuName);
 
+// ZuScrollWindow (unix/scrollWindow.cc) --
+//   Moves a rectangle of a window by dx, dy with a GC that has graphics
+//   exposures on, and adds to damageRgn the parts of the destination that
+//   could not be copied because the source was obscured. Returns true
+//   when it added any.
+bool ZuScrollWindow(Zu_Window zuwin, GC gc, int x, int y, int width, int height, int dx, int dy,
+                    Region damageRgn);
+
 // Embedding (unix/embed.cc).
 int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string);
 void ZupMakeContainer(Zu_Window zuwin);
