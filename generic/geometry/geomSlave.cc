@@ -223,6 +223,29 @@ void ZuGeomForget(ZuGeomNode *slavePtr) {
     ZuGeomRelease(slavePtr);
 }
 
+int ZuGeomTakeSlave(Tcl_Interp *interp, ZuGeomNode *slavePtr, ZuGeomNode *masterPtr) {
+    Zu_Window slave = slavePtr->zuwin;
+    ZuWindow *w = ZuWin(slave);
+    const Zu_GeomMgr *type = &slavePtr->mgrPtr->type;
+    if (w->geomMgrPtr == nullptr || (w->geomMgrPtr == type && w->geomData == slavePtr)) {
+        Zu_ManageGeometry(slave, type, slavePtr);  // nobody loses it: nothing runs
+        return TCL_OK;
+    }
+    // The old manager lets the slave go. A widget keeping its slaves its
+    // own way may unmap it at once, and the slave's Unmap scripts may
+    // destroy the slave or the master (whose destruction releases it).
+    ZuPreserved keepSlave(slavePtr), keepMaster(masterPtr);
+    std::string slaveName = Zu_PathName(slave), masterName = Zu_PathName(masterPtr->zuwin);
+    Zu_ManageGeometry(slave, type, slavePtr);
+    const std::string *gone = slavePtr->zuwin == nullptr    ? &slaveName
+                              : masterPtr->zuwin == nullptr ? &masterName
+                                                            : nullptr;
+    if (gone == nullptr) return TCL_OK;
+    if (slavePtr->zuwin) Zu_ManageGeometry(slave, nullptr, nullptr);
+    return ZuError(interp, {"ZU", "LOOKUP", "WINDOW", gone->c_str()}, "bad window path name \"%s\"",
+                   gone->c_str());
+}
+
 void ZuGeomRequestProc(ClientData clientData, Zu_Window) {
     auto *slavePtr = static_cast<ZuGeomNode *>(clientData);
     if (slavePtr->masterPtr) ZuGeomScheduleArrange(slavePtr->masterPtr);

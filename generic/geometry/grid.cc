@@ -603,7 +603,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                            targetName);
         }
 
-        Zu_ManageGeometry(slave, &gridder.type, slavePtr);
+        if (ZuGeomTakeSlave(interp, &slavePtr->node, &target->node) != TCL_OK) return TCL_ERROR;
         if (ZuGeomClaim(interp, &target->node) != TCL_OK) {
             Zu_ManageGeometry(slave, nullptr, nullptr);
             Unlink(slavePtr);

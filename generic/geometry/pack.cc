@@ -310,7 +310,7 @@ int Insert(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, Packer *prev
         ZuGeomUnlink(&slavePtr->node);
     }
     ZuGeomLink(&slavePtr->node, &masterPtr->node, prevPtr ? &prevPtr->node : nullptr);
-    Zu_ManageGeometry(WinOf(slavePtr), &packer.type, slavePtr);
+    if (ZuGeomTakeSlave(interp, &slavePtr->node, &masterPtr->node) != TCL_OK) return TCL_ERROR;
     if (ZuGeomClaim(interp, &masterPtr->node) != TCL_OK) {
         Zu_ManageGeometry(WinOf(slavePtr), nullptr, nullptr);
         ZuGeomUnlink(&slavePtr->node);

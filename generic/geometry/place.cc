@@ -124,7 +124,9 @@ void FreeSlave(Slave *slavePtr) {
     Tcl_Obj **objs[] = {&slavePtr->xPtr,      &slavePtr->yPtr,        &slavePtr->widthPtr,
                         &slavePtr->heightPtr, &slavePtr->relWidthPtr, &slavePtr->relHeightPtr};
     for (Tcl_Obj **slot : objs) SetObj(slot, nullptr);
-    ZuFree(slavePtr);
+    // Kept while a caller holds it (ZuGeomTakeSlave), with no window.
+    slavePtr->node.zuwin = nullptr;
+    Tcl_EventuallyFree(slavePtr, TCL_DYNAMIC);
 }
 
 void ScheduleRecompute(Master *masterPtr) {
@@ -520,8 +522,11 @@ int ConfigureSlave(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const
 
     slavePtr->inZuwin = in;
     if (MasterOf(slavePtr) == nullptr) {
-        ZuGeomLink(&slavePtr->node, &CreateMaster(in)->node, nullptr);
-        Zu_ManageGeometry(zuwin, &placer.type, slavePtr);
+        Master *masterPtr = CreateMaster(in);
+        ZuGeomLink(&slavePtr->node, &masterPtr->node, nullptr);
+        if (ZuGeomTakeSlave(interp, &slavePtr->node, &masterPtr->node) != TCL_OK) {
+            return TCL_ERROR;
+        }
     }
     ScheduleRecompute(MasterOf(slavePtr));
     return TCL_OK;

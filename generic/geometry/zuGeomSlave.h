@@ -131,6 +131,14 @@ int ZuGeomPropagate(Tcl_Interp *interp, ZuGeomNode *masterPtr, Tcl_Obj *valueObj
 void ZuGeomRelease(ZuGeomNode *slavePtr);
 void ZuGeomForget(ZuGeomNode *slavePtr);
 
+// ZuGeomTakeSlave --
+//   Makes the slave's manager its window's manager (Zu_ManageGeometry),
+//   the slave being linked to masterPtr already. Fails with the error of a
+//   window that no longer exists when the old manager's letting go ran
+//   scripts that destroyed the slave or the master; the caller then stops
+//   and touches neither record again.
+int ZuGeomTakeSlave(Tcl_Interp *interp, ZuGeomNode *slavePtr, ZuGeomNode *masterPtr);
+
 // The request and lost-slave procedures of a node manager: the master is
 // arranged again; the slave is released.
 void ZuGeomRequestProc(ClientData clientData, Zu_Window zuwin);
