@@ -491,13 +491,11 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
         if (winPtr->mainPtr != nullptr) {
             int type = eventPtr->type;
             if (type == EnterNotify || type == LeaveNotify || type == FocusIn || type == FocusOut) {
-                if (ZuHave(ZuFocusFilterEvent) && !ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
+                if (!ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
             } else if (type == KeyPress || type == KeyRelease) {
                 dispPtr->lastEventTime = eventPtr->xkey.time;
-                if (ZuHave(ZuFocusKeyEvent)) {
-                    winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
-                    if (winPtr == nullptr) goto done;
-                }
+                winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
+                if (winPtr == nullptr) goto done;
             }
             if (type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
                 type == EnterNotify || type == LeaveNotify) {
@@ -505,7 +503,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
                                          : (type == EnterNotify || type == LeaveNotify)
                                              ? eventPtr->xcrossing.time
                                              : eventPtr->xbutton.time;
-                if (ZuHave(ZuPointerEvent) && !ZuPointerEvent(eventPtr, winPtr)) goto done;
+                if (!ZuPointerEvent(eventPtr, winPtr)) goto done;
             }
         }
 
@@ -537,7 +535,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
             if (ip.winPtr != nullptr && winPtr->geomNodeList && (mask & StructureNotifyMask)) {
                 ZuGeomNodesEvent(winPtr, eventPtr);
             }
-            if (ip.winPtr != nullptr && ZuHave(ZuBindEventProc) &&
+            if (ip.winPtr != nullptr &&
                 !(mask == SubstructureNotifyMask && eventPtr->type != CreateNotify)) {
                 ZuBindEventProc(winPtr, eventPtr);
             }
@@ -546,7 +544,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
             ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
-                if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);
+                ZuWmProtocolEventProc(winPtr, eventPtr);
             } else {
                 RunClientMessageHandlers(tsdPtr, winPtr, eventPtr);
             }
