@@ -468,9 +468,10 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
     {
         unsigned long mask = ZuEventMask(eventPtr);
         Window id = eventPtr->xany.window;
-        ZuWindow *winPtr = (knownPtr && id != None && knownPtr->window == id)
-                               ? knownPtr
-                               : ZuWinTableGet(&dispPtr->winTable, id);
+        // A known window takes its events even without an X window (the
+        // DestroyNotify of a window that never had one).
+        ZuWindow *winPtr =
+            (knownPtr && knownPtr->window == id) ? knownPtr : ZuWinTableGet(&dispPtr->winTable, id);
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
             // A piece of an INCR transfer is the selection module's alone.
             if (ZuSelPropProc(eventPtr)) goto done;

@@ -537,7 +537,10 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     if (!(hd->flags & ZU_HD_DESTROY_EVENT) && winPtr->pathName != nullptr &&
         !(winPtr->flags & ZU_WF_ANONYMOUS)) {
         hd->flags |= ZU_HD_DESTROY_EVENT;
-        if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
+        // A window that never got an X window gets none now: its event
+        // names no X window and goes to the record directly. (Making one
+        // here would restack it among all its later siblings, which made
+        // tearing down many such children quadratic.)
         XEvent event;
         memset(&event, 0, sizeof event);
         event.type = DestroyNotify;
