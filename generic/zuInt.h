@@ -120,6 +120,12 @@ struct ZuWindowExtra {
     ZuSelHandler *selHandlerList;
     ZuWmInfo *wmInfoPtr;
     char *geometryMaster;
+    // The last copy of a drawn buffer to the window (ZuWindowBuffer): its
+    // request serial and rectangle; an empty one when the copy's GC may
+    // have clipped it. An Expose the server sent before that copy, inside
+    // it, was painted over by it.
+    unsigned long copySerial;
+    XRectangle copyRect;
 };
 
 // The window record. It is kept to 240 bytes, the largest record Tcl's
