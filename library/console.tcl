@@ -63,11 +63,11 @@ namespace eval ::zu::console {
 #   Output of the application, tagged with the channel it went to. It is
 #   shown at the next idle round.
 proc ::zu::ConsoleOutput {channel text} {
-    variable console::run
-    variable console::runTag
-    variable console::pendingSize
+    variable ::zu::console::run
+    variable ::zu::console::runTag
+    variable ::zu::console::pendingSize
     if {$channel ne $runTag} {
-        variable console::runs
+        variable ::zu::console::runs
         if {$run ne ""} {
             lappend runs $run $runTag
             set run ""
@@ -75,10 +75,10 @@ proc ::zu::ConsoleOutput {channel text} {
         set runTag $channel
     }
     append run $text
-    if {[incr pendingSize [string length $text]] >= $console::flushSize} {
-        console::Flush
-    } elseif {!$console::flushPending} {
-        set console::flushPending 1
+    if {[incr pendingSize [string length $text]] >= $::zu::console::flushSize} {
+        ::zu::console::Flush
+    } elseif {!$::zu::console::flushPending} {
+        set ::zu::console::flushPending 1
         after idle ::zu::console::Flush
     }
     return
@@ -119,12 +119,12 @@ proc ::zu::console::Flush {} {
 #   What the application wrote, as shown in the window: a list of
 #   {channel text} runs, oldest first.
 proc ::zu::ConsoleLog {} {
-    console::Flush
+    ::zu::console::Flush
     set log {}
     set on ""
     # Text outside both tags lies between two runs.
     set gap 1
-    foreach {key value index} [console::W dump -tag -text 1.0 end] {
+    foreach {key value index} [::zu::console::W dump -tag -text 1.0 end] {
         switch -- $key {
             tagon {
                 if {$value in {stdout stderr}} {
@@ -158,9 +158,11 @@ proc ::zu::ConsoleExit {} {
 }
 
 # The console's own errors (from its bindings and idle work) would go to
-# its standard error, which is the console itself: show them there.
+# its standard error, which is the console itself: show them there. An
+# error in showing one is dropped, or Tcl would report it on stderr.
 proc ::zu::console::bgerror {message options} {
-    ::zu::ConsoleOutput stderr "console: $message\n"
+    catch {::zu::ConsoleOutput stderr "console: $message\n"}
+    return
 }
 interp bgerror {} ::zu::console::bgerror
 

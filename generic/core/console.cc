@@ -304,6 +304,7 @@ extern "C" void Zu_InitConsoleChannels(Tcl_Interp *interp) {
     ConsoleInfo *info = NewInfo();
     static const char *const names[] = {"console0", "console1", "console2"};
     for (int i = 0; i < 3; i++) {
+        Tcl_Channel old = Tcl_GetStdChannel(stdTypes[i]);
         auto *data = ZuAlloc<ChannelData>();
         data->info = info;
         data->type = stdTypes[i];
@@ -321,6 +322,14 @@ extern "C" void Zu_InitConsoleChannels(Tcl_Interp *interp) {
             Tcl_ResetResult(interp);
             Tcl_RegisterChannel(interp, chan);
         }
+        // Tcl caches the channel a name such as "stdout" stood for in the
+        // name's value (`puts text` uses one such value for the whole
+        // thread) until the channel leaves an interpreter. The old channel
+        // leaves and comes back, so that those lookups find the new one.
+        if (old != nullptr && Tcl_DetachChannel(interp, old) == TCL_OK) {
+            Tcl_RegisterChannel(interp, old);
+        }
+        Tcl_ResetResult(interp);
     }
 }
 
