@@ -1,6 +1,8 @@
-# Embedding and busy windows: a container running a second drev, and a
-# frame that zu busy covers and uncovers, its cells deaf to the pointer
-# while it is busy.
+# Embedding and busy windows: a container running a second drev, a frame
+# that zu busy covers and uncovers, its cells deaf to the pointer while it
+# is busy, and a button that opens the console (package ZuConsole): from
+# then on the demo's standard output and errors show there, and commands
+# typed at its prompt run in the demo.
 
 if {[info commands frame] ne "" && [info commands zu] ne ""} {
     labelframe .embed -text "Embedding and busy windows" -padx 6 -pady 6
@@ -36,4 +38,19 @@ if {[info commands frame] ne "" && [info commands zu] ne ""} {
         after 2000 ::demo::toggleBusy
     }
     ::demo::toggleBusy
+
+    frame .embed.con
+    pack .embed.con -side left -padx 12 -pady 4
+    button .embed.con.open -text "Open the console" -command ::demo::openConsole
+    label .embed.con.note -text "" -wraplength 200 -justify left
+    pack .embed.con.open .embed.con.note -side top -anchor w
+    proc ::demo::openConsole {} {
+        if {[catch {package require ZuConsole} message]} {
+            .embed.con.note configure -text "No console: $message"
+            return
+        }
+        console show
+        .embed.con.note configure -text "Try: winfo children .embed"
+        puts "The demo's output now comes here."
+    }
 }
