@@ -12,6 +12,8 @@
 
 #include "zu.h"
 
+#include <cstring>
+
 namespace {
 
 // What a failed attempt leaves to the next one: the console channels made
@@ -53,8 +55,15 @@ extern "C" __attribute__((visibility("default"))) int Zuconsole_Init(Tcl_Interp 
     if (Zu_InitStubs(interp, "8.6", 0) == nullptr) return TCL_ERROR;
     if (Zu_MainWindow(interp) == nullptr) return TCL_ERROR;
     Tcl_CmdInfo info;
-    if (!Tcl_GetCommandInfo(interp, "console", &info) && OpenConsole(interp) != TCL_OK) {
-        return TCL_ERROR;
+    if (!Tcl_GetCommandInfo(interp, "console", &info)) {
+        if (OpenConsole(interp) != TCL_OK) return TCL_ERROR;
+        // An interactive shell's prompt would now be written into the
+        // console, after the console's own: the shell's goes quiet.
+        const char *interactive = Tcl_GetVar(interp, "tcl_interactive", TCL_GLOBAL_ONLY);
+        if (interactive != nullptr && strcmp(interactive, "1") == 0 &&
+            Tcl_GetVar(interp, "tcl_prompt1", TCL_GLOBAL_ONLY) == nullptr) {
+            Tcl_SetVar(interp, "tcl_prompt1", "", TCL_GLOBAL_ONLY);
+        }
     }
     if (Tcl_EvalEx(interp, "console show", -1, TCL_EVAL_GLOBAL) != TCL_OK) return TCL_ERROR;
     Tcl_ResetResult(interp);
