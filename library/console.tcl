@@ -22,9 +22,9 @@
 # binding (typing, deleting, pasting, dropping) asks for it. The code here
 # edits through the renamed command, zu::console::W.
 #
-# Output is gathered and shown once per idle round (or when much of it has
-# piled up), so that a program writing many short lines pays for one
-# insertion per round, not one per line.
+# Output is gathered and shown once per idle round, so that a program
+# writing many short lines pays for one insertion per round, not one per
+# line (without the event loop nothing would be drawn anyway).
 #
 # This interpreter's own standard channels are the console channels too:
 # whatever is written there comes back to zu::ConsoleOutput (and is dropped
@@ -32,15 +32,11 @@
 # its errors: they are shown in the console.
 
 namespace eval ::zu::console {
-    # Output not yet shown: finished runs as text and tag pairs, the run
-    # being gathered and its tag, and their size in characters.
+    # Output not yet shown: finished runs as text and tag pairs (the run
+    # being gathered is ::zu::ConsoleRun), and whether the showing is
+    # scheduled.
     variable runs {}
-    variable run ""
-    variable runTag stdout
-    variable pendingSize 0
     variable flushPending 0
-    # Pending output past this many characters is shown at once.
-    variable flushSize 65536
 
     # Commands typed, oldest first, and how many are kept; the one shown
     # (the length of the list while typing a new one); the new one being
@@ -60,25 +56,41 @@ namespace eval ::zu::console {
 # ---------------------------------------------------------------------
 
 # zu::ConsoleOutput --
-#   Output of the application, tagged with the channel it went to. It is
-#   shown at the next idle round.
+#   Output of the application, tagged with the channel it went to; it is
+#   shown at the next idle round. Called for every write (two for a puts),
+#   so the common case, more of the same channel, only appends: the run
+#   being gathered and its tag are kept in ::zu, where this procedure finds
+#   them fastest.
+namespace eval ::zu {
+    # The run of output being gathered, and its channel ("" when nothing
+    # is pending).
+    variable ConsoleRun ""
+    variable ConsoleRunTag ""
+}
 proc ::zu::ConsoleOutput {channel text} {
-    variable ::zu::console::run
-    variable ::zu::console::runTag
-    variable ::zu::console::pendingSize
-    if {$channel ne $runTag} {
-        variable ::zu::console::runs
-        if {$run ne ""} {
-            lappend runs $run $runTag
-            set run ""
-        }
-        set runTag $channel
+    variable ConsoleRunTag
+    if {$channel ne $ConsoleRunTag} {
+        tailcall ::zu::console::StartRun $channel $text
     }
-    append run $text
-    if {[incr pendingSize [string length $text]] >= $::zu::console::flushSize} {
-        ::zu::console::Flush
-    } elseif {!$::zu::console::flushPending} {
-        set ::zu::console::flushPending 1
+    variable ConsoleRun
+    append ConsoleRun $text
+    return
+}
+
+# zu::console::StartRun --
+#   Output to another channel than the last, or the first since the last
+#   was shown: a run of its own, and the showing of it scheduled.
+proc ::zu::console::StartRun {channel text} {
+    variable runs
+    variable flushPending
+    upvar #0 ::zu::ConsoleRun run ::zu::ConsoleRunTag runTag
+    if {$run ne ""} {
+        lappend runs $run $runTag
+    }
+    set run $text
+    set runTag $channel
+    if {!$flushPending} {
+        set flushPending 1
         after idle ::zu::console::Flush
     }
     return
@@ -90,10 +102,8 @@ proc ::zu::ConsoleOutput {channel text} {
 #   since reporting it would only bring it back here.
 proc ::zu::console::Flush {} {
     variable runs
-    variable run
-    variable runTag
-    variable pendingSize
     variable flushPending
+    upvar #0 ::zu::ConsoleRun run ::zu::ConsoleRunTag runTag
     set flushPending 0
     if {$run ne ""} {
         lappend runs $run $runTag
@@ -101,7 +111,7 @@ proc ::zu::console::Flush {} {
     set chunks $runs
     set runs {}
     set run ""
-    set pendingSize 0
+    set runTag ""
     if {[llength $chunks] == 0} {
         return
     }
