@@ -1173,6 +1173,33 @@ ZUAPI int Zu_ChangeOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outlin
 ZUAPI int Zu_ResetOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
 ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *method);
 
+/* PostScript output of a canvas: the state of one postscript subcommand
+ * (opaque), the procedures that append PostScript to the interpreter's
+ * result (they do nothing during the prepass), and the canvas wrappers
+ * that pass the running subcommand's state. */
+ZUAPI int Zu_PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, XColor *colorPtr);
+ZUAPI int Zu_PostscriptFont(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, Zu_Font font);
+ZUAPI int Zu_PostscriptBitmap(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psInfo,
+                              Pixmap bitmap, int x, int y, int width, int height);
+ZUAPI int Zu_PostscriptStipple(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psInfo,
+                               Pixmap bitmap);
+ZUAPI double Zu_PostscriptY(double y, Zu_PostscriptInfo psInfo);
+ZUAPI void Zu_PostscriptPath(Tcl_Interp *interp, Zu_PostscriptInfo psInfo, double *coordPtr,
+                             int numPoints);
+ZUAPI int Zu_CanvasPsColor(Tcl_Interp *interp, Zu_Canvas canvas, XColor *colorPtr);
+ZUAPI int Zu_CanvasPsFont(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Font font);
+ZUAPI int Zu_CanvasPsBitmap(Tcl_Interp *interp, Zu_Canvas canvas, Pixmap bitmap, int x, int y,
+                            int width, int height);
+ZUAPI int Zu_CanvasPsStipple(Tcl_Interp *interp, Zu_Canvas canvas, Pixmap bitmap);
+ZUAPI double Zu_CanvasPsY(Zu_Canvas canvas, double y);
+ZUAPI void Zu_CanvasPsPath(Tcl_Interp *interp, Zu_Canvas canvas, double *coordPtr, int numPoints);
+/* The outline of an item as PostScript: width, dash, colour and stipple
+ * for its state, stroking the current path. */
+ZUAPI int Zu_CanvasPsOutline(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *outline);
+/* A photo block as PostScript (the photo type's PostScript procedure). */
+ZUAPI int Zu_PostscriptPhoto(Tcl_Interp *interp, Zu_PhotoImageBlock *blockPtr,
+                             Zu_PostscriptInfo psInfo, int width, int height);
+
 /* (end of canvas) */
 
 /* ------------------------------------------------------------------ */
@@ -1195,6 +1222,8 @@ ZUAPI void Zu_CreateSmoothMethod(Tcl_Interp *interp, const Zu_SmoothMethod *meth
 /* The change mask of the first Apply of a new widget holds every bit,
  * this one included; no option may set it. */
 #define ZU_WIDGET_CREATING 0x40000000
+/* The change mask of a configure of a class with legacy specs. */
+#define ZU_WIDGET_LEGACY_MASK 0x3fffffff
 
 typedef struct ZuWidgetClass ZuWidgetClass;
 typedef struct ZuWidgetCommand ZuWidgetCommand;
@@ -1242,6 +1271,11 @@ struct ZuWidgetClass {
     void (*releaseProc)(void *recordPtr); /* destruction, while the window exists */
     void (*freeProc)(void *recordPtr);    /* the last holder let go of the record */
     const char *commandNoun; /* what an unknown subcommand is called; NULL: "option" */
+    /* A class that configures through legacy configuration specs sets
+     * these in place of optionSpecs: cget and configure then use them, a
+     * configure has no rollback (Apply sees ZU_WIDGET_LEGACY_MASK, or every
+     * bit at creation) and the options are freed with Zu_FreeOptions. */
+    const Zu_ConfigSpec *configSpecs;
 };
 
 ZUAPI int ZuWidgetCreate(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int objc,

@@ -45,11 +45,11 @@ extern "C" void Zu_ResetUserInactiveTime(Display *display) { XResetScreenSaver(d
 //   window; false when the window has no X window yet.
 bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     if (winPtr->window == None) return false;
-    ZuErrorTrap trap(winPtr->display);
+    ZuErrorTrap trap(winPtr->dispPtr->display);
     Window child;
-    return XTranslateCoordinates(winPtr->display, winPtr->window,
-                                 RootWindow(winPtr->display, winPtr->screenNum), 0, 0, xPtr, yPtr,
-                                 &child) != 0;
+    return XTranslateCoordinates(winPtr->dispPtr->display, winPtr->window,
+                                 RootWindow(winPtr->dispPtr->display, winPtr->screenNum), 0, 0,
+                                 xPtr, yPtr, &child) != 0;
 }
 
 // ZupQueryPointer --
@@ -59,8 +59,9 @@ bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     Window root, child;
     int wx, wy;
     unsigned int state;
-    return XQueryPointer(winPtr->display, RootWindow(winPtr->display, winPtr->screenNum), &root,
-                         &child, xPtr, yPtr, &wx, &wy, &state) != 0;
+    return XQueryPointer(winPtr->dispPtr->display,
+                         RootWindow(winPtr->dispPtr->display, winPtr->screenNum), &root, &child,
+                         xPtr, yPtr, &wx, &wy, &state) != 0;
 }
 
 // ZupCoordsToWindow --
@@ -68,7 +69,7 @@ bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr) {
 //   root position, found by descending the server's window tree (so
 //   window-manager frames are passed through); NULL if there is none.
 ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY) {
-    Display *display = refPtr->display;
+    Display *display = refPtr->dispPtr->display;
     Window root = RootWindow(display, refPtr->screenNum);
     ZuErrorTrap trap(display);
     ZuWindow *found = nullptr;

@@ -272,8 +272,8 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                  Tcl_Obj *const objv[], int flags) {
     auto *a = reinterpret_cast<ArcItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(a),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(a), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = a->outline;
@@ -294,9 +294,9 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     GC newGC = nullptr;
     if (mask != 0) {
         gcValues.cap_style = CapButt;
-        newGC = Zu_GetGC(c->zuwin, mask | GCCapStyle, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask | GCCapStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
     if (ZuItemState(c, item) == ZU_STATE_HIDDEN) {
         ComputeArcBbox(a);
@@ -315,9 +315,9 @@ int ConfigureArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
             gcValues.fill_style = FillStippled;
             mask |= GCStipple | GCFillStyle;
         }
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (a->fillGC != nullptr) Zu_FreeGC(c->display, a->fillGC);
+    if (a->fillGC != nullptr) Zu_FreeGC(c->core.display, a->fillGC);
     a->fillGC = newGC;
     ZuCanvOffsetFromBox(&a->tsoffset, a->bbox[0], a->bbox[1], a->bbox[2], a->bbox[3]);
     ComputeArcBbox(a);
@@ -346,7 +346,7 @@ int CreateArc(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureArc(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteArc(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteArc(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -570,12 +570,51 @@ void TranslateArc(Zu_Canvas canvas, Zu_Item *item, double deltaX, double deltaY)
     ComputeArcBbox(a);
 }
 
+// ArcToPostscript --
+//   The arc on its ellipse (PostScript angles run the same way as the
+//   canvas's once y points up), closed to the centre for a pie slice or
+//   across for a chord, filled and stroked like the screen's.
+int ArcToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *a = reinterpret_cast<ArcItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (prepass) return TCL_OK;
+    double x1 = a->bbox[0], x2 = a->bbox[2];
+    double y1 = Zu_CanvasPsY(canvas, a->bbox[1]), y2 = Zu_CanvasPsY(canvas, a->bbox[3]);
+    double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    double rx = std::max((x2 - x1) / 2, 1e-6), ry = std::max((y1 - y2) / 2, 1e-6);
+    double ang1 = a->start, ang2 = a->start + a->extent;
+    if (ang2 < ang1) std::swap(ang1, ang2);
+    char buf[320];
+    auto path = [&](bool closed) {
+        snprintf(buf, sizeof buf,
+                 "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale\n%s0 0 1 %.15g "
+                 "%.15g arc\n%ssetmatrix\n",
+                 cx, cy, rx, ry, closed && a->style == PIESLICE_STYLE ? "0 0 moveto " : "", ang1,
+                 ang2, closed && a->style != ARC_STYLE ? "closepath\n" : "");
+        ZuPsAppend(interp, buf);
+    };
+    XColor *fill = ZuByState(c, item, a->fillColor, a->activeFillColor, a->disabledFillColor);
+    Pixmap stipple =
+        ZuByState(c, item, a->fillStipple, a->activeFillStipple, a->disabledFillStipple);
+    if (fill != nullptr && a->fillGC != nullptr && a->style != ARC_STYLE) {
+        path(true);
+        bool outline = a->outline.gc != nullptr;
+        if (outline) ZuPsAppend(interp, "gsave\n");
+        if (ZuCanvPsFill(interp, canvas, fill, stipple, false) != TCL_OK) return TCL_ERROR;
+        if (outline) ZuPsAppend(interp, "grestore\n");
+    }
+    if (a->outline.gc == nullptr) return TCL_OK;
+    path(true);
+    ZuPsAppend(interp, "0 setlinejoin 0 setlinecap\n");
+    return Zu_CanvasPsOutline(canvas, item, &a->outline);
+}
+
 }  // namespace
 
 Zu_ItemType zuArcType = {"arc",       sizeof(ArcItem), CreateArc,
                          configSpecs, ConfigureArc,    ArcCoords,
                          DeleteArc,   DisplayArc,      ZU_CONFIG_OBJS_ITEM,
-                         ArcToPoint,  ArcToArea,       nullptr,
+                         ArcToPoint,  ArcToArea,       ArcToPostscript,
                          ScaleArc,    TranslateArc,    nullptr,
                          nullptr,     nullptr,         nullptr,
                          nullptr,     nullptr,         nullptr,

@@ -80,7 +80,6 @@ const Zu_ConfigSpec configSpecs[] = {
 
 #undef OFF
 
-constexpr unsigned long canvasEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
 constexpr unsigned long canvasBindMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                          ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
                                          PointerMotionMask | ZU_VIRTUAL_EVENT_MASK;
@@ -106,43 +105,42 @@ void InitTypes() {
     typesInitialized = true;
 }
 
-void CanvasWorldChanged(ClientData instanceData);
-
-const Zu_ClassProcs canvasClass = {sizeof(Zu_ClassProcs), CanvasWorldChanged, nullptr, nullptr};
-
-// DestroyCanvas --
-//   Frees the record once nobody holds it: every item, the id table, the
-//   GC, kept tag expressions, the blink timer, the bindings and options.
-void DestroyCanvas(char *memPtr) {
-    auto *c = reinterpret_cast<ZuCanvas *>(memPtr);
+// FreeCanvas --
+//   Frees what the record holds once nobody holds it: every item, the id
+//   table, the GC, kept tag expressions, the bindings and the index. The
+//   options went with the window.
+void FreeCanvas(void *recordPtr) {
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
     Zu_Canvas canvas = ZuCanvasHandle(c);
     for (Zu_Item *item = c->firstItemPtr; item != nullptr;) {
         Zu_Item *next = item->nextPtr;
-        item->typePtr->deleteProc(canvas, item, c->display);
+        item->typePtr->deleteProc(canvas, item, c->core.display);
         if (item->tagPtr != item->staticTagSpace) ZuFree(item->tagPtr);
         ZuCanvFreeItem(item);
         item = next;
     }
     c->firstItemPtr = c->lastItemPtr = nullptr;
-    if (c->pixmapGC != nullptr) Zu_FreeGC(c->display, c->pixmapGC);
+    if (c->pixmapGC != nullptr) Zu_FreeGC(c->core.display, c->pixmapGC);
     for (TagSearchExpr *e = c->bindTagExprs; e != nullptr;) {
         TagSearchExpr *next = e->next;
         TagSearchExprDestroy(e);
         e = next;
     }
-    Tcl_DeleteTimerHandler(c->insertBlinkHandler);
     if (c->bindingTable != nullptr) Zu_DeleteBindingTable(c->bindingTable);
-    Zu_FreeOptions(configSpecs, memPtr, c->display, 0);
     ZuCanvIndexDestroy(c);
-    ZuFree(c);
 }
 
-void CanvasCmdDeletedProc(ClientData clientData) {
-    auto *c = static_cast<ZuCanvas *>(clientData);
-    Zu_Window zuwin = c->zuwin;
-    if (zuwin != nullptr) {
-        c->zuwin = nullptr;
-        Zu_DestroyWindow(zuwin);
+// ReleaseCanvas --
+//   DestroyNotify: the pending redisplay and the blink timer stop; items
+//   are freed with the record, since a running binding may still hold one.
+void ReleaseCanvas(void *recordPtr) {
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
+    if (c->flags & ZU_CANVAS_REDRAW_PENDING) Tcl_CancelIdleCall(ZuCanvDisplay, c);
+    c->flags &= ~ZU_CANVAS_REDRAW_PENDING;
+    Tcl_DeleteTimerHandler(c->insertBlinkHandler);
+    c->insertBlinkHandler = nullptr;
+    for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) {
+        if (item->typePtr == &zuWindowType) ZuCanvWindowItemRelease(c, item);
     }
 }
 
@@ -155,53 +153,53 @@ void ReconfigureItems(ZuCanvas *c, bool onlyNullState) {
         ZuCanvItemConfigure(c, item, 0, nullptr, ZU_CONFIG_ARGV_ONLY);
         ZuCanvEventuallyRedrawItem(c, item);
     }
-    Tcl_ResetResult(c->interp);
+    Tcl_ResetResult(c->core.interp);
 }
 
-void CanvasWorldChanged(ClientData instanceData) {
-    auto *c = static_cast<ZuCanvas *>(instanceData);
-    if (c->zuwin == nullptr) return;
+void CanvasWorldChanged(void *recordPtr) {
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
+    if (c->core.zuwin == nullptr) return;
     ReconfigureItems(c, false);
     c->flags |= ZU_CANVAS_REPICK_NEEDED;
     Zu_CanvasEventuallyRedraw(ZuCanvasHandle(c), c->xOrigin, c->yOrigin,
-                              ZuCanvAdd(c->xOrigin, Zu_Width(c->zuwin)),
-                              ZuCanvAdd(c->yOrigin, Zu_Height(c->zuwin)));
+                              ZuCanvAdd(c->xOrigin, Zu_Width(c->core.zuwin)),
+                              ZuCanvAdd(c->yOrigin, Zu_Height(c->core.zuwin)));
 }
 
 void RedrawWholeWindow(ZuCanvas *c) {
     Zu_CanvasEventuallyRedraw(ZuCanvasHandle(c), c->xOrigin, c->yOrigin,
-                              ZuCanvAdd(c->xOrigin, Zu_Width(c->zuwin)),
-                              ZuCanvAdd(c->yOrigin, Zu_Height(c->zuwin)));
+                              ZuCanvAdd(c->xOrigin, Zu_Width(c->core.zuwin)),
+                              ZuCanvAdd(c->yOrigin, Zu_Height(c->core.zuwin)));
 }
 
-void CanvasEventProc(ClientData clientData, XEvent *eventPtr) {
-    auto *c = static_cast<ZuCanvas *>(clientData);
+// CanvasEventProc --
+//   Every event but DestroyNotify (the base's): exposed areas are damaged
+//   precisely, a resize re-confines the origin, an unmap tells the
+//   always-redraw items, focus changes move the insertion cursor.
+int CanvasEventProc(void *recordPtr, XEvent *eventPtr) {
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
     switch (eventPtr->type) {
     case Expose: {
-        if (c->zuwin == nullptr) return;
+        if (c->core.zuwin == nullptr) return 1;
         const XExposeEvent &e = eventPtr->xexpose;
+        // Moving window items exposes strips of the canvas that the copy
+        // of the redrawn area, sent after the moves, has painted already.
+        if (static_cast<long>(e.serial - c->copySerial) < 0 && e.x >= c->copyX1 &&
+            e.y >= c->copyY1 && e.x + e.width <= c->copyX2 && e.y + e.height <= c->copyY2) {
+            break;
+        }
         int x = ZuCanvAdd(e.x, c->xOrigin), y = ZuCanvAdd(e.y, c->yOrigin);
         Zu_CanvasEventuallyRedraw(ZuCanvasHandle(c), x, y, ZuCanvAdd(x, e.width),
                                   ZuCanvAdd(y, e.height));
-        if (e.x < c->inset || e.y < c->inset || e.x + e.width > Zu_Width(c->zuwin) - c->inset ||
-            e.y + e.height > Zu_Height(c->zuwin) - c->inset) {
+        if (e.x < c->inset || e.y < c->inset ||
+            e.x + e.width > Zu_Width(c->core.zuwin) - c->inset ||
+            e.y + e.height > Zu_Height(c->core.zuwin) - c->inset) {
             c->flags |= ZU_CANVAS_REDRAW_BORDERS;
         }
         break;
     }
-    case DestroyNotify:
-        if (c->zuwin != nullptr) {
-            c->zuwin = nullptr;
-            Tcl_DeleteCommandFromToken(c->interp, c->widgetCmd);
-        }
-        if (c->flags & ZU_CANVAS_REDRAW_PENDING) Tcl_CancelIdleCall(ZuCanvDisplay, c);
-        c->flags &= ~ZU_CANVAS_REDRAW_PENDING;
-        Tcl_DeleteTimerHandler(c->insertBlinkHandler);
-        c->insertBlinkHandler = nullptr;
-        Tcl_EventuallyFree(c, DestroyCanvas);
-        break;
     case ConfigureNotify:
-        if (c->zuwin == nullptr) return;
+        if (c->core.zuwin == nullptr) return 1;
         c->flags |= ZU_CANVAS_UPDATE_SCROLLBARS;
         // Re-applying the origin confines it to the new size.
         ZuCanvSetOrigin(c, c->xOrigin, c->yOrigin);
@@ -211,7 +209,8 @@ void CanvasEventProc(ClientData clientData, XEvent *eventPtr) {
     case UnmapNotify:
         for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) {
             if (item->typePtr->alwaysRedraw & ZU_ITEM_ALWAYS_REDRAW) {
-                item->typePtr->displayProc(ZuCanvasHandle(c), item, c->display, None, 0, 0, 0, 0);
+                item->typePtr->displayProc(ZuCanvasHandle(c), item, c->core.display, None, 0, 0, 0,
+                                           0);
             }
         }
         break;
@@ -222,21 +221,19 @@ void CanvasEventProc(ClientData clientData, XEvent *eventPtr) {
         if (eventPtr->xfocus.detail != NotifyInferior) ZuCanvFocusProc(c, 0);
         break;
     }
+    return 1;
 }
 
-}  // namespace
-
-// ConfigureCanvas --
-//   Applies option words (the defaults too unless flags say argv only) and
-//   everything that follows from them: the GC, the inset, the scroll
-//   region, the stipple offset, the requested size and the origin.
-int ZuConfigureCanvas(Tcl_Interp *interp, ZuCanvas *c, int objc, Tcl_Obj *const objv[], int flags) {
-    Zu_State oldState = c->canvas_state;
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(c),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
-        return TCL_ERROR;
-    }
-    Zu_SetBackgroundFromBorder(c->zuwin, c->bgBorder);
+// CanvasApply --
+//   Everything that follows from the options: the GC, the inset, the
+//   items following a changed canvas state, the scroll region, the stipple
+//   offset, the requested size and the origin.
+int CanvasApply(void *recordPtr, int) {
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
+    Tcl_Interp *interp = c->core.interp;
+    Zu_State oldState = c->appliedState;
+    c->appliedState = c->canvas_state;
+    Zu_SetBackgroundFromBorder(c->core.zuwin, c->bgBorder);
     if (c->highlightWidth < 0) c->highlightWidth = 0;
     c->inset = ZuCanvAdd(c->borderWidth, c->highlightWidth);
 
@@ -244,13 +241,13 @@ int ZuConfigureCanvas(Tcl_Interp *interp, ZuCanvas *c, int objc, Tcl_Obj *const 
     gcValues.function = GXcopy;
     gcValues.graphics_exposures = False;
     gcValues.foreground = Zu_3DBorderColor(c->bgBorder)->pixel;
-    GC newGC = Zu_GetGC(c->zuwin, GCFunction | GCGraphicsExposures | GCForeground, &gcValues);
-    if (c->pixmapGC != nullptr) Zu_FreeGC(c->display, c->pixmapGC);
+    GC newGC = Zu_GetGC(c->core.zuwin, GCFunction | GCGraphicsExposures | GCForeground, &gcValues);
+    if (c->pixmapGC != nullptr) Zu_FreeGC(c->core.display, c->pixmapGC);
     c->pixmapGC = newGC;
 
     if (c->canvas_state != oldState) ReconfigureItems(c, true);
 
-    Zu_GeometryRequest(c->zuwin, std::clamp(ZuCanvAdd(c->width, 2LL * c->inset), 1, 32767),
+    Zu_GeometryRequest(c->core.zuwin, std::clamp(ZuCanvAdd(c->width, 2LL * c->inset), 1, 32767),
                        std::clamp(ZuCanvAdd(c->height, 2LL * c->inset), 1, 32767));
     if (c->textInfo.gotFocus) ZuCanvFocusProc(c, 1);
 
@@ -272,7 +269,7 @@ int ZuConfigureCanvas(Tcl_Interp *interp, ZuCanvas *c, int objc, Tcl_Obj *const 
         }
         int region[4];
         for (int i = 0; i < 4; i++) {
-            if (Zu_GetPixels(interp, c->zuwin, argv[i], &region[i]) != TCL_OK) {
+            if (Zu_GetPixels(interp, c->core.zuwin, argv[i], &region[i]) != TCL_OK) {
                 Tcl_Free(reinterpret_cast<char *>(argv));
                 return drop();
             }
@@ -307,7 +304,7 @@ int ZuConfigureCanvas(Tcl_Interp *interp, ZuCanvas *c, int objc, Tcl_Obj *const 
     return TCL_OK;
 }
 
-const Zu_ConfigSpec *ZuCanvasConfigSpecs() { return configSpecs; }
+}  // namespace
 
 Zu_ItemType *ZuCanvFindItemType(const char *name) {
     Tcl_MutexLock(&typeListMutex);
@@ -327,46 +324,51 @@ Zu_ItemType *ZuCanvFindItemType(const char *name) {
     return matches == 1 ? match : nullptr;
 }
 
-int Zu_CanvasObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc < 2) {
-        Tcl_WrongNumArgs(interp, 1, objv, "pathName ?-option value ...?");
-        return TCL_ERROR;
-    }
+namespace {
+
+// PreCreateCanvas --
+//   Makes the window and sets up what options do not cover: the item
+//   index, the pick state, the resolution and the handlers of item
+//   bindings and the selection.
+int PreCreateCanvas(void *recordPtr, ZuWidgetCreation *creation) {
     Tcl_MutexLock(&typeListMutex);
     InitTypes();
     Tcl_MutexUnlock(&typeListMutex);
-
-    Zu_Window zuwin = ZuWidgetCreateWindow(interp, Tcl_GetString(objv[1]), nullptr, nullptr);
-    if (zuwin == nullptr) return TCL_ERROR;
-    Zu_SetClass(zuwin, "Canvas");
-
-    auto *c = ZuAlloc<ZuCanvas>();
-    memset(static_cast<void *>(c), 0, sizeof(*c));
-    c->zuwin = zuwin;
-    c->display = Zu_Display(zuwin);
-    c->interp = interp;
+    if (ZuWidgetMakeWindow(creation, nullptr) != TCL_OK) return TCL_ERROR;
+    Zu_Window zuwin = creation->zuwin;
+    auto *c = static_cast<ZuCanvas *>(recordPtr);
     c->relief = ZU_RELIEF_FLAT;
     c->textInfo.selectFirst = -1;
     c->textInfo.selectLast = -1;
     c->pickEvent.type = LeaveNotify;
     c->canvas_state = ZU_STATE_NORMAL;
+    c->appliedState = ZU_STATE_NORMAL;
     c->nextId = 1;
     Screen *screen = Zu_Screen(zuwin);
     c->pixelsPerMM = static_cast<double>(WidthOfScreen(screen)) / WidthMMOfScreen(screen);
     ZuCanvIndexCreate(c);
-
-    c->widgetCmd =
-        Tcl_CreateObjCommand(interp, Zu_PathName(zuwin), ZuCanvWidgetCmd, c, CanvasCmdDeletedProc);
-    Zu_SetClassProcs(zuwin, &canvasClass, c);
-    Zu_CreateEventHandler(zuwin, canvasEventMask, CanvasEventProc, c);
     Zu_CreateEventHandler(zuwin, canvasBindMask, ZuCanvBindProc, c);
     Zu_CreateSelHandler(zuwin, XA_PRIMARY, XA_STRING, ZuCanvFetchSelection, c, XA_STRING);
-    if (ZuConfigureCanvas(interp, c, objc - 2, objv + 2, 0) != TCL_OK) {
-        Zu_DestroyWindow(zuwin);
-        return TCL_ERROR;
-    }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(Zu_PathName(zuwin), -1));
     return TCL_OK;
+}
+
+const ZuWidgetClass canvasWidgetClass = {
+    .className = "Canvas",
+    .recordSize = sizeof(ZuCanvas),
+    .commands = zuCanvasCommands,
+    .preCreateProc = PreCreateCanvas,
+    .applyProc = CanvasApply,
+    .worldChangedProc = CanvasWorldChanged,
+    .eventProc = CanvasEventProc,
+    .releaseProc = ReleaseCanvas,
+    .freeProc = FreeCanvas,
+    .configSpecs = configSpecs,
+};
+
+}  // namespace
+
+int Zu_CanvasObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    return ZuWidgetCreate(&canvasWidgetClass, interp, objc, objv);
 }
 
 // Items: the kind's procedures with its word convention ---------------------
@@ -387,7 +389,8 @@ int WithWords(Zu_Item *item, int objc, Tcl_Obj *const objv[], F call) {
 
 int ZuCanvItemConfigure(ZuCanvas *c, Zu_Item *item, int objc, Tcl_Obj *const objv[], int flags) {
     int code = WithWords(item, objc, objv, [&](Tcl_Obj *const *words) {
-        return item->typePtr->configProc(c->interp, ZuCanvasHandle(c), item, objc, words, flags);
+        return item->typePtr->configProc(c->core.interp, ZuCanvasHandle(c), item, objc, words,
+                                         flags);
     });
     ZuCanvasReindexItem(c, item);
     return code;
@@ -395,7 +398,7 @@ int ZuCanvItemConfigure(ZuCanvas *c, Zu_Item *item, int objc, Tcl_Obj *const obj
 
 int ZuCanvItemCoords(ZuCanvas *c, Zu_Item *item, int objc, Tcl_Obj *const objv[]) {
     int code = WithWords(item, objc, objv, [&](Tcl_Obj *const *words) {
-        return item->typePtr->coordProc(c->interp, ZuCanvasHandle(c), item, objc, words);
+        return item->typePtr->coordProc(c->core.interp, ZuCanvasHandle(c), item, objc, words);
     });
     ZuCanvasReindexItem(c, item);
     return code;
@@ -412,7 +415,7 @@ int ZuCanvCreateItem(ZuCanvas *c, Zu_ItemType *typePtr, int objc, Tcl_Obj *const
     item->state = ZU_STATE_NULL;
     item->redraw_flags = 0;
     int code = WithWords(item, objc, objv, [&](Tcl_Obj *const *words) {
-        return typePtr->createProc(c->interp, ZuCanvasHandle(c), item, objc, words);
+        return typePtr->createProc(c->core.interp, ZuCanvasHandle(c), item, objc, words);
     });
     if (code != TCL_OK) {
         if (item->tagPtr != item->staticTagSpace) ZuFree(item->tagPtr);
@@ -434,19 +437,19 @@ int ZuCanvCreateItem(ZuCanvas *c, Zu_ItemType *typePtr, int objc, Tcl_Obj *const
     ZuCanvIndexLinked(c, item);
     item->redraw_flags |= ZU_ITEM_FORCED_REDRAW;
     ZuCanvFlagItem(c, item);
-    if (!(c->flags & ZU_CANVAS_REDRAW_PENDING) && c->zuwin != nullptr) {
+    if (!(c->flags & ZU_CANVAS_REDRAW_PENDING) && c->core.zuwin != nullptr) {
         Tcl_DoWhenIdle(ZuCanvDisplay, c);
         c->flags |= ZU_CANVAS_REDRAW_PENDING;
     }
     c->flags |= ZU_CANVAS_REPICK_NEEDED;
-    Tcl_SetObjResult(c->interp, Tcl_NewIntObj(item->id));
+    Tcl_SetObjResult(c->core.interp, Tcl_NewIntObj(item->id));
     return TCL_OK;
 }
 
 void ZuCanvDeleteItem(ZuCanvas *c, Zu_Item *item) {
     ZuCanvEventuallyRedrawItem(c, item);
     if (c->bindingTable != nullptr) Zu_DeleteAllBindings(c->bindingTable, item);
-    item->typePtr->deleteProc(ZuCanvasHandle(c), item, c->display);
+    item->typePtr->deleteProc(ZuCanvasHandle(c), item, c->core.display);
     if (item->tagPtr != item->staticTagSpace) ZuFree(item->tagPtr);
     ZuCanvIdSet(c, item->id, nullptr);
     ZuCanvIndexRemove(c, item);
@@ -507,7 +510,7 @@ extern "C" Zu_ItemType *Zu_GetItemTypes(void) {
     return head;
 }
 
-extern "C" Zu_Window Zu_CanvasZuwin(Zu_Canvas canvas) { return ZuCanvasOf(canvas)->zuwin; }
+extern "C" Zu_Window Zu_CanvasZuwin(Zu_Canvas canvas) { return ZuCanvasOf(canvas)->core.zuwin; }
 
 extern "C" Zu_CanvasTextInfo *Zu_CanvasGetTextInfo(Zu_Canvas canvas) {
     return &ZuCanvasOf(canvas)->textInfo;

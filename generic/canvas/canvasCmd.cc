@@ -11,20 +11,12 @@
 
 namespace {
 
-const char *const subcommands[] = {
-    "addtag",  "bbox",    "bind",   "canvasx",    "canvasy", "cget",     "configure",
-    "coords",  "create",  "dchars", "delete",     "dtag",    "find",     "focus",
-    "gettags", "icursor", "imove",  "index",      "insert",  "itemcget", "itemconfigure",
-    "lower",   "move",    "moveto", "postscript", "raise",   "rchars",   "scale",
-    "scan",    "select",  "type",   "xview",      "yview",   nullptr};
 enum Sub {
     C_ADDTAG,
     C_BBOX,
     C_BIND,
     C_CANVASX,
     C_CANVASY,
-    C_CGET,
-    C_CONFIGURE,
     C_COORDS,
     C_CREATE,
     C_DCHARS,
@@ -517,7 +509,7 @@ int SelectCmd(Cmd &cmd, int objc, Tcl_Obj *const objv[]) {
 
 int ViewCmd(Cmd &cmd, int objc, Tcl_Obj *const objv[], bool horizontal) {
     ZuCanvas *c = cmd.c;
-    int size = horizontal ? Zu_Width(c->zuwin) : Zu_Height(c->zuwin);
+    int size = horizontal ? Zu_Width(c->core.zuwin) : Zu_Height(c->core.zuwin);
     int origin = horizontal ? c->xOrigin : c->yOrigin;
     int lo = horizontal ? c->scrollX1 : c->scrollY1, hi = horizontal ? c->scrollX2 : c->scrollY2;
     int incr = horizontal ? c->xScrollIncrement : c->yScrollIncrement;
@@ -589,12 +581,10 @@ int ScanCmd(Cmd &cmd, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
-int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    if (objc < 2) return WrongArgs(interp, 1, objv, "option ?arg ...?");
-    int index;
-    if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "option", 0, &index) != TCL_OK) {
-        return TCL_ERROR;
-    }
+// CanvasWidgetCmd --
+//   Subcommand `index` of the widget command; the base found it and holds
+//   the record.
+int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], Sub index) {
     Cmd cmd{c, interp, {}};
     Zu_Canvas canvas = ZuCanvasHandle(c);
     switch (static_cast<Sub>(index)) {
@@ -643,7 +633,8 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         }
         int screen;
         double spacing = 0.0;
-        if (Zu_GetPixelsFromObj(interp, c->zuwin, objv[2], &screen) != TCL_OK) return TCL_ERROR;
+        if (Zu_GetPixelsFromObj(interp, c->core.zuwin, objv[2], &screen) != TCL_OK)
+            return TCL_ERROR;
         if (objc == 4 && Zu_CanvasGetCoordFromObj(interp, canvas, objv[3], &spacing) != TCL_OK) {
             return TCL_ERROR;
         }
@@ -651,22 +642,6 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         Tcl_SetObjResult(interp, Tcl_NewDoubleObj(GridAlign(v, spacing)));
         return TCL_OK;
     }
-
-    case C_CGET:
-        if (objc != 3) return WrongArgs(interp, 2, objv, "option");
-        return Zu_ConfigureValue(interp, c->zuwin, ZuCanvasConfigSpecs(),
-                                 reinterpret_cast<char *>(c), Tcl_GetString(objv[2]), 0);
-
-    case C_CONFIGURE:
-        if (objc == 2) {
-            return Zu_ConfigureInfo(interp, c->zuwin, ZuCanvasConfigSpecs(),
-                                    reinterpret_cast<char *>(c), nullptr, 0);
-        }
-        if (objc == 3) {
-            return Zu_ConfigureInfo(interp, c->zuwin, ZuCanvasConfigSpecs(),
-                                    reinterpret_cast<char *>(c), Tcl_GetString(objv[2]), 0);
-        }
-        return ZuConfigureCanvas(interp, c, objc - 2, objv + 2, ZU_CONFIG_ARGV_ONLY);
 
     case C_COORDS: {
         if (objc < 3) return WrongArgs(interp, 2, objv, "tagOrId ?x y x y ...?");
@@ -861,7 +836,7 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         if (!cmd.Scan(objv[2])) return TCL_ERROR;
         Zu_Item *item = cmd.First();
         if (item == nullptr) return TCL_OK;
-        return Zu_ConfigureValue(interp, c->zuwin, item->typePtr->configSpecs,
+        return Zu_ConfigureValue(interp, c->core.zuwin, item->typePtr->configSpecs,
                                  reinterpret_cast<char *>(item), Tcl_GetString(objv[3]), 0);
     }
 
@@ -870,7 +845,7 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         if (!cmd.Scan(objv[2])) return TCL_ERROR;
         for (Zu_Item *item = cmd.First(); item != nullptr; item = cmd.Next()) {
             if (objc <= 4) {
-                return Zu_ConfigureInfo(interp, c->zuwin, item->typePtr->configSpecs,
+                return Zu_ConfigureInfo(interp, c->core.zuwin, item->typePtr->configSpecs,
                                         reinterpret_cast<char *>(item),
                                         objc == 4 ? Tcl_GetString(objv[3]) : nullptr, 0);
             }
@@ -934,12 +909,7 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
         return TCL_OK;
     }
 
-    case C_POSTSCRIPT:
-        if (!ZuHave(ZuCanvPostscriptCmd)) {
-            return ZuError(interp, {"ZU", "CANVAS", "PS", "UNAVAILABLE"},
-                           "postscript output is not available");
-        }
-        return ZuCanvPostscriptCmd(c, interp, objc, objv);
+    case C_POSTSCRIPT: return ZuCanvPostscriptCmd(c, interp, objc, objv);
 
     case C_RAISE: {
         if (objc != 3 && objc != 4) return WrongArgs(interp, 2, objv, "tagOrId ?aboveThis?");
@@ -1016,13 +986,44 @@ int CanvasWidgetCmd(ZuCanvas *c, Tcl_Interp *interp, int objc, Tcl_Obj *const ob
     return TCL_OK;
 }
 
+template <Sub S>
+int SubCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    return CanvasWidgetCmd(static_cast<ZuCanvas *>(recordPtr), interp, objc, objv, S);
+}
+
 }  // namespace
 
-int ZuCanvWidgetCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    auto *c = static_cast<ZuCanvas *>(clientData);
-    if (c->zuwin == nullptr) {
-        return ZuError(interp, {"ZU", "CANVAS", "DESTROYED"}, "canvas has been destroyed");
-    }
-    ZuPreserved keep(c);
-    return CanvasWidgetCmd(c, interp, objc, objv);
-}
+const ZuWidgetCommand zuCanvasCommands[] = {
+    {"addtag", SubCmd<C_ADDTAG>},
+    {"bbox", SubCmd<C_BBOX>},
+    {"bind", SubCmd<C_BIND>},
+    {"canvasx", SubCmd<C_CANVASX>},
+    {"canvasy", SubCmd<C_CANVASY>},
+    {"coords", SubCmd<C_COORDS>},
+    {"create", SubCmd<C_CREATE>},
+    {"dchars", SubCmd<C_DCHARS>},
+    {"delete", SubCmd<C_DELETE>},
+    {"dtag", SubCmd<C_DTAG>},
+    {"find", SubCmd<C_FIND>},
+    {"focus", SubCmd<C_FOCUS>},
+    {"gettags", SubCmd<C_GETTAGS>},
+    {"icursor", SubCmd<C_ICURSOR>},
+    {"imove", SubCmd<C_IMOVE>},
+    {"index", SubCmd<C_INDEX>},
+    {"insert", SubCmd<C_INSERT>},
+    {"itemcget", SubCmd<C_ITEMCGET>},
+    {"itemconfigure", SubCmd<C_ITEMCONFIGURE>},
+    {"lower", SubCmd<C_LOWER>},
+    {"move", SubCmd<C_MOVE>},
+    {"moveto", SubCmd<C_MOVETO>},
+    {"postscript", SubCmd<C_POSTSCRIPT>},
+    {"raise", SubCmd<C_RAISE>},
+    {"rchars", SubCmd<C_RCHARS>},
+    {"scale", SubCmd<C_SCALE>},
+    {"scan", SubCmd<C_SCAN>},
+    {"select", SubCmd<C_SELECT>},
+    {"type", SubCmd<C_TYPE>},
+    {"xview", SubCmd<C_XVIEW>},
+    {"yview", SubCmd<C_YVIEW>},
+    {nullptr, nullptr},
+};

@@ -38,13 +38,13 @@ bool Hidden(ZuCanvas *c, Zu_Item *item) {
 
 // Draws the damaged interior [x1,x2) x [y1,y2) through a pixmap.
 void DrawDamage(ZuCanvas *c, int screenX1, int screenY1, int screenX2, int screenY2) {
-    Zu_Window zuwin = c->zuwin;
+    Zu_Window zuwin = c->core.zuwin;
     int width = screenX2 - screenX1, height = screenY2 - screenY1;
     c->drawableXOrigin = screenX1 - 30;
     c->drawableYOrigin = screenY1 - 30;
     Pixmap pixmap =
-        Zu_GetPixmap(c->display, Zu_WindowId(zuwin), width + 60, height + 60, Zu_Depth(zuwin));
-    XFillRectangle(c->display, pixmap, c->pixmapGC, 30, 30, static_cast<unsigned>(width),
+        Zu_GetPixmap(c->core.display, Zu_WindowId(zuwin), width + 60, height + 60, Zu_Depth(zuwin));
+    XFillRectangle(c->core.display, pixmap, c->pixmapGC, 30, 30, static_cast<unsigned>(width),
                    static_cast<unsigned>(height));
     auto draw = [&](Zu_Item *item) {
         if (item->x1 >= screenX2 || item->y1 >= screenY2 || item->x2 < screenX1 ||
@@ -55,8 +55,8 @@ void DrawDamage(ZuCanvas *c, int screenX1, int screenY1, int screenX2, int scree
             }
         }
         if (Hidden(c, item)) return;
-        item->typePtr->displayProc(ZuCanvasHandle(c), item, c->display, pixmap, screenX1, screenY1,
-                                   width, height);
+        item->typePtr->displayProc(ZuCanvasHandle(c), item, c->core.display, pixmap, screenX1,
+                                   screenY1, width, height);
     };
     std::vector<Zu_Item *> items;
     // Items that must always be drawn are in every answer of the index.
@@ -65,14 +65,18 @@ void DrawDamage(ZuCanvas *c, int screenX1, int screenY1, int screenX2, int scree
     } else {
         for (Zu_Item *item = c->firstItemPtr; item != nullptr; item = item->nextPtr) draw(item);
     }
-    XCopyArea(c->display, pixmap, Zu_WindowId(zuwin), c->pixmapGC, 30, 30,
-              static_cast<unsigned>(width), static_cast<unsigned>(height), screenX1 - c->xOrigin,
-              screenY1 - c->yOrigin);
-    Zu_FreePixmap(c->display, pixmap);
+    c->copySerial = NextRequest(c->core.display);
+    c->copyX1 = screenX1 - c->xOrigin;
+    c->copyY1 = screenY1 - c->yOrigin;
+    c->copyX2 = c->copyX1 + width;
+    c->copyY2 = c->copyY1 + height;
+    XCopyArea(c->core.display, pixmap, Zu_WindowId(zuwin), c->pixmapGC, 30, 30,
+              static_cast<unsigned>(width), static_cast<unsigned>(height), c->copyX1, c->copyY1);
+    Zu_FreePixmap(c->core.display, pixmap);
 }
 
 void DrawBorders(ZuCanvas *c) {
-    Zu_Window zuwin = c->zuwin;
+    Zu_Window zuwin = c->core.zuwin;
     int w = Zu_Width(zuwin), h = Zu_Height(zuwin);
     int hw = std::min(c->highlightWidth, std::max(w, h));
     if (c->borderWidth > 0) {
@@ -90,10 +94,10 @@ void DrawBorders(ZuCanvas *c) {
 
 extern "C" void Zu_CanvasEventuallyRedraw(Zu_Canvas canvas, int x1, int y1, int x2, int y2) {
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (c->zuwin == nullptr) return;
+    if (c->core.zuwin == nullptr) return;
     if (x1 >= x2 || y1 >= y2 || x2 < c->xOrigin || y2 < c->yOrigin ||
-        x1 >= ZuCanvAdd(c->xOrigin, Zu_Width(c->zuwin)) ||
-        y1 >= ZuCanvAdd(c->yOrigin, Zu_Height(c->zuwin))) {
+        x1 >= ZuCanvAdd(c->xOrigin, Zu_Width(c->core.zuwin)) ||
+        y1 >= ZuCanvAdd(c->yOrigin, Zu_Height(c->core.zuwin))) {
         return;
     }
     AddDamage(c, x1, y1, x2, y2);
@@ -101,11 +105,11 @@ extern "C" void Zu_CanvasEventuallyRedraw(Zu_Canvas canvas, int x1, int y1, int 
 }
 
 void ZuCanvEventuallyRedrawItem(ZuCanvas *c, Zu_Item *item) {
-    if (item == nullptr || c->zuwin == nullptr) return;
+    if (item == nullptr || c->core.zuwin == nullptr) return;
     bool nonEmpty = item->x1 < item->x2 && item->y1 < item->y2;
     bool meets = nonEmpty && item->x2 >= c->xOrigin && item->y2 >= c->yOrigin &&
-                 item->x1 < ZuCanvAdd(c->xOrigin, Zu_Width(c->zuwin)) &&
-                 item->y1 < ZuCanvAdd(c->yOrigin, Zu_Height(c->zuwin));
+                 item->x1 < ZuCanvAdd(c->xOrigin, Zu_Width(c->core.zuwin)) &&
+                 item->y1 < ZuCanvAdd(c->yOrigin, Zu_Height(c->core.zuwin));
     if (!meets && !(item->typePtr->alwaysRedraw & ZU_ITEM_ALWAYS_REDRAW)) return;
     if (!(item->redraw_flags & ZU_ITEM_FORCED_REDRAW)) {
         if (nonEmpty) AddDamage(c, item->x1, item->y1, item->x2, item->y2);
@@ -117,13 +121,13 @@ void ZuCanvEventuallyRedrawItem(ZuCanvas *c, Zu_Item *item) {
 
 void ZuCanvDisplay(ClientData clientData) {
     auto *c = static_cast<ZuCanvas *>(clientData);
-    if (c->zuwin == nullptr) return;
-    if (Zu_IsMapped(c->zuwin)) {
+    if (c->core.zuwin == nullptr) return;
+    if (Zu_IsMapped(c->core.zuwin)) {
         while (c->flags & ZU_CANVAS_REPICK_NEEDED) {
             Tcl_Preserve(c);
             c->flags &= ~ZU_CANVAS_REPICK_NEEDED;
             ZuCanvPickCurrentItem(c, &c->pickEvent);
-            Zu_Window zuwin = c->zuwin;
+            Zu_Window zuwin = c->core.zuwin;
             Tcl_Release(c);
             if (zuwin == nullptr) return;
         }
@@ -135,7 +139,7 @@ void ZuCanvDisplay(ClientData clientData) {
             ZuCanvUnflagItem(c, item);
         }
         if (c->flags & ZU_CANVAS_BBOX_NOT_EMPTY) {
-            int w = Zu_Width(c->zuwin), h = Zu_Height(c->zuwin);
+            int w = Zu_Width(c->core.zuwin), h = Zu_Height(c->core.zuwin);
             int screenX1 = std::max(c->redrawX1, ZuCanvAdd(c->xOrigin, c->inset));
             int screenY1 = std::max(c->redrawY1, ZuCanvAdd(c->yOrigin, c->inset));
             int screenX2 = std::min(c->redrawX2, ZuCanvAdd(c->xOrigin, w - c->inset));
@@ -143,7 +147,7 @@ void ZuCanvDisplay(ClientData clientData) {
             // A huge window is drawn in tiles: a pixmap must stay within
             // what the server can allocate and X's 16-bit sizes.
             constexpr int tile = 2048;
-            ZuErrorTrap trap(c->display);
+            ZuErrorTrap trap(c->core.display);
             for (int ty = screenY1; ty < screenY2; ty += tile) {
                 for (int tx = screenX1; tx < screenX2; tx += tile) {
                     DrawDamage(c, tx, ty, std::min(tx + tile, screenX2),
@@ -199,12 +203,12 @@ void ZuCanvSetOrigin(ZuCanvas *c, int xOrigin, int yOrigin) {
             }
             return o;
         };
-        x = confine(x, Zu_Width(c->zuwin), c->scrollX1, c->scrollX2, c->xScrollIncrement);
-        y = confine(y, Zu_Height(c->zuwin), c->scrollY1, c->scrollY2, c->yScrollIncrement);
+        x = confine(x, Zu_Width(c->core.zuwin), c->scrollX1, c->scrollX2, c->xScrollIncrement);
+        y = confine(y, Zu_Height(c->core.zuwin), c->scrollY1, c->scrollY2, c->yScrollIncrement);
     }
     int nx = ZuCanvAdd(x, 0), ny = ZuCanvAdd(y, 0);
     if (nx == c->xOrigin && ny == c->yOrigin) return;
-    int w = Zu_Width(c->zuwin), h = Zu_Height(c->zuwin);
+    int w = Zu_Width(c->core.zuwin), h = Zu_Height(c->core.zuwin);
     // Both the old and the new visible areas are damaged, so that items
     // which must notice moving off screen are called.
     Zu_CanvasEventuallyRedraw(ZuCanvasHandle(c), c->xOrigin, c->yOrigin, ZuCanvAdd(c->xOrigin, w),
@@ -234,10 +238,10 @@ Tcl_Obj *ZuCanvScrollFractions(int screen1, int screen2, int object1, int object
 
 void ZuCanvUpdateScrollbars(ZuCanvas *c) {
     c->flags &= ~ZU_CANVAS_UPDATE_SCROLLBARS;
-    if (c->zuwin == nullptr) return;
-    Tcl_Interp *interp = c->interp;
-    int w = Zu_Width(c->zuwin);
-    int h = Zu_Height(c->zuwin);
+    if (c->core.zuwin == nullptr) return;
+    Tcl_Interp *interp = c->core.interp;
+    int w = Zu_Width(c->core.zuwin);
+    int h = Zu_Height(c->core.zuwin);
     std::string scripts[2];
     if (c->xScrollCmd != nullptr && c->xScrollCmd[0] != '\0') {
         Tcl_Obj *f =

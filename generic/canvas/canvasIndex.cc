@@ -213,7 +213,10 @@ bool ZuCanvIndexQuery(ZuCanvas *canvasPtr, int x1, int y1, int x2, int y2,
         ZuItemExtra *e = ZuExtraOf(item);
         if (e->stamp == stamp) return;
         e->stamp = stamp;
-        if (item->x1 > x2 || item->x2 < x1 || item->y1 > y2 || item->y2 < y1) return;
+        // Always-redraw items are in every answer: a window item must be
+        // told when it scrolled off the visible area.
+        bool always = item->typePtr->alwaysRedraw & ZU_ITEM_ALWAYS_REDRAW;
+        if (!always && (item->x1 > x2 || item->x2 < x1 || item->y1 > y2 || item->y2 < y1)) return;
         out.push_back(item);
     };
     for (int cx = cx1; cx <= cx2; cx++) {

@@ -50,13 +50,14 @@ void CanvasDoEvent(ZuCanvas *c, XEvent *eventPtr) {
     for (TagSearchExpr *e = c->bindTagExprs; e != nullptr; e = e->next) {
         if (e->match) objects[n++] = const_cast<char *>(e->uid);
     }
-    if (c->zuwin != nullptr) Zu_BindEvent(c->bindingTable, eventPtr, c->zuwin, n, objects);
+    if (c->core.zuwin != nullptr)
+        Zu_BindEvent(c->bindingTable, eventPtr, c->core.zuwin, n, objects);
 }
 
 void CanvasBlinkProc(ClientData clientData) {
     auto *c = static_cast<ZuCanvas *>(clientData);
     c->insertBlinkHandler = nullptr;
-    if (c->zuwin == nullptr || !c->textInfo.gotFocus || c->insertOffTime == 0) return;
+    if (c->core.zuwin == nullptr || !c->textInfo.gotFocus || c->insertOffTime == 0) return;
     if (c->textInfo.cursorOn) {
         c->textInfo.cursorOn = 0;
         c->insertBlinkHandler = Tcl_CreateTimerHandler(c->insertOffTime, CanvasBlinkProc, c);
@@ -124,7 +125,7 @@ void ZuCanvPickCurrentItem(ZuCanvas *c, XEvent *eventPtr) {
 
     double coords[2] = {static_cast<double>(c->pickEvent.xcrossing.x) + c->xOrigin,
                         static_cast<double>(c->pickEvent.xcrossing.y) + c->yOrigin};
-    c->newCurrentPtr = c->pickEvent.type != LeaveNotify && c->zuwin != nullptr
+    c->newCurrentPtr = c->pickEvent.type != LeaveNotify && c->core.zuwin != nullptr
                            ? ZuCanvFindClosest(c, coords)
                            : nullptr;
     if (c->newCurrentPtr == c->currentItemPtr && !(c->flags & ZU_CANVAS_LEFT_GRABBED_ITEM)) {
@@ -233,7 +234,7 @@ void ZuCanvFocusProc(ZuCanvas *c, int gotFocus) {
         c->textInfo.cursorOn = 0;
     }
     ZuCanvEventuallyRedrawItem(c, c->textInfo.focusItemPtr);
-    if (c->highlightWidth > 0 && c->zuwin != nullptr) {
+    if (c->highlightWidth > 0 && c->core.zuwin != nullptr) {
         c->flags |= ZU_CANVAS_REDRAW_BORDERS;
         if (!(c->flags & ZU_CANVAS_REDRAW_PENDING)) {
             Tcl_DoWhenIdle(ZuCanvDisplay, c);
@@ -249,8 +250,8 @@ void ZuCanvSelectTo(ZuCanvas *c, Zu_Item *item, int index) {
     int oldFirst = t.selectFirst, oldLast = t.selectLast;
     Zu_Item *oldSel = t.selItemPtr;
     if (t.selItemPtr == nullptr) {
-        if (c->zuwin != nullptr) {
-            Zu_OwnSelection(c->zuwin, XA_PRIMARY, ZuCanvLostSelection, c);
+        if (c->core.zuwin != nullptr) {
+            Zu_OwnSelection(c->core.zuwin, XA_PRIMARY, ZuCanvLostSelection, c);
         }
     } else if (t.selItemPtr != item) {
         ZuCanvEventuallyRedrawItem(c, t.selItemPtr);

@@ -91,14 +91,14 @@ extern "C" int Zu_CanvasGetCoord(Tcl_Interp *interp, Zu_Canvas canvas, const cha
                                  double *doublePtr) {
     ZuCanvas *c = ZuCanvasOf(canvas);
     double mm;
-    if (Zu_GetScreenMM(interp, c->zuwin, string, &mm) != TCL_OK) return TCL_ERROR;
+    if (Zu_GetScreenMM(interp, c->core.zuwin, string, &mm) != TCL_OK) return TCL_ERROR;
     *doublePtr = mm * c->pixelsPerMM;
     return TCL_OK;
 }
 
 extern "C" int Zu_CanvasGetCoordFromObj(Tcl_Interp *interp, Zu_Canvas canvas, Tcl_Obj *obj,
                                         double *doublePtr) {
-    return Zu_GetDoublePixelsFromObj(interp, ZuCanvasOf(canvas)->zuwin, obj, doublePtr);
+    return Zu_GetDoublePixelsFromObj(interp, ZuCanvasOf(canvas)->core.zuwin, obj, doublePtr);
 }
 
 int ZuCanvCoordWords(Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], int *countPtr,
@@ -145,7 +145,7 @@ int ZuCanvSplitCoords(int objc, Tcl_Obj *const objv[], bool firstIsCoord) {
 
 extern "C" void Zu_CanvasSetStippleOrigin(Zu_Canvas canvas, GC gc) {
     ZuCanvas *c = ZuCanvasOf(canvas);
-    XSetTSOrigin(c->display, gc, -c->drawableXOrigin, -c->drawableYOrigin);
+    XSetTSOrigin(c->core.display, gc, -c->drawableXOrigin, -c->drawableYOrigin);
 }
 
 extern "C" void Zu_CanvasSetOffset(Zu_Canvas canvas, GC gc, Zu_TSOffset *offset) {
@@ -159,18 +159,10 @@ extern "C" void Zu_CanvasSetOffset(Zu_Canvas canvas, GC gc, Zu_TSOffset *offset)
     if ((flags & ZU_OFFSET_RELATIVE) && !(flags & ZU_OFFSET_INDEX)) {
         x -= c->xOrigin;
         y -= c->yOrigin;
-        if (ZuHave(Zu_SetTSOrigin)) {
-            Zu_SetTSOrigin(c->zuwin, gc, x, y);
-            return;
-        }
-        // Relative to the toplevel: subtract each window's place in its
-        // parent on the way up.
-        for (Zu_Window w = c->zuwin; w != nullptr && !Zu_IsTopLevel(w); w = Zu_Parent(w)) {
-            x -= Zu_X(w) + Zu_BorderWidth(w);
-            y -= Zu_Y(w) + Zu_BorderWidth(w);
-        }
+        Zu_SetTSOrigin(c->core.zuwin, gc, x, y);
+        return;
     }
-    XSetTSOrigin(c->display, gc, x, y);
+    XSetTSOrigin(c->core.display, gc, x, y);
 }
 
 void ZuCanvOffsetFromBox(Zu_TSOffset *ts, double x1, double y1, double x2, double y2) {
@@ -195,7 +187,7 @@ void ZuCanvOffsetFromBox(Zu_TSOffset *ts, double x1, double y1, double x2, doubl
 void ZuCanvSetFillOffset(ZuCanvas *canvasPtr, GC gc, Zu_TSOffset *ts, Pixmap stipple) {
     int w = 0, h = 0, flags = ts->flags;
     if (!(flags & ZU_OFFSET_INDEX) && (flags & (ZU_OFFSET_CENTER | ZU_OFFSET_MIDDLE))) {
-        Zu_SizeOfBitmap(canvasPtr->display, stipple, &w, &h);
+        Zu_SizeOfBitmap(canvasPtr->core.display, stipple, &w, &h);
         w = (flags & ZU_OFFSET_CENTER) ? w / 2 : 0;
         h = (flags & ZU_OFFSET_MIDDLE) ? h / 2 : 0;
     }
@@ -407,9 +399,9 @@ extern "C" int Zu_ChangeOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *o
         if (d->number < 0) {
             std::vector<char> q(static_cast<size_t>(-d->number) * 2 + 1);
             int n = ZuDashConvert(q.data(), DashChars(d), -d->number, look.width);
-            if (n > 0) XSetDashes(c->display, outline->gc, outline->offset, q.data(), n);
+            if (n > 0) XSetDashes(c->core.display, outline->gc, outline->offset, q.data(), n);
         } else {
-            XSetDashes(c->display, outline->gc, outline->offset, DashChars(d), d->number);
+            XSetDashes(c->core.display, outline->gc, outline->offset, DashChars(d), d->number);
         }
     }
     if (look.stipple != None) {
@@ -424,10 +416,10 @@ extern "C" int Zu_ResetOutlineGC(Zu_Canvas canvas, Zu_Item *item, Zu_Outline *ou
     OutlineLook look = ResolveOutline(c, item, outline);
     if (NeedsFullDash(look.dash)) {
         char single = SingleDash(look.dash, look.width);
-        XSetDashes(c->display, outline->gc, outline->offset, &single, 1);
+        XSetDashes(c->core.display, outline->gc, outline->offset, &single, 1);
     }
     if (look.stipple != None) {
-        XSetTSOrigin(c->display, outline->gc, 0, 0);
+        XSetTSOrigin(c->core.display, outline->gc, 0, 0);
         return 1;
     }
     return 0;

@@ -369,8 +369,8 @@ int ConfigureLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
                   Tcl_Obj *const objv[], int flags) {
     auto *l = reinterpret_cast<LineItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(l),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(l), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = l->outline;
@@ -391,12 +391,12 @@ int ConfigureLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         }
         gcValues.join_style = l->joinStyle;
         mask |= GCJoinStyle;
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
         gcValues.line_width = 0;
-        arrowGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        arrowGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
-    if (l->arrowGC != nullptr) Zu_FreeGC(c->display, l->arrowGC);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
+    if (l->arrowGC != nullptr) Zu_FreeGC(c->core.display, l->arrowGC);
     o.gc = newGC;
     l->arrowGC = arrowGC;
     l->splineSteps = std::clamp(l->splineSteps, 1, 100);
@@ -450,7 +450,7 @@ int CreateLine(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureLine(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteLine(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteLine(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -753,6 +753,40 @@ void TranslateLine(Zu_Canvas canvas, Zu_Item *item, double deltaX, double deltaY
     ComputeLineBbox(l);
 }
 
+// LineToPostscript --
+//   The path (smoothed with the method's own curves), stroked with the
+//   outline of the item's state, and the arrowheads filled in its colour.
+int LineToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *l = reinterpret_cast<LineItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (prepass || l->numPoints < 1 || l->coordPtr == nullptr) return TCL_OK;
+    XColor *color =
+        ZuByState(c, item, l->outline.color, l->outline.activeColor, l->outline.disabledColor);
+    Pixmap stipple = ZuByState(c, item, l->outline.stipple, l->outline.activeStipple,
+                               l->outline.disabledStipple);
+    if (color == nullptr) return TCL_OK;
+    if (l->numPoints == 1) {
+        double r = std::max(1.0, static_cast<double>(ZuCanvInt(Width(l) + 0.5))) / 2.0;
+        ZuPsPrintf(interp, "%.15g %.15g %.15g 0 360 arc closepath\n", l->coordPtr[0],
+                   Zu_CanvasPsY(canvas, l->coordPtr[1]), r);
+        return ZuCanvPsFill(interp, canvas, color, stipple, false);
+    }
+    if (l->smooth != nullptr && l->numPoints > 2 && l->smooth->postscriptProc != nullptr) {
+        l->smooth->postscriptProc(interp, canvas, l->coordPtr, l->numPoints, l->splineSteps);
+    } else {
+        Zu_CanvasPsPath(interp, canvas, l->coordPtr, l->numPoints);
+    }
+    ZuPsPrintf(interp, "%d setlinecap\n%d setlinejoin\n", l->capStyle - CapButt, l->joinStyle);
+    if (Zu_CanvasPsOutline(canvas, item, &l->outline) != TCL_OK) return TCL_ERROR;
+    for (double *arrow : {l->firstArrowPtr, l->lastArrowPtr}) {
+        if (arrow == nullptr) continue;
+        Zu_CanvasPsPath(interp, canvas, arrow, ptsInArrow);
+        ZuPsAppend(interp, "closepath\n");
+        if (ZuCanvPsFill(interp, canvas, color, stipple, false) != TCL_OK) return TCL_ERROR;
+    }
+    return TCL_OK;
+}
+
 }  // namespace
 
 Zu_ItemType zuLineType = {"line",
@@ -766,7 +800,7 @@ Zu_ItemType zuLineType = {"line",
                           ZU_CONFIG_OBJS_ITEM | ZU_MOVABLE_POINTS,
                           LineToPoint,
                           LineToArea,
-                          nullptr,
+                          LineToPostscript,
                           ScaleLine,
                           TranslateLine,
                           GetLineIndex,

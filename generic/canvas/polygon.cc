@@ -214,8 +214,8 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
                      Tcl_Obj *const objv[], int flags) {
     auto *p = reinterpret_cast<PolygonItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(p),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(p), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     Zu_Outline &o = p->outline;
@@ -237,9 +237,9 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
     if (mask != 0) {
         gcValues.cap_style = CapRound;
         gcValues.join_style = p->joinStyle;
-        newGC = Zu_GetGC(c->zuwin, mask | GCCapStyle | GCJoinStyle, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask | GCCapStyle | GCJoinStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
 
     XColor *color = ZuByState(c, item, p->fillColor, p->activeFillColor, p->disabledFillColor);
@@ -254,9 +254,9 @@ int ConfigurePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int ob
             gcValues.fill_style = FillStippled;
             mask |= GCStipple | GCFillStyle;
         }
-        newGC = Zu_GetGC(c->zuwin, mask, &gcValues);
+        newGC = Zu_GetGC(c->core.zuwin, mask, &gcValues);
     }
-    if (p->fillGC != nullptr) Zu_FreeGC(c->display, p->fillGC);
+    if (p->fillGC != nullptr) Zu_FreeGC(c->core.display, p->fillGC);
     p->fillGC = newGC;
     ComputePolygonBbox(p);
     return TCL_OK;
@@ -284,7 +284,7 @@ int CreatePolygon(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigurePolygon(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeletePolygon(canvas, item, ZuCanvasOf(canvas)->display);
+    DeletePolygon(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -586,6 +586,50 @@ void TranslatePolygon(Zu_Canvas canvas, Zu_Item *item, double deltaX, double del
     ComputePolygonBbox(p);
 }
 
+// PolygonToPostscript --
+//   The closed path (smoothed with the method's own curves), filled by
+//   the even-odd rule as on the screen, then stroked with the outline.
+int PolygonToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *p = reinterpret_cast<PolygonItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (prepass || p->numPoints < 1 || p->coordPtr == nullptr) return TCL_OK;
+    XColor *fill = ZuByState(c, item, p->fillColor, p->activeFillColor, p->disabledFillColor);
+    Pixmap fillStipple =
+        ZuByState(c, item, p->fillStipple, p->activeFillStipple, p->disabledFillStipple);
+    XColor *outline =
+        ZuByState(c, item, p->outline.color, p->outline.activeColor, p->outline.disabledColor);
+    if (p->numPoints < 3) {
+        if (outline == nullptr) return TCL_OK;
+        Pixmap stipple = ZuByState(c, item, p->outline.stipple, p->outline.activeStipple,
+                                   p->outline.disabledStipple);
+        double r = std::max(1.0, static_cast<double>(ZuCanvInt(Width(p) + 0.5))) / 2.0;
+        ZuPsPrintf(interp, "%.15g %.15g %.15g 0 360 arc closepath\n", p->coordPtr[0],
+                   Zu_CanvasPsY(canvas, p->coordPtr[1]), r);
+        return ZuCanvPsFill(interp, canvas, outline, stipple, false);
+    }
+    auto path = [&]() {
+        if (p->smooth != nullptr && p->numPoints > 3 && p->smooth->postscriptProc != nullptr) {
+            p->smooth->postscriptProc(interp, canvas, p->coordPtr, p->numPoints, p->splineSteps);
+        } else {
+            Zu_CanvasPsPath(interp, canvas, p->coordPtr, p->numPoints);
+        }
+    };
+    if (fill != nullptr && p->fillGC != nullptr) {
+        path();
+        ZuPsAppend(interp, "closepath\n");
+        if (outline != nullptr && p->outline.gc != nullptr) ZuPsAppend(interp, "gsave\n");
+        if (ZuCanvPsFill(interp, canvas, fill, fillStipple, true) != TCL_OK) return TCL_ERROR;
+        if (outline == nullptr || p->outline.gc == nullptr) return TCL_OK;
+        ZuPsAppend(interp, "grestore\n");
+    } else {
+        if (outline == nullptr || p->outline.gc == nullptr) return TCL_OK;
+        path();
+        ZuPsAppend(interp, "closepath\n");
+    }
+    ZuPsPrintf(interp, "%d setlinejoin 1 setlinecap\n", p->joinStyle);
+    return Zu_CanvasPsOutline(canvas, item, &p->outline);
+}
+
 }  // namespace
 
 Zu_ItemType zuPolygonType = {"polygon",
@@ -599,7 +643,7 @@ Zu_ItemType zuPolygonType = {"polygon",
                              ZU_CONFIG_OBJS_ITEM | ZU_MOVABLE_POINTS,
                              PolygonToPoint,
                              PolygonToArea,
-                             nullptr,
+                             PolygonToPostscript,
                              ScalePolygon,
                              TranslatePolygon,
                              GetPolygonIndex,

@@ -120,7 +120,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
                       Tcl_Obj *const objv[], int flags) {
     auto *r = reinterpret_cast<RectOvalItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
-    Zu_Window zuwin = c->zuwin;
+    Zu_Window zuwin = c->core.zuwin;
     if (Zu_ConfigureWidget(interp, zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(r),
                            flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
@@ -141,7 +141,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
         gcValues.cap_style = CapProjecting;
         newGC = Zu_GetGC(zuwin, static_cast<unsigned long>(mask) | GCCapStyle, &gcValues);
     }
-    if (o.gc != nullptr) Zu_FreeGC(c->display, o.gc);
+    if (o.gc != nullptr) Zu_FreeGC(c->core.display, o.gc);
     o.gc = newGC;
 
     if (ZuItemState(c, item) == ZU_STATE_HIDDEN) {
@@ -162,7 +162,7 @@ int ConfigureRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int o
         }
         newGC = Zu_GetGC(zuwin, fillMask, &gcValues);
     }
-    if (r->fillGC != nullptr) Zu_FreeGC(c->display, r->fillGC);
+    if (r->fillGC != nullptr) Zu_FreeGC(c->core.display, r->fillGC);
     r->fillGC = newGC;
     ZuCanvOffsetFromBox(&r->tsoffset, r->bbox[0], r->bbox[1], r->bbox[2], r->bbox[3]);
     ComputeRectOvalBbox(canvas, r);
@@ -186,7 +186,7 @@ int CreateRectOval(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc
         ConfigureRectOval(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteRectOval(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteRectOval(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -315,6 +315,45 @@ void TranslateRectOval(Zu_Canvas canvas, Zu_Item *item, double deltaX, double de
     ComputeRectOvalBbox(canvas, r);
 }
 
+// RectOvalToPostscript --
+//   The box's path (an ellipse for ovals), filled and then stroked with
+//   the outline of the item's state.
+int RectOvalToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *r = reinterpret_cast<RectOvalItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (prepass) return TCL_OK;
+    double x1 = r->bbox[0], x2 = r->bbox[2];
+    double y1 = Zu_CanvasPsY(canvas, r->bbox[1]), y2 = Zu_CanvasPsY(canvas, r->bbox[3]);
+    std::string path;
+    char buf[256];
+    if (IsRect(item)) {
+        snprintf(buf, sizeof buf,
+                 "%.15g %.15g moveto %.15g 0 rlineto 0 %.15g rlineto %.15g 0 rlineto closepath\n",
+                 x1, y1, x2 - x1, y2 - y1, x1 - x2);
+    } else {
+        snprintf(buf, sizeof buf,
+                 "matrix currentmatrix\n%.15g %.15g translate %.15g %.15g scale 1 0 moveto 0 0 1 0 "
+                 "360 arc\nsetmatrix\n",
+                 (x1 + x2) / 2, (y1 + y2) / 2, std::max((x2 - x1) / 2, 1e-6),
+                 std::max((y1 - y2) / 2, 1e-6));
+    }
+    path = buf;
+    XColor *fill = ZuByState(c, item, r->fillColor, r->activeFillColor, r->disabledFillColor);
+    Pixmap stipple =
+        ZuByState(c, item, r->fillStipple, r->activeFillStipple, r->disabledFillStipple);
+    if (fill != nullptr && r->fillGC != nullptr) {
+        ZuPsAppend(interp, path.c_str());
+        bool outline = r->outline.gc != nullptr;
+        if (outline) ZuPsAppend(interp, "gsave\n");
+        if (ZuCanvPsFill(interp, canvas, fill, stipple, false) != TCL_OK) return TCL_ERROR;
+        if (outline) ZuPsAppend(interp, "grestore\n");
+    }
+    if (r->outline.gc == nullptr) return TCL_OK;
+    if (fill == nullptr || r->fillGC == nullptr) ZuPsAppend(interp, path.c_str());
+    ZuPsAppend(interp, "0 setlinejoin 2 setlinecap\n");
+    return Zu_CanvasPsOutline(canvas, item, &r->outline);
+}
+
 }  // namespace
 
 Zu_ItemType zuRectangleType = {"rectangle",
@@ -328,7 +367,7 @@ Zu_ItemType zuRectangleType = {"rectangle",
                                ZU_CONFIG_OBJS_ITEM,
                                RectToPoint,
                                RectToArea,
-                               nullptr,
+                               RectOvalToPostscript,
                                ScaleRectOval,
                                TranslateRectOval,
                                nullptr,
@@ -353,7 +392,7 @@ Zu_ItemType zuOvalType = {"oval",
                           ZU_CONFIG_OBJS_ITEM,
                           OvalToPoint,
                           OvalToArea,
-                          nullptr,
+                          RectOvalToPostscript,
                           ScaleRectOval,
                           TranslateRectOval,
                           nullptr,

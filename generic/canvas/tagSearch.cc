@@ -315,13 +315,14 @@ int TagSearchScan(ZuCanvas *canvasPtr, Tcl_Obj *tagObj, TagSearch **searchPtrPtr
     if (LooksLikeExpression(tag, length)) {
         searchPtr->type = SEARCH_TYPE_EXPR;
         ExprEnd end;
-        if (TagSearchScanExpr(canvasPtr->interp, searchPtr, searchPtr->expr, 0, &end) != TCL_OK) {
+        if (TagSearchScanExpr(canvasPtr->core.interp, searchPtr, searchPtr->expr, 0, &end) !=
+            TCL_OK) {
             searchPtr->expr->length = 0;
             return TCL_ERROR;
         }
         if (end == ExprEnd::Paren) {
             searchPtr->expr->length = 0;
-            return SearchError(canvasPtr->interp, "PAREN",
+            return SearchError(canvasPtr->core.interp, "PAREN",
                                "unbalanced parentheses in tag search expression");
         }
         searchPtr->expr->index = 0;

@@ -8,6 +8,8 @@
 
 #include "zuInt.h"
 
+#include "font/zuFontInt.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -171,8 +173,8 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     auto *t = reinterpret_cast<TextItem *>(item);
     ZuCanvas *c = ZuCanvasOf(canvas);
     Zu_CanvasTextInfo *ti = t->textInfoPtr;
-    if (Zu_ConfigureWidget(interp, c->zuwin, configSpecs, objc, objv, reinterpret_cast<char *>(t),
-                           flags | ZU_CONFIG_OBJS) != TCL_OK) {
+    if (Zu_ConfigureWidget(interp, c->core.zuwin, configSpecs, objc, objv,
+                           reinterpret_cast<char *>(t), flags | ZU_CONFIG_OBJS) != TCL_OK) {
         return TCL_ERROR;
     }
     if (t->activeColor || t->activeStipple) {
@@ -194,16 +196,16 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         }
         if (color != nullptr) {
             gcValues.foreground = color->pixel;
-            newGC = Zu_GetGC(c->zuwin, mask | GCForeground, &gcValues);
+            newGC = Zu_GetGC(c->core.zuwin, mask | GCForeground, &gcValues);
         }
         XColor *selColor = ti->selFgColorPtr ? ti->selFgColorPtr : color;
         if (selColor != nullptr) {
             gcValues.foreground = selColor->pixel;
-            newSelGC = Zu_GetGC(c->zuwin, mask | GCForeground, &gcValues);
+            newSelGC = Zu_GetGC(c->core.zuwin, mask | GCForeground, &gcValues);
         }
     }
-    if (t->gc) Zu_FreeGC(c->display, t->gc);
-    if (t->selTextGC) Zu_FreeGC(c->display, t->selTextGC);
+    if (t->gc) Zu_FreeGC(c->core.display, t->gc);
+    if (t->selTextGC) Zu_FreeGC(c->core.display, t->selTextGC);
     t->gc = newGC;
     t->selTextGC = newSelGC;
 
@@ -212,15 +214,15 @@ int ConfigureText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
     GC offGC = nullptr;
     if (ti->selBorder && ti->insertBorder &&
         Zu_3DBorderColor(ti->selBorder)->pixel == Zu_3DBorderColor(ti->insertBorder)->pixel) {
-        Screen *screen = Zu_Screen(c->zuwin);
+        Screen *screen = Zu_Screen(c->core.zuwin);
         XGCValues gcValues;
         gcValues.foreground = BlackPixelOfScreen(screen);
         if (Zu_3DBorderColor(ti->insertBorder)->pixel == gcValues.foreground) {
             gcValues.foreground = WhitePixelOfScreen(screen);
         }
-        offGC = Zu_GetGC(c->zuwin, GCForeground, &gcValues);
+        offGC = Zu_GetGC(c->core.zuwin, GCForeground, &gcValues);
     }
-    if (t->cursorOffGC) Zu_FreeGC(c->display, t->cursorOffGC);
+    if (t->cursorOffGC) Zu_FreeGC(c->core.display, t->cursorOffGC);
     t->cursorOffGC = offGC;
 
     t->numBytes = static_cast<int>(strlen(t->text));
@@ -272,7 +274,7 @@ int CreateText(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int objc,
         ConfigureText(interp, canvas, item, objc - i, objv + i, 0) == TCL_OK) {
         return TCL_OK;
     }
-    DeleteText(canvas, item, ZuCanvasOf(canvas)->display);
+    DeleteText(canvas, item, ZuCanvasOf(canvas)->core.display);
     return TCL_ERROR;
 }
 
@@ -318,8 +320,8 @@ void DisplayCanvText(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable
                 XPoint points[4];
                 Quad(t, ox, oy, static_cast<double>(sx) - bw, ly, static_cast<double>(w) + 2.0 * bw,
                      hFirst, points);
-                Zu_Fill3DPolygon(c->zuwin, drawable, ti->selBorder, points, 4, ti->selBorderWidth,
-                                 ZU_RELIEF_RAISED);
+                Zu_Fill3DPolygon(c->core.zuwin, drawable, ti->selBorder, points, 4,
+                                 ti->selBorderWidth, ZU_RELIEF_RAISED);
                 sx = 0;
             }
         }
@@ -329,10 +331,10 @@ void DisplayCanvText(Zu_Canvas canvas, Zu_Item *item, Display *display, Drawable
         if (Zu_CharBbox(t->textLayout, t->insertPos, &xc, &yc, nullptr, &hc)) {
             XPoint points[4];
             Quad(t, ox, oy, xc - ti->insertWidth / 2, yc, ti->insertWidth, hc, points);
-            Zu_SetCaretPos(c->zuwin, points[0].x + c->drawableXOrigin - c->xOrigin,
+            Zu_SetCaretPos(c->core.zuwin, points[0].x + c->drawableXOrigin - c->xOrigin,
                            points[0].y + c->drawableYOrigin - c->yOrigin, hc);
             if (ti->cursorOn) {
-                Zu_Fill3DPolygon(c->zuwin, drawable, ti->insertBorder, points, 4,
+                Zu_Fill3DPolygon(c->core.zuwin, drawable, ti->insertBorder, points, 4,
                                  ti->insertBorderWidth, ZU_RELIEF_RAISED);
             } else if (t->cursorOffGC != nullptr) {
                 XFillPolygon(display, drawable, t->cursorOffGC, points, 4, Convex, CoordModeOrigin);
@@ -518,6 +520,67 @@ void TextDeleteChars(Zu_Canvas canvas, Zu_Item *item, int first, int last) {
     ComputeTextBbox(t);
 }
 
+// TextToPostscript --
+//   The layout's lines in the PostScript font that stands for the item's
+//   font, turned by the angle about the anchor point and placed in the
+//   printer font's own widths by ZuDrawText; spacing and the first
+//   baseline follow the screen font.
+int TextToPostscript(Tcl_Interp *interp, Zu_Canvas canvas, Zu_Item *item, int prepass) {
+    auto *t = reinterpret_cast<TextItem *>(item);
+    ZuCanvas *c = ZuCanvasOf(canvas);
+    if (t->zufont == nullptr || t->textLayout == nullptr) return TCL_OK;
+    if (prepass) return Zu_CanvasPsFont(interp, canvas, t->zufont);
+    XColor *color = ZuByState(c, item, t->color, t->activeColor, t->disabledColor);
+    if (color == nullptr || t->text == nullptr || t->numChars == 0) return TCL_OK;
+    if (Zu_CanvasPsFont(interp, canvas, t->zufont) != TCL_OK ||
+        Zu_CanvasPsColor(interp, canvas, color) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    ZuPsPrintf(interp, "%.15g %.15g translate %.15g rotate\n[\n", t->x, Zu_CanvasPsY(canvas, t->y),
+               t->angle);
+    Zu_TextLayoutToPostscript(interp, t->textLayout);
+    double xoff = 0, yoff = 0;
+    switch (t->anchor) {
+    case ZU_ANCHOR_NW: break;
+    case ZU_ANCHOR_N: xoff = 0.5; break;
+    case ZU_ANCHOR_NE: xoff = 1; break;
+    case ZU_ANCHOR_E:
+        xoff = 1;
+        yoff = 0.5;
+        break;
+    case ZU_ANCHOR_SE:
+        xoff = 1;
+        yoff = 1;
+        break;
+    case ZU_ANCHOR_S:
+        xoff = 0.5;
+        yoff = 1;
+        break;
+    case ZU_ANCHOR_SW: yoff = 1; break;
+    case ZU_ANCHOR_W: yoff = 0.5; break;
+    default:
+        xoff = 0.5;
+        yoff = 0.5;
+        break;
+    }
+    double justify = t->justify == ZU_JUSTIFY_RIGHT ? 1 : t->justify == ZU_JUSTIFY_CENTER ? 0.5 : 0;
+    Zu_FontMetrics fm;
+    Zu_GetFontMetrics(t->zufont, &fm);
+    // The underlined character as its line and its place in that line.
+    std::string underChar = "[]";
+    int cx, cy, cw, ch;
+    if (t->underline >= 0 && t->underline < t->numChars && fm.linespace > 0 &&
+        Zu_CharBbox(t->textLayout, t->underline, &cx, &cy, &cw, &ch) && cw > 0) {
+        int first = Zu_PointToChar(t->textLayout, -1, cy);
+        underChar = "[" + std::to_string(cy / fm.linespace) + " " +
+                    std::to_string(t->underline - first) + "]";
+    }
+    ZuPsPrintf(interp, "] %.15g %.15g %.15g %d %d %s %s ZuDrawText\n", xoff, yoff, justify,
+               fm.linespace, fm.ascent, ZuFontOf(t->zufont)->fa.underline ? "true" : "false",
+               underChar.c_str());
+    return TCL_OK;
+}
+
 }  // namespace
 
 Zu_ItemType zuTextType = {"text",
@@ -531,7 +594,7 @@ Zu_ItemType zuTextType = {"text",
                           ZU_CONFIG_OBJS_ITEM,
                           TextToPoint,
                           TextToArea,
-                          nullptr,
+                          TextToPostscript,
                           ScaleText,
                           TranslateText,
                           GetTextIndex,

@@ -302,6 +302,26 @@ void ZuBezierScreenPoints(Zu_Canvas canvas, double control[], int numSteps, XPoi
     }
 }
 
+void ZuBezierControls(const double *a, const double *b, const double *c, bool first, bool last,
+                      double control[8]) {
+    for (int k = 0; k < 2; k++) {
+        if (first) {
+            control[k] = a[k];
+            control[2 + k] = 0.333 * a[k] + 0.667 * b[k];
+        } else {
+            control[k] = 0.5 * a[k] + 0.5 * b[k];
+            control[2 + k] = 0.167 * a[k] + 0.833 * b[k];
+        }
+        if (last) {
+            control[4 + k] = 0.667 * b[k] + 0.333 * c[k];
+            control[6 + k] = c[k];
+        } else {
+            control[4 + k] = 0.833 * b[k] + 0.167 * c[k];
+            control[6 + k] = 0.5 * b[k] + 0.5 * c[k];
+        }
+    }
+}
+
 int ZuMakeBezierCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
                       XPoint xPoints[], double dblPoints[]) {
     if (pointPtr == nullptr) return numPoints * numSteps + 1;
@@ -312,22 +332,7 @@ int ZuMakeBezierCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int num
     int out = 0;
     double control[8];
     auto segment = [&](const double *a, const double *b, const double *c, bool first, bool last) {
-        for (int k = 0; k < 2; k++) {
-            if (first) {
-                control[k] = a[k];
-                control[2 + k] = 0.333 * a[k] + 0.667 * b[k];
-            } else {
-                control[k] = 0.5 * a[k] + 0.5 * b[k];
-                control[2 + k] = 0.167 * a[k] + 0.833 * b[k];
-            }
-            if (last) {
-                control[4 + k] = 0.667 * b[k] + 0.333 * c[k];
-                control[6 + k] = c[k];
-            } else {
-                control[4 + k] = 0.833 * b[k] + 0.167 * c[k];
-                control[6 + k] = 0.5 * b[k] + 0.5 * c[k];
-            }
-        }
+        ZuBezierControls(a, b, c, first, last, control);
         if ((a[0] == b[0] && a[1] == b[1]) || (b[0] == c[0] && b[1] == c[1])) {
             Emit(canvas, xPoints, dblPoints, out++, control[6], control[7]);
         } else {

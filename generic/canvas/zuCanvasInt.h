@@ -21,11 +21,10 @@ enum : int {
     ZU_CANVAS_BBOX_NOT_EMPTY = 0x200,
 };
 
+// The record starts with the widget base's core: the window (NULL once it
+// is destroyed), display, interpreter and widget command are core's.
 struct ZuCanvas {
-    Zu_Window zuwin;
-    Display *display;
-    Tcl_Interp *interp;
-    Tcl_Command widgetCmd;
+    ZuWidgetCore core;
     Zu_Item *firstItemPtr;
     Zu_Item *lastItemPtr;
     int borderWidth;
@@ -71,6 +70,12 @@ struct ZuCanvas {
     // whose forced-redraw bit is set, and the number of items.
     ZuCanvasIndex *index;
     int numItems;
+    Zu_State appliedState;  // the canvas state the last Apply saw
+    // The last copy of a redrawn area to the window: its request serial
+    // and its rectangle in window coordinates. An Expose the server sent
+    // before that copy, inside it, was painted over by it.
+    unsigned long copySerial;
+    int copyX1, copyY1, copyX2, copyY2;
 };
 
 inline ZuCanvas *ZuCanvasOf(Zu_Canvas c) { return reinterpret_cast<ZuCanvas *>(c); }
@@ -216,9 +221,8 @@ std::vector<Zu_Item *> ZuCanvTakeFlagged(ZuCanvas *canvasPtr);
 
 // Core (canvas.cc, canvasDisplay.cc, canvasPick.cc) -----------------------
 
-int ZuConfigureCanvas(Tcl_Interp *interp, ZuCanvas *canvasPtr, int objc, Tcl_Obj *const objv[],
-                      int flags);
-const Zu_ConfigSpec *ZuCanvasConfigSpecs();
+// The widget command's subcommands but cget and configure (the base's).
+extern const ZuWidgetCommand zuCanvasCommands[];
 Zu_ItemType *ZuCanvFindItemType(const char *name);
 int ZuCanvCreateItem(ZuCanvas *canvasPtr, Zu_ItemType *typePtr, int objc, Tcl_Obj *const objv[]);
 void ZuCanvEventuallyRedrawItem(ZuCanvas *canvasPtr, Zu_Item *itemPtr);
@@ -233,7 +237,6 @@ void ZuCanvSelectTo(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int index);
 void ZuCanvLostSelection(ClientData clientData);
 int ZuCanvFetchSelection(ClientData clientData, int offset, char *buffer, int maxBytes);
 Zu_Item *ZuCanvFindClosest(ZuCanvas *canvasPtr, double coords[2]);
-int ZuCanvWidgetCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
 void ZuCanvDeleteItem(ZuCanvas *canvasPtr, Zu_Item *itemPtr);
 void ZuCanvDoItemAddTag(Zu_Item *itemPtr, Zu_Uid tag);
 // Calls an item's procedures with its kind's word convention.
@@ -241,17 +244,67 @@ int ZuCanvItemConfigure(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj
                         int flags);
 int ZuCanvItemCoords(ZuCanvas *canvasPtr, Zu_Item *itemPtr, int objc, Tcl_Obj *const objv[]);
 
-// Stipple origins relative to the toplevel and PostScript, from modules
-// built later.
-extern "C" {
-ZU_LATER void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y);
+// PostScript (canvPs.cc, psImage.cc) ---------------------------------------
+
+// The state of one postscript subcommand (the canvas's psInfo meanwhile).
+struct ZuPostscriptInfo {
+    int x, y, width, height;
+    int x2, y2;
+    char *pageXString, *pageYString;
+    double pageX, pageY;
+    char *pageWidthString, *pageHeightString;
+    double scale;
+    Zu_Anchor pageAnchor;
+    int rotate;
+    char *fontVar, *colorVar, *colorMode;
+    int colorLevel;
+    char *fileName, *channelName;
+    Tcl_Channel chan;
+    Tcl_HashTable fontTable;
+    int prepass;
+    int prolog;
+    Zu_Window zuwin;
+    // The -colormap and -fontmap arrays as they were when the run began
+    // (ZuPsMaps, canvPs.cc): item procedures read them without running
+    // variable traces, so no script changes an item while it prints.
+    struct ZuPsMaps *maps;
+};
+
+inline ZuPostscriptInfo *ZuPsInfoOf(Zu_PostscriptInfo p) {
+    return reinterpret_cast<ZuPostscriptInfo *>(p);
 }
-ZU_LATER int ZuCanvPostscriptCmd(ZuCanvas *canvasPtr, Tcl_Interp *interp, int objc,
-                                 Tcl_Obj *const objv[]);
-ZU_LATER int ZuMakeBezierPostscript(Tcl_Interp *interp, Zu_Canvas canvas, double *pointPtr,
-                                    int numPoints, int numSteps);
-ZU_LATER int ZuMakeRawCurvePostscript(Tcl_Interp *interp, Zu_Canvas canvas, double *pointPtr,
-                                      int numPoints, int numSteps);
+inline Zu_PostscriptInfo ZuPsHandle(ZuPostscriptInfo *p) {
+    return reinterpret_cast<Zu_PostscriptInfo>(p);
+}
+
+int ZuCanvPostscriptCmd(ZuCanvas *canvasPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);
+int ZuMakeBezierPostscript(Tcl_Interp *interp, Zu_Canvas canvas, double *pointPtr, int numPoints,
+                           int numSteps);
+int ZuMakeRawCurvePostscript(Tcl_Interp *interp, Zu_Canvas canvas, double *pointPtr, int numPoints,
+                             int numSteps);
+// The interpreter's result, unshared, to append PostScript to.
+Tcl_Obj *ZuPsResult(Tcl_Interp *interp);
+void ZuPsAppendObj(Tcl_Interp *interp, Tcl_Obj *obj);
+void ZuPsAppend(Tcl_Interp *interp, const char *text);
+void ZuPsPrintf(Tcl_Interp *interp, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// An X image region as PostScript image operators (window read-back and
+// images without their own PostScript).
+int ZuPostscriptImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psInfo, XImage *ximage,
+                      int x, int y, int width, int height);
+// Reads a window's contents back from the screen and converts them with
+// ZuPostscriptImage using canvasWin's visual; nothing when unreadable.
+int ZuPostscriptWindowImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_Window canvasWin, void *psInfo,
+                            int width, int height);
+// The outline's PostScript for an item state (Zu_CanvasPsOutline) and the
+// fill of the current path with a colour and an optional stipple.
+int ZuCanvPsFill(Tcl_Interp *interp, Zu_Canvas canvas, XColor *color, Pixmap stipple, bool evenOdd);
+
+// Reading from the server for PostScript (unix/psRead.cc).
+XImage *ZupGetBitmapImage(Display *display, Pixmap bitmap, int *widthPtr, int *heightPtr);
+XImage *ZupGetWindowImage(Zu_Window zuwin, int width, int height);
+// The colours of every map entry of the window's visual, as pixel values
+// map them (TrueColor and DirectColor: per channel).
+void ZupQueryVisualColors(Zu_Window zuwin, std::vector<XColor> &colors);
 
 // Item utilities (itemUtil.cc, smooth.cc, translatePath.cc) ---------------
 
@@ -311,6 +364,10 @@ int ZuGetMiterPoints(double p1[], double p2[], double p3[], double width, double
 void ZuGetButtPoints(double p1[], double p2[], double width, int project, double m1[], double m2[]);
 void ZuBezierPoints(double control[], int numSteps, double *coordPtr);
 void ZuBezierScreenPoints(Zu_Canvas canvas, double control[], int numSteps, XPoint *xPointPtr);
+// The control points of the curve through the middle of the segments
+// a-b and b-c (from a itself when first, to c itself when last).
+void ZuBezierControls(const double *a, const double *b, const double *c, bool first, bool last,
+                      double control[8]);
 int ZuMakeBezierCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
                       XPoint xPoints[], double dblPoints[]);
 int ZuMakeRawCurve(Zu_Canvas canvas, double *pointPtr, int numPoints, int numSteps,
@@ -412,6 +469,39 @@ V ZuByState(ZuCanvas *c, Zu_Item *item, V normal, V active, V disabled) {
 }
 
 extern Zu_ItemType zuRectangleType, zuOvalType, zuLineType, zuPolygonType, zuArcType, zuTextType;
-ZU_LATER extern Zu_ItemType zuBitmapType, zuImageType, zuWindowType;
+// Items placed at one point by an anchor (anchored.cc) ----------------------
+
+// Where the options start: after one coordinate word when there is only
+// one word or the second is "-" and a lower-case letter, else after two.
+int ZuAnchoredSplit(int objc, Tcl_Obj *const objv[]);
+// The coords procedure of such items: no words give {x y}; one word a list
+// of two, or two words, set the point. kind is the error code's last word.
+int ZuAnchoredCoords(Tcl_Interp *interp, Zu_Canvas canvas, int objc, Tcl_Obj *const objv[],
+                     const char *kind, double *xPtr, double *yPtr);
+// The point scaled about the origin.
+void ZuAnchoredScale(double *xPtr, double *yPtr, double originX, double originY, double scaleX,
+                     double scaleY);
+// The box of width x height content at (x, y) rounded half away from zero,
+// moved by the anchor in integer halves; without content, the point with
+// emptySize pixels of extent (0 or 1).
+void ZuAnchoredBox(Zu_Item *item, double x, double y, int width, int height, Zu_Anchor anchor,
+                   bool hasContent, int emptySize);
+// The lower-left corner of the content in PostScript coordinates (real
+// halves).
+void ZuAnchoredPsCorner(Zu_Canvas canvas, double x, double y, int width, int height,
+                        Zu_Anchor anchor, double *xPtr, double *yPtr);
+// Distance to the box whose far edges are at x2 - inset and y2 - inset.
+double ZuAnchoredToPoint(const Zu_Item *item, const double *pointPtr, int inset);
+int ZuAnchoredToArea(const Zu_Item *item, const double *rectPtr);
+// The point and area procedures of bitmap and image items.
+double ZuAnchoredPointProc(Zu_Canvas canvas, Zu_Item *item, double *pointPtr);
+int ZuAnchoredAreaProc(Zu_Canvas canvas, Zu_Item *item, double *rectPtr);
+
+extern Zu_ItemType zuWindowType;
+extern Zu_ItemType zuBitmapType, zuImageType;
+
+// Window items (canvWind.cc): the canvas is being destroyed; the item
+// lets its window go while both windows exist.
+void ZuCanvWindowItemRelease(ZuCanvas *canvasPtr, Zu_Item *itemPtr);
 
 #endif  // ZU_CANVAS_INT_H

@@ -28,7 +28,7 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     if (dispPtr->geomInit) Tcl_DeleteHashTable(&dispPtr->maintainHashTable);
     dispPtr->geomInit = 0;
     ZupCloseDisplay(dispPtr);
-    Tcl_DeleteHashTable(&dispPtr->winTable);
+    ZuWinTableFree(&dispPtr->winTable);
     ZuFree(dispPtr);
 }
 

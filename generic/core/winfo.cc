@@ -175,7 +175,7 @@ void VRootGeometry(ZuWindow *winPtr, int *xPtr, int *yPtr, int *wPtr, int *hPtr)
         return;
     }
     // Without a window-manager module there is no virtual root: the screen.
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
     *xPtr = *yPtr = 0;
     *wPtr = WidthOfScreen(screen);
     *hPtr = HeightOfScreen(screen);
@@ -200,7 +200,7 @@ const char *ManagerName(const ZuWindow *winPtr) {
 // OneWindowInfo --
 //   The subcommands that take exactly one existing window.
 int OneWindowInfo(Tcl_Interp *interp, int index, ZuWindow *winPtr) {
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
     Tcl_Obj *result = nullptr;
     int x, y, w, h;
     switch (index) {
@@ -234,7 +234,7 @@ int OneWindowInfo(Tcl_Interp *interp, int index, ZuWindow *winPtr) {
     }
     case WI_ISMAPPED: result = Tcl_NewBooleanObj(winPtr->flags & ZU_WF_MAPPED); break;
     case WI_MANAGER: result = Tcl_NewStringObj(ManagerName(winPtr), -1); break;
-    case WI_NAME: result = Tcl_NewStringObj(winPtr->nameUid ? winPtr->nameUid : "", -1); break;
+    case WI_NAME: result = Tcl_NewStringObj(ZuWindowNameOrEmpty(winPtr), -1); break;
     case WI_PARENT: result = PathObj(winPtr->parentPtr); break;
     case WI_POINTERX:
     case WI_POINTERY:
@@ -308,7 +308,7 @@ int VisualsAvailable(Tcl_Interp *interp, ZuWindow *winPtr, bool includeIds) {
     XVisualInfo templ;
     templ.screen = winPtr->screenNum;
     int count = 0;
-    XVisualInfo *list = XGetVisualInfo(winPtr->display, VisualScreenMask, &templ, &count);
+    XVisualInfo *list = XGetVisualInfo(winPtr->dispPtr->display, VisualScreenMask, &templ, &count);
     if (list == nullptr || count == 0) {
         if (list) XFree(list);
         return ZuError(interp, {"ZU", "VISUAL", "NONE"}, "can't find any visuals for screen");

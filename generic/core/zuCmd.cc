@@ -40,9 +40,9 @@ int AppnameCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
         const char *name = Tcl_GetString(objv[1]);
         // Registration for send may make the name unique on the display.
         name = Zu_SetAppName(ZuHandle(winPtr), name);
-        winPtr->nameUid = Zu_GetUid(name);
+        winPtr->mainPtr->appNameUid = Zu_GetUid(name);
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(winPtr->nameUid, -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(ZuWindowName(winPtr), -1));
     return TCL_OK;
 }
 

@@ -363,7 +363,7 @@ extern "C" Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char 
     }
     Image *imagePtr = ZuAlloc<Image>();
     imagePtr->zuwin = zuwin;
-    imagePtr->display = winPtr->display;
+    imagePtr->display = winPtr->dispPtr->display;
     imagePtr->masterPtr = masterPtr;
     imagePtr->instanceData = masterPtr->typePtr->getProc(zuwin, masterPtr->masterData);
     imagePtr->changeProc = changeProc;
@@ -453,7 +453,6 @@ extern "C" int Zu_PostscriptImage(Zu_Image image, Tcl_Interp *interp, Zu_Window 
                                                   y, width, height, prepass);
     }
     if (prepass || width <= 0 || height <= 0) return TCL_OK;
-    if (!ZuHave(ZuPostscriptImage)) return TCL_OK;
     // Draw the region over white into a pixmap and convert what comes
     // back from the server.
     Display *display = Zu_Display(zuwin);
@@ -475,7 +474,8 @@ extern "C" int Zu_PostscriptImage(Zu_Image image, Tcl_Interp *interp, Zu_Window 
                                static_cast<unsigned>(height), AllPlanes, ZPixmap);
     Zu_FreePixmap(display, pmap);
     if (ximage == nullptr) return TCL_OK;
-    int result = ZuPostscriptImage(interp, zuwin, psinfo, ximage, x, y, width, height);
+    // The read-back holds just the region, from its own origin.
+    int result = ZuPostscriptImage(interp, zuwin, psinfo, ximage, 0, 0, width, height);
     XDestroyImage(ximage);
     return result;
 }
@@ -486,7 +486,7 @@ extern "C" void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y) {
         x -= winPtr->changes.x + winPtr->changes.border_width;
         y -= winPtr->changes.y + winPtr->changes.border_width;
     }
-    XSetTSOrigin(ZuWin(zuwin)->display, gc, x, y);
+    XSetTSOrigin(ZuWin(zuwin)->dispPtr->display, gc, x, y);
 }
 
 // ZuDeleteAllImages --

@@ -289,15 +289,6 @@ void ImgBmapDelete(ClientData masterData) {
     ZuFree(masterPtr);
 }
 
-// Appends the PostScript colour command for a colour.
-int PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psinfo, XColor *colorPtr) {
-    if (ZuHave(Zu_PostscriptColor)) return Zu_PostscriptColor(interp, psinfo, colorPtr);
-    std::string s = ZuFormat("%.3f %.3f %.3f setrgbcolor\n", colorPtr->red / 65535.0,
-                             colorPtr->green / 65535.0, colorPtr->blue / 65535.0);
-    Tcl_AppendResult(interp, s.c_str(), nullptr);
-    return TCL_OK;
-}
-
 // Appends a bitmap's rows as an imagemask, bits reversed in each byte.
 void ImageMask(Tcl_Interp *interp, const char *data, int width, int height) {
     std::string s = ZuFormat("0 0 moveto %d %d true [%d 0 0 %d 0 %d] {<\n", width, height, width,
@@ -316,6 +307,24 @@ void ImageMask(Tcl_Interp *interp, const char *data, int width, int height) {
     Tcl_AppendResult(interp, s.c_str(), nullptr);
 }
 
+// Sets a named colour on the page. The colour comes from the colour
+// cache, since the colour map of the page looks it up by the name the
+// cache keeps.
+int PostscriptColorNamed(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psinfo,
+                         const char *name) {
+    XColor parsed;
+    XColor *color = nullptr;
+    if (XParseColor(Zu_Display(zuwin), Zu_Colormap(zuwin), name, &parsed)) {
+        color = Zu_GetColor(nullptr, zuwin, name);
+    }
+    if (color == nullptr) {
+        return ZuError(interp, {"ZU", "VALUE", "COLOR"}, "unknown color name \"%s\"", name);
+    }
+    int code = Zu_PostscriptColor(interp, psinfo, color);
+    Zu_FreeColor(color);
+    return code;
+}
+
 int ImgBmapPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin,
                       Zu_PostscriptInfo psinfo, int x, int y, int width, int height, int prepass) {
     auto *masterPtr = static_cast<BitmapMaster *>(clientData);
@@ -332,12 +341,9 @@ int ImgBmapPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin
         Tcl_AppendResult(interp, ZuFormat("%d %d scale\n", width, height).c_str(), nullptr);
     }
     if (masterPtr->bgUid && masterPtr->bgUid[0]) {
-        XColor color;
-        if (!XParseColor(Zu_Display(zuwin), Zu_Colormap(zuwin), masterPtr->bgUid, &color)) {
-            return ZuError(interp, {"ZU", "VALUE", "COLOR"}, "unknown color name \"%s\"",
-                           masterPtr->bgUid);
+        if (PostscriptColorNamed(interp, zuwin, psinfo, masterPtr->bgUid) != TCL_OK) {
+            return TCL_ERROR;
         }
-        if (PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
         if (masterPtr->maskData) {
             ImageMask(interp, masterPtr->maskData, masterPtr->width, masterPtr->height);
         } else {
@@ -347,12 +353,9 @@ int ImgBmapPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window zuwin
         }
     }
     if (masterPtr->fgUid && masterPtr->data) {
-        XColor color;
-        if (!XParseColor(Zu_Display(zuwin), Zu_Colormap(zuwin), masterPtr->fgUid, &color)) {
-            return ZuError(interp, {"ZU", "VALUE", "COLOR"}, "unknown color name \"%s\"",
-                           masterPtr->fgUid);
+        if (PostscriptColorNamed(interp, zuwin, psinfo, masterPtr->fgUid) != TCL_OK) {
+            return TCL_ERROR;
         }
-        if (PostscriptColor(interp, psinfo, &color) != TCL_OK) return TCL_ERROR;
         ImageMask(interp, masterPtr->data, masterPtr->width, masterPtr->height);
     }
     return TCL_OK;

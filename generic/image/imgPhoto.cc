@@ -543,9 +543,28 @@ void ImgPhotoDelete(ClientData masterData) {
     ZuFreeDetachedPhoto(masterPtr);
 }
 
+// ImgPhotoPostscript --
+//   A region of the photo as PostScript, straight from its RGBA pixels.
+int ImgPhotoPostscript(ClientData clientData, Tcl_Interp *interp, Zu_Window,
+                       Zu_PostscriptInfo psInfo, int x, int y, int width, int height, int prepass) {
+    auto *masterPtr = static_cast<PhotoMaster *>(clientData);
+    if (prepass) return TCL_OK;
+    Zu_PhotoImageBlock block;
+    Zu_PhotoGetImage(ZuPhotoHandleOf(masterPtr), &block);
+    if (block.pixelPtr == nullptr) return TCL_OK;
+    x = std::clamp(x, 0, block.width);
+    y = std::clamp(y, 0, block.height);
+    width = std::min(width, block.width - x);
+    height = std::min(height, block.height - y);
+    if (width <= 0 || height <= 0) return TCL_OK;
+    block.pixelPtr +=
+        static_cast<size_t>(y) * block.pitch + static_cast<size_t>(x) * block.pixelSize;
+    return Zu_PostscriptPhoto(interp, &block, psInfo, width, height);
+}
+
 }  // namespace
 
 const Zu_ImageType zuPhotoImageType = {
-    "photo",        ImgPhotoCreate, ZuImgPhotoGet, ZuImgPhotoDisplay, ZuImgPhotoFree,
-    ImgPhotoDelete, nullptr,        nullptr,       nullptr,
+    "photo",        ImgPhotoCreate,     ZuImgPhotoGet, ZuImgPhotoDisplay, ZuImgPhotoFree,
+    ImgPhotoDelete, ImgPhotoPostscript, nullptr,       nullptr,
 };

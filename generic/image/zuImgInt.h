@@ -34,13 +34,6 @@ void ZuDeleteAllImages(ZuMainInfo *mainPtr);
 int ZuGetBitmapData(Tcl_Interp *interp, const char *string, const char *fileName, int *widthPtr,
                     int *heightPtr, int *hotXPtr, int *hotYPtr, char **dataPtr);
 
-// Generic image-to-PostScript conversion and PostScript colours, made by
-// the canvas module.
-ZU_LATER int ZuPostscriptImage(Tcl_Interp *interp, Zu_Window zuwin, Zu_PostscriptInfo psInfo,
-                               XImage *ximage, int x, int y, int width, int height);
-extern "C" ZU_LATER int Zu_PostscriptColor(Tcl_Interp *interp, Zu_PostscriptInfo psInfo,
-                                           XColor *colorPtr);
-
 // ------------------------------------------------------------------
 // The valid region of a photo: pixels that are not fully transparent,
 // kept row by row as sorted, disjoint runs [x0, x1). Rows past the end of

@@ -95,9 +95,9 @@ void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     *xPtr = *yPtr = 0;
     if (winPtr->window != None) {
         Window child;
-        XTranslateCoordinates(winPtr->display, winPtr->window,
-                              RootWindow(winPtr->display, winPtr->screenNum), 0, 0, xPtr, yPtr,
-                              &child);
+        XTranslateCoordinates(winPtr->dispPtr->display, winPtr->window,
+                              RootWindow(winPtr->dispPtr->display, winPtr->screenNum), 0, 0, xPtr,
+                              yPtr, &child);
     }
 }
 
@@ -159,7 +159,7 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
             return ZuError(interp, {"ZU", "LOOKUP", "WINDOW_ID"},
                            "bad window name/identifier \"%s\"", name);
         }
-        winPtr = ZuWin(Zu_IdToWindow(mainWinPtr->display, id));
+        winPtr = ZuWin(Zu_IdToWindow(mainWinPtr->dispPtr->display, id));
         if (winPtr == nullptr) {
             return ZuError(interp, {"ZU", "LOOKUP", "WINDOW_ID"},
                            "bad window name/identifier \"%s\"", name);
@@ -201,10 +201,11 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
     memset(&event, 0, sizeof event);
     XEvent *e = &event.general;
     e->xany.type = pat.eventType;
-    e->xany.serial = NextRequest(winPtr->display);
+    e->xany.serial = NextRequest(winPtr->dispPtr->display);
     e->xany.send_event = False;
-    e->xany.display = winPtr->display;
-    e->xany.window = useRoot ? RootWindow(winPtr->display, winPtr->screenNum) : winPtr->window;
+    e->xany.display = winPtr->dispPtr->display;
+    e->xany.window =
+        useRoot ? RootWindow(winPtr->dispPtr->display, winPtr->screenNum) : winPtr->window;
 
     if (pat.eventType == DestroyNotify) {
         Zu_DestroyWindow(ZuHandle(winPtr));

@@ -16,6 +16,7 @@
 #include "szu/szuIdTable.h"
 #include "szu/szuTreeModel.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct TreeColumn {
     Tcl_Obj *minWidthObj;
     Tcl_Obj *stretchObj;
     Tcl_Obj *widthObj;
-    int width;
+    int width;     // as shown: stretched to the room there is
+    int reqWidth;  // as set by -width or a drag: what the widget asks room for
     int minWidth;
     int stretch;
     // Heading options.
@@ -99,6 +101,8 @@ struct TreeviewPart {
     Tcl_Obj *paddingObj;
     Tcl_Obj *xScrollCmdObj;
     Tcl_Obj *yScrollCmdObj;
+    Tcl_Obj *stripedObj;
+    int striped;  // every other row shows the style's -stripedbackground
     TreeState *state;
 };
 
@@ -128,6 +132,9 @@ struct TreeState {
     bool showHeadings;
 
     Tcl_HashTable tags;  // name -> TreeTag
+    // The items that carry each tag name (whether or not the tag has
+    // options), so that what acts on a tag's items never walks them all.
+    std::unordered_map<Zu_Uid, std::unordered_set<TreeItem *>> tagged;
     Zu_BindingTable bindings;
 
     Szu_Layout rowLayout;
@@ -246,6 +253,13 @@ void TreeStretchColumns(Treeview *tv, int available);
 // The tag of a name, made on first use when create is set.
 TreeTag *TreeGetTag(Treeview *tv, const char *name, bool create);
 void TreeFreeTags(Treeview *tv);
+// TreeTagsChanged --
+//   An item's -tags changed from oldTags (NULL for a new item): the tags'
+//   item sets follow.
+void TreeTagsChanged(Treeview *tv, TreeItem *item, Tcl_Obj *oldTags);
+// TreeUntagItem --
+//   An item is going: no tag's item set keeps it.
+void TreeUntagItem(Treeview *tv, TreeItem *item);
 
 // Type masks of the widget options.
 constexpr int TREE_COLUMNS_CHANGED = 0x100;

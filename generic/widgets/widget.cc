@@ -77,11 +77,39 @@ const ZuWidgetCommand *CommandTable(const ZuWidgetClass *classPtr) {
 
 ZuWidgetCore *Core(void *recordPtr) { return static_cast<ZuWidgetCore *>(recordPtr); }
 
+// Legacy configuration specs (ZuWidgetClass.configSpecs) ------------------
+
+const Zu_ConfigSpec *LegacySpecs(const ZuWidgetCore *core) { return core->classPtr->configSpecs; }
+
+// Sets option words through the legacy specs (the defaults and the option
+// database too when creating), then derives the record's state; nothing
+// is rolled back.
+int LegacyConfigure(ZuWidgetCore *core, int objc, Tcl_Obj *const objv[], bool creating) {
+    if (Zu_ConfigureWidget(core->interp, core->zuwin, LegacySpecs(core), objc, objv,
+                           reinterpret_cast<char *>(core),
+                           ZU_CONFIG_OBJS | (creating ? 0 : ZU_CONFIG_ARGV_ONLY)) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return core->classPtr->applyProc(core, creating ? ~0 : ZU_WIDGET_LEGACY_MASK);
+}
+
+void FreeOptions(ZuWidgetCore *core) {
+    if (LegacySpecs(core)) {
+        Zu_FreeOptions(LegacySpecs(core), reinterpret_cast<char *>(core), core->display, 0);
+    } else {
+        Zu_FreeConfigOptions(core, core->optionTable, core->zuwin);
+    }
+}
+
 int CgetCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     ZuWidgetCore *core = Core(recordPtr);
     if (objc != 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "option");
         return TCL_ERROR;
+    }
+    if (LegacySpecs(core)) {
+        return Zu_ConfigureValue(interp, core->zuwin, LegacySpecs(core),
+                                 reinterpret_cast<char *>(core), Tcl_GetString(objv[2]), 0);
     }
     Tcl_Obj *value = Zu_GetOptionValue(interp, recordPtr, core->optionTable, objv[2], core->zuwin);
     if (value == nullptr) return TCL_ERROR;
@@ -117,6 +145,11 @@ int RefuseCreateOnly(ZuWidgetCore *core, int objc, Tcl_Obj *const objv[]) {
 
 int ConfigureCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     ZuWidgetCore *core = Core(recordPtr);
+    if (LegacySpecs(core) && objc <= 3) {
+        return Zu_ConfigureInfo(interp, core->zuwin, LegacySpecs(core),
+                                reinterpret_cast<char *>(core),
+                                objc == 3 ? Tcl_GetString(objv[2]) : nullptr, 0);
+    }
     if (objc <= 3) {
         Tcl_Obj *info = Zu_GetOptionInfo(interp, recordPtr, core->optionTable,
                                          objc == 3 ? objv[2] : nullptr, core->zuwin);
@@ -124,7 +157,9 @@ int ConfigureCmd(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const o
         Tcl_SetObjResult(interp, info);
         return TCL_OK;
     }
-    if (RefuseCreateOnly(core, objc - 2, objv + 2) != TCL_OK) return TCL_ERROR;
+    if (!LegacySpecs(core) && RefuseCreateOnly(core, objc - 2, objv + 2) != TCL_OK) {
+        return TCL_ERROR;
+    }
     return ZuWidgetConfigure(recordPtr, objc - 2, objv + 2);
 }
 
@@ -154,7 +189,7 @@ void DestroyTail(ZuWidgetCore *core) {
     const ZuWidgetClass *classPtr = core->classPtr;
     core->flags |= ZU_WIDGET_DESTROYED;
     if (classPtr->releaseProc) classPtr->releaseProc(core);
-    Zu_FreeConfigOptions(core, core->optionTable, core->zuwin);
+    FreeOptions(core);
     Zu_DeleteEventHandler(core->zuwin, EventMask(classPtr), EventProc, core);
     core->zuwin = nullptr;
     if (!(core->flags & ZU_WIDGET_CMD_DELETED)) {
@@ -321,7 +356,9 @@ int ZuWidgetCreateMain(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int ob
     auto *core = static_cast<ZuWidgetCore *>(ZuWidgetAllocRecord(classPtr->recordSize));
     core->classPtr = classPtr;
     core->interp = interp;
-    core->optionTable = Zu_CreateOptionTable(interp, classPtr->optionSpecs);
+    if (classPtr->configSpecs == nullptr) {
+        core->optionTable = Zu_CreateOptionTable(interp, classPtr->optionSpecs);
+    }
 
     // Before the window exists: the class may make it itself.
     ZuWidgetCreation creation = {interp, objc, objv, appName, nullptr};
@@ -347,10 +384,17 @@ int ZuWidgetCreateMain(const ZuWidgetClass *classPtr, Tcl_Interp *interp, int ob
     // From here on a failure destroys the window, whose DestroyNotify frees
     // the record.
     ZuPreserved keep(core);
-    if (Zu_InitOptions(interp, core, core->optionTable, zuwin) != TCL_OK ||
-        Zu_SetOptions(interp, core, core->optionTable, objc - 2, objv + 2, zuwin, nullptr,
-                      nullptr) != TCL_OK ||
-        classPtr->applyProc(core, ~0) != TCL_OK) {
+    int configured;
+    if (classPtr->configSpecs) {
+        configured = LegacyConfigure(core, objc - 2, objv + 2, true);
+    } else if (Zu_InitOptions(interp, core, core->optionTable, zuwin) != TCL_OK ||
+               Zu_SetOptions(interp, core, core->optionTable, objc - 2, objv + 2, zuwin, nullptr,
+                             nullptr) != TCL_OK) {
+        configured = TCL_ERROR;
+    } else {
+        configured = classPtr->applyProc(core, ~0);
+    }
+    if (configured != TCL_OK) {
         if (!ZuWidgetGone(core)) DestroyKeepingResult(interp, zuwin);
         return TCL_ERROR;
     }
@@ -396,6 +440,7 @@ extern "C" int ZuWidgetConfigure(void *recordPtr, int objc, Tcl_Obj *const objv[
         return ZuError(interp, {"ZU", "WIDGET", "DESTROYED"}, "the widget has been destroyed");
     }
     ZuPreserved keep(core);
+    if (LegacySpecs(core)) return LegacyConfigure(core, objc, objv, false);
     ZuPreserved keepWindow(core->zuwin);  // the saved options free through it
     ZuSavedOptionsGuard saved;
     int mask = 0;

@@ -15,6 +15,10 @@
 //                                             ::zutest::threadIndex)
 //   zutest::image xputimage window w h     -> puts w x h pixels with XPutImage, then XSync
 //                                             (the display benchmark's baseline)
+//
+// And an image type "zutestbars" without a PostScript procedure: 20 x 10
+// pixels, the left half red, the right half blue (zutest::barsImageType
+// registers it; then image create zutestbars).
 
 #include "zutest.h"
 
@@ -294,8 +298,71 @@ int ImageCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return TCL_OK;
 }
 
+// The "zutestbars" image type ---------------------------------------------
+
+struct BarsInstance {
+    XColor *red, *blue;
+};
+
+int BarsCreate(Tcl_Interp *interp, const char *, int objc, Tcl_Obj *const[], const Zu_ImageType *,
+               Zu_ImageMaster master, ClientData *masterDataPtr) {
+    if (objc != 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("zutestbars takes no options", -1));
+        return TCL_ERROR;
+    }
+    Zu_ImageChanged(master, 0, 0, 20, 10, 20, 10);
+    *masterDataPtr = master;
+    return TCL_OK;
+}
+
+ClientData BarsGet(Zu_Window zuwin, ClientData) {
+    auto *inst = new BarsInstance;
+    inst->red = Zu_GetColor(nullptr, zuwin, "#ff0000");
+    inst->blue = Zu_GetColor(nullptr, zuwin, "#0000ff");
+    return inst;
+}
+
+void BarsDisplay(ClientData instanceData, Display *display, Drawable drawable, int imageX,
+                 int imageY, int width, int height, int drawableX, int drawableY) {
+    auto *inst = static_cast<BarsInstance *>(instanceData);
+    // Each half clipped to the asked region.
+    for (int half = 0; half < 2; half++) {
+        int x1 = std::max(imageX, half * 10), x2 = std::min(imageX + width, half * 10 + 10);
+        int y1 = std::max(imageY, 0), y2 = std::min(imageY + height, 10);
+        if (x1 >= x2 || y1 >= y2) continue;
+        GC gc = Zu_GCForColor(half ? inst->blue : inst->red, drawable);
+        XFillRectangle(display, drawable, gc, drawableX + x1 - imageX, drawableY + y1 - imageY,
+                       static_cast<unsigned>(x2 - x1), static_cast<unsigned>(y2 - y1));
+    }
+}
+
+void BarsFree(ClientData instanceData, Display *) {
+    auto *inst = static_cast<BarsInstance *>(instanceData);
+    Zu_FreeColor(inst->red);
+    Zu_FreeColor(inst->blue);
+    delete inst;
+}
+
+void BarsDelete(ClientData) {}
+
+const Zu_ImageType barsType = {
+    "zutestbars", BarsCreate, BarsGet, BarsDisplay, BarsFree, BarsDelete, nullptr, nullptr, nullptr,
+};
+
+// zutest::barsImageType -- registers the type (once; "image types" lists
+// it from then on).
+int BarsTypeCmd(ClientData, Tcl_Interp *, int, Tcl_Obj *const[]) {
+    static bool typeMade = false;
+    if (!typeMade) {
+        typeMade = true;
+        Zu_CreateImageType(&barsType);
+    }
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::image", ImageCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::barsImageType", BarsTypeCmd, nullptr, nullptr);
     return TCL_OK;
 }
 
