@@ -311,6 +311,8 @@ proc ::zu::console::Run {command} {
     set running 1
     set wrapped [list ::catch $command ::zu::ConsoleResult ::zu::ConsoleOptions]
     set failed [catch {
+        # An application without the toolkit has no ::zu of its own yet.
+        consoleinterp eval {namespace eval ::zu {}}
         set code [consoleinterp record $wrapped]
         lassign [consoleinterp eval {
             list $::zu::ConsoleResult $::zu::ConsoleOptions [unset ::zu::ConsoleResult ::zu::ConsoleOptions]
