@@ -260,6 +260,12 @@ unsigned char *ZuPhotoDirectPut::Pixels() const {
     return pix_ ? pix_ + (static_cast<size_t>(y_) * storeWidth_ + x_) * 4 : nullptr;
 }
 
+int ZuPhotoDirectPut::Abandon(Tcl_Interp *interp) {
+    free(pix_);
+    pix_ = nullptr;
+    return Zu_PhotoExpand(interp, ZuPhotoHandleOf(masterPtr_), storeWidth_, storeHeight_);
+}
+
 void ZuPhotoDirectPut::Commit(bool color, bool hasAlpha) {
     PhotoMaster *m = masterPtr_;
     unsigned char *pix = pix_;

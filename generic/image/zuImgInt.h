@@ -147,6 +147,9 @@ class ZuPhotoDirectPut {
     // rule would: size, valid region, dithering, change notices. color:
     // the pixels are not all grey; hasAlpha: some may be transparent.
     void Commit(bool color, bool hasAlpha);
+    // Frees the store and grows the photo to cover the region, as a read
+    // that ends without pixels does; TCL_ERROR when the memory cannot be had.
+    int Abandon(Tcl_Interp *interp);
 
  private:
     PhotoMaster *masterPtr_;
