@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <bit>
+
 namespace {
 
 struct Layout {
@@ -387,13 +389,22 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
                 const unsigned char *s = srcRow;
                 const int step = block.pixelSize;
                 if (step == 3 && l.green == 1 && l.blue == 2 && !l.hasAlpha) {
-                    // Packed RGB, the common case of PPM and colour lists.
-                    for (int c = 0; c < width; c++, dst += 4, s += 3) {
-                        dst[0] = s[0];
-                        dst[1] = s[1];
-                        dst[2] = s[2];
-                        dst[3] = 255;
+                    // Packed RGB, the common case of PPM and colour lists:
+                    // four bytes read at once, the fourth made opaque (the
+                    // last pixel alone, so as not to read past the row).
+                    constexpr uint32_t opaque =
+                        std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+                    int c = 0;
+                    for (; c + 1 < width; c++, dst += 4, s += 3) {
+                        uint32_t v;
+                        memcpy(&v, s, 4);
+                        v |= opaque;
+                        memcpy(dst, &v, 4);
                     }
+                    dst[0] = s[0];
+                    dst[1] = s[1];
+                    dst[2] = s[2];
+                    dst[3] = 255;
                     continue;
                 }
                 for (int c = 0; c < width; c++, dst += 4, s += step) {

@@ -253,6 +253,20 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int x, int y, int width, in
 void ZuImgResetDither(PhotoInstance *instancePtr);
 void ZuImgDisposeInstance(ClientData clientData);
 
+// Shared-memory staging of instance puts (unix/imgShm.cc). Each photo
+// instance holds its display's stage while it exists. ZuImgShmImage gives
+// a ZPixmap image of the given width over the display's segment, *linesPtr
+// of height rows (a band), or NULL when the server cannot read our
+// memory; call ZuImgShmWait before writing into it (an earlier put may
+// still be reading), ZuImgShmPut to send a band, ZuImgShmDone after.
+void ZuImgShmHold(Display *display);
+void ZuImgShmRelease(Display *display);
+XImage *ZuImgShmImage(Display *display, Visual *visual, int depth, int width, int height,
+                      int *linesPtr);
+void ZuImgShmWait(Display *display);
+void ZuImgShmPut(Display *display, Drawable d, GC gc, XImage *img, int x, int y, int lines);
+void ZuImgShmDone(XImage *img);
+
 // Colour tables (unix/imgColorTable.cc).
 ColorTable *ZuImgGetColorTable(PhotoInstance *instancePtr);
 void ZuImgFreeColorTable(ColorTable *colorPtr, int force);
