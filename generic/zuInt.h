@@ -4,11 +4,6 @@
 // per-thread lists, the error helper, small RAII guards, and the calls that
 // cross from one module into another. A module's private types stay in its
 // own file.
-//
-// Modules that are built later than the core are reached through weak
-// references (ZU_LATER): the core calls such a function only when the module
-// that defines it is linked in, so the toolkit grows module by module
-// without stand-ins.
 
 #ifndef ZU_INT_H
 #define ZU_INT_H
@@ -29,18 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#define ZU_LATER __attribute__((weak))
-
-// ZuHave --
-//   True when a ZU_LATER function is linked in. (A function, not a plain
-//   test, so that it stays quiet once the function is always present.)
-template <class F>
-inline bool ZuHave(F *f) {
-    return f != nullptr;
-}
-
 // ------------------------------------------------------------------
-// Forward declarations of records owned by later modules.
+// Forward declarations of records owned by other modules.
 // ------------------------------------------------------------------
 
 struct ZuDisplay;
@@ -101,61 +86,128 @@ struct ZuEventHandler {
     ZuEventHandler *nextPtr;
 };
 
-struct ZuWindow {
-    Display *display;
-    ZuDisplay *dispPtr;
-    int screenNum;
-    Visual *visual;
-    int depth;
-    Window window;
-    ZuWindow *childList;
-    ZuWindow *lastChildPtr;
-    ZuWindow *parentPtr;
-    ZuWindow *nextPtr;
-    ZuMainInfo *mainPtr;
-    char *pathName;
-    // The window's name: the last part of its path name (not interned; the
-    // main window's, the application name, is a unique string).
-    Zu_Uid nameUid;
-    Zu_Uid classUid;
+// The geometry every window has: the fields of XWindowChanges but the
+// stacking ones, which live in ZuWindowExtra.
+struct ZuWindowGeometry {
+    int x, y, width, height, border_width;
+};
+
+// The attributes every window uses; the rest of XSetWindowAttributes lives
+// in ZuWindowExtra, with defaults while a window has none.
+struct ZuWindowAtts {
+    unsigned long background_pixel;
+    long event_mask;
+    Colormap colormap;
+};
+
+// What few windows need (toplevels, windows with binding tags, selection
+// handlers, internal borders, input contexts, rare attributes), made on
+// first need (ZuWinExtra). changes and atts are whole X structures, kept
+// current once made, for Zu_Changes and Zu_Attributes; only their fields
+// outside ZuWindowGeometry and ZuWindowAtts are read from them.
+struct ZuWindowExtra {
     XWindowChanges changes;
-    unsigned int dirtyChanges;
     XSetWindowAttributes atts;
-    unsigned long dirtyAtts;
-    unsigned int flags;
-    ZuEventHandler *handlerList;
     XIC inputContext;
     ClientData *tagPtr;
     int numTags;
-    int optionLevel;
-    ZuSelHandler *selHandlerList;
-    const Zu_GeomMgr *geomMgrPtr;
-    ClientData geomData;
-    int reqWidth, reqHeight;
     int internalBorderLeft;
-    ZuWmInfo *wmInfoPtr;
-    const Zu_ClassProcs *classProcsPtr;
-    ClientData instanceData;
-    void *privatePtr;
     int internalBorderRight;
     int internalBorderTop;
     int internalBorderBottom;
     int minReqWidth;
     int minReqHeight;
+    ZuSelHandler *selHandlerList;
+    ZuWmInfo *wmInfoPtr;
     char *geometryMaster;
+    // The last copy of a drawn buffer to the window (ZuWindowBuffer): its
+    // request serial and rectangle; an empty one when the copy's GC may
+    // have clipped it. An Expose the server sent before that copy, inside
+    // it, was painted over by it.
+    unsigned long copySerial;
+    XRectangle copyRect;
+};
+
+// The window record. It is kept to 240 bytes, the largest record Tcl's
+// allocator keeps in a 256-byte block: everything a typical window does
+// not use is in ZuWindowExtra.
+struct ZuWindow {
+    ZuDisplay *dispPtr;
+    Visual *visual;
+    Window window;
+    ZuWindow *childList;
+    // The previous sibling; the first child's is the last child, so that
+    // the highest child is found and any child unlinked at once.
+    ZuWindow *prevPtr;
+    ZuWindow *parentPtr;
+    ZuWindow *nextPtr;
+    ZuMainInfo *mainPtr;
+    char *pathName;
+    Zu_Uid classUid;
+    const Zu_GeomMgr *geomMgrPtr;
+    ClientData geomData;
+    const Zu_ClassProcs *classProcsPtr;
+    ClientData instanceData;
+    // The records geometry managers keep for the window
+    // (geometry/zuGeomSlave.h), chained through their nodes.
+    ZuGeomNode *geomNodeList;
+    ZuWindowExtra *extra;
+    ZuWindowAtts atts;
+    // The event handlers, in creation order; the first node is part of the
+    // record (free while its proc is null), since most windows have one or
+    // two handlers and the first then costs no allocation.
+    ZuEventHandler firstHandler;
+    int screenNum;
+    int depth;
+    ZuWindowGeometry changes;
+    unsigned short dirtyChanges;
+    unsigned short dirtyAtts;
+    unsigned int flags;
+    int optionLevel;
+    int reqWidth, reqHeight;
     // Position among the siblings (grows along the child list), and the
     // highest position of a child that has an X window in ours: a new X
     // window need not look for later siblings to stack under when none
     // can have one, which keeps creating N children linear.
-    unsigned long stackOrder;
-    unsigned long maxXChildOrder;
-    // Room for the first event handler (free while proc is null): most
-    // windows have one or two, and the first costs no allocation.
-    ZuEventHandler firstHandler;
-    // The records geometry managers keep for the window
-    // (geometry/zuGeomSlave.h), chained through their nodes.
-    ZuGeomNode *geomNodeList;
+    unsigned int stackOrder;
+    unsigned int maxXChildOrder;
 };
+static_assert(sizeof(ZuWindow) <= 240, "a window record fits a 256-byte block");
+
+// ZuWinExtra --
+//   The window's extra record, made (with the defaults) when it has none.
+ZuWindowExtra *ZuWinExtra(ZuWindow *winPtr);
+// ZuSyncExtra --
+//   Copies the geometry and the attributes kept in the record itself into
+//   the extra record's X structures, if the window has one. Every change of
+//   them calls it.
+void ZuSyncExtra(ZuWindow *winPtr);
+// ZuFullChanges, ZuFullAtts --
+//   The window's whole geometry and attributes as X structures, for the
+//   requests that send them.
+void ZuFullChanges(const ZuWindow *winPtr, XWindowChanges *changesPtr);
+void ZuFullAtts(const ZuWindow *winPtr, XSetWindowAttributes *attsPtr);
+// ZuRareAtts --
+//   The attributes outside ZuWindowAtts: the window's, or the defaults.
+const XSetWindowAttributes &ZuRareAtts(const ZuWindow *winPtr);
+// ZU_EXTRA --
+//   A field of the window's extra record, or its zero default when the
+//   window has none.
+#define ZU_EXTRA(winPtr, field) \
+    ((winPtr)->extra ? (winPtr)->extra->field : decltype((winPtr)->extra->field){})
+// ZuLastChild --
+//   The highest child, or NULL.
+inline ZuWindow *ZuLastChild(const ZuWindow *winPtr) {
+    return winPtr->childList ? winPtr->childList->prevPtr : nullptr;
+}
+// ZuWindowName --
+//   The window's name: the last part of its path name, the application
+//   name for a main window, NULL for an anonymous or destroyed window.
+const char *ZuWindowName(const ZuWindow *winPtr);
+inline const char *ZuWindowNameOrEmpty(const ZuWindow *winPtr) {
+    const char *name = ZuWindowName(winPtr);
+    return name ? name : "";
+}
 
 inline ZuWindow *ZuWin(Zu_Window w) { return reinterpret_cast<ZuWindow *>(w); }
 inline Zu_Window ZuHandle(ZuWindow *w) { return reinterpret_cast<Zu_Window>(w); }
@@ -194,6 +246,8 @@ struct ZuMainInfo {
     // Events every window of the application selects beyond the default
     // set: VisibilityChangeMask once a binding asks for Visibility.
     unsigned long extraEventMask;
+    // The application name, the main window's name (a unique string).
+    Zu_Uid appNameUid;
 };
 
 // ------------------------------------------------------------------
@@ -212,6 +266,21 @@ enum : unsigned {
     ZU_DISPLAY_WM_TRACING = 0x8,
     ZU_DISPLAY_IN_WARP = 0x10,
 };
+
+// ZuWindowTable --
+//   A display's windows by X id (winTable.cc); each record is its own
+//   entry, keyed by its window field, which must not change while it is
+//   in the table. Zeroed, the table is empty.
+struct ZuWindowTable {
+    ZuWindow **entries;
+    size_t mask;  // the number of slots less one
+    size_t count;
+    int shift;  // log2 of the number of slots
+};
+ZuWindow *ZuWinTableGet(const ZuWindowTable *t, Window id);
+void ZuWinTablePut(ZuWindowTable *t, ZuWindow *winPtr);
+void ZuWinTableRemove(ZuWindowTable *t, Window id);
+void ZuWinTableFree(ZuWindowTable *t);
 
 struct ZuDisplay {
     Display *display;
@@ -340,7 +409,7 @@ struct ZuDisplay {
     int imOpened;  // the input method has been looked for
 
     // X window id -> ZuWindow*.
-    Tcl_HashTable winTable;
+    ZuWindowTable winTable;
     int refCount;
 
     // Button state for synthesised events.
@@ -360,6 +429,12 @@ struct ZuDisplay {
     // Default icon photo data.
     int iconDataSize;
     unsigned char *iconDataPtr;
+
+    // Serial of the request of our last synchronisation (ZupSync).
+    unsigned long syncedRequest;
+
+    // Windows with ZU_WF_PARENT_PROPERTY (ZuSetParentProperty).
+    int parentPropertyCount;
 };
 
 struct ZuColormap {
@@ -510,7 +585,17 @@ struct ZuErrorHandler {
 };
 
 void ZuEventInit();
+// ZuHandleEventOn --
+//   Zu_HandleEvent for an event of a display whose record the caller has,
+//   and, when knownPtr is not NULL, of that window (the toolkit's own
+//   synthesised events), sparing the lookups.
+void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr);
 void ZuEventDeadWindow(ZuWindow *winPtr);
+// ZuSetParentProperty --
+//   Sets or clears ZU_WF_PARENT_PROPERTY, which is only ever changed here:
+//   the dispatcher asks the server for the parent of an unknown window's
+//   PropertyNotify only while some window of the display has the flag.
+void ZuSetParentProperty(ZuWindow *winPtr, bool on);
 void ZuQueueEventForAllChildren(ZuWindow *winPtr, XEvent *eventPtr);
 Time ZuCurrentTime(ZuDisplay *dispPtr);
 void ZuCreateExitHandler(Zu_ExitProc *proc, ClientData clientData);
@@ -535,71 +620,84 @@ int ZuUnixDoOneXEvent(Tcl_Time *timePtr);
 void ZupWarpPointer(ZuDisplay *dispPtr);
 Window ZupMakeWindow(ZuWindow *winPtr, Window parent);
 void ZupTransferEvents(Display *display);
+// What update is made of, none of which waits. ZupReadEvents: flush every
+// display and move into Tcl's queue what the server has already sent.
+// ZupTransferQueued: the same for what Xlib has read. ZupSyncIfSent: one
+// round trip on each display that sent requests since its last sync.
+// ZupServiceSources: one pass of every Tcl event source's checks, the
+// queued events and the idle callbacks, without asking the notifier.
+// ZupNotifierPollDue: Tcl's notifier has not looked at file handlers for a
+// while. Each returns whether it found something.
+int ZupReadEvents();
+int ZupTransferQueued();
+int ZupSyncIfSent();
+int ZupServiceSources();
+int ZupNotifierPollDue();
 
 // ------------------------------------------------------------------
-// Calls into modules that arrive later (weak: absent until linked in).
+// Calls from the core into the modules it drives.
 // ------------------------------------------------------------------
 
 // Core commands.
-ZU_LATER void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuFreeBindingTags(ZuWindow *winPtr);
+void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuFreeBindingTags(ZuWindow *winPtr);
 
 // Values.
-ZU_LATER void ZuRegisterObjTypes();
+void ZuRegisterObjTypes();
 
 // Bindings.
-ZU_LATER Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
-ZU_LATER void Zu_DeleteBindingTable(Zu_BindingTable table);
-ZU_LATER void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
-ZU_LATER void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
-                           ClientData *objects);
-ZU_LATER void ZuBindInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuBindFree(ZuMainInfo *mainPtr);
-ZU_LATER void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
+Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
+void Zu_DeleteBindingTable(Zu_BindingTable table);
+void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
+void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
+                  ClientData *objects);
+void ZuBindInit(ZuMainInfo *mainPtr);
+void ZuBindFree(ZuMainInfo *mainPtr);
+void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
 
 // Focus and grabs.
-ZU_LATER int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuFocusDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuFocusFree(ZuMainInfo *mainPtr);
-ZU_LATER ZuWindow *ZuGetFocusWin(ZuDisplay *dispPtr);
-ZU_LATER int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr);
-ZU_LATER void ZuGrabDeadWindow(ZuWindow *winPtr);
+int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr);
+ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuFocusDeadWindow(ZuWindow *winPtr);
+void ZuFocusFree(ZuMainInfo *mainPtr);
+ZuWindow *ZuGetFocusWin(ZuDisplay *dispPtr);
+int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr);
+void ZuGrabDeadWindow(ZuWindow *winPtr);
 
 // Option database.
-ZU_LATER void ZuOptionClassChanged(ZuWindow *winPtr);
-ZU_LATER void ZuOptionDeadWindow(ZuWindow *winPtr);
+void ZuOptionClassChanged(ZuWindow *winPtr);
+void ZuOptionDeadWindow(ZuWindow *winPtr);
 
 // Fonts.
-ZU_LATER void ZuFontPkgInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuFontPkgFree(ZuMainInfo *mainPtr);
+void ZuFontPkgInit(ZuMainInfo *mainPtr);
+void ZuFontPkgFree(ZuMainInfo *mainPtr);
 
 // Element styles.
-ZU_LATER void ZuStylePkgInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuStylePkgFree(ZuMainInfo *mainPtr);
+void ZuStylePkgInit(ZuMainInfo *mainPtr);
+void ZuStylePkgFree(ZuMainInfo *mainPtr);
 
 // Graphics contexts.
-ZU_LATER void ZuGCCleanup(ZuDisplay *dispPtr);
+void ZuGCCleanup(ZuDisplay *dispPtr);
 
 // Frames (the main window is created through the frame module).
-ZU_LATER int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc,
-                           const char *const *argv, int toplevel, const char *appName);
+int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc, const char *const *argv,
+                  int toplevel, const char *appName);
 
 // Themed layer.
-ZU_LATER int Szu_Init(Tcl_Interp *interp);
+int Szu_Init(Tcl_Interp *interp);
 
 // Window manager.
-ZU_LATER void ZuWmNewWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmMapWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmUnmapWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmSetClass(ZuWindow *winPtr);
-ZU_LATER void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr);
-ZU_LATER void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuWmAddToColormapWindows(ZuWindow *winPtr);
-ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
-ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
-ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+void ZuWmNewWindow(ZuWindow *winPtr);
+void ZuWmMapWindow(ZuWindow *winPtr);
+void ZuWmUnmapWindow(ZuWindow *winPtr);
+void ZuWmDeadWindow(ZuWindow *winPtr);
+void ZuWmSetClass(ZuWindow *winPtr);
+void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr);
+void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuWmAddToColormapWindows(ZuWindow *winPtr);
+void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
+void ZuWmCleanup(ZuDisplay *dispPtr);
+void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
 
 // Embedding (unix/embed.cc).
 ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);

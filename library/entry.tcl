@@ -132,6 +132,21 @@ proc ::zu::entry::NextWord {w} {
     expr {$i < 0 ? [$w index end] : $i}
 }
 
+# ::zu::entry::ClosestGap --
+#   The gap between characters nearest to x: a point in the right half of
+#   a character is after it, as the cursor should go where one points.
+proc ::zu::entry::ClosestGap {w x} {
+    set i [$w index @$x]
+    if {$i >= [$w index end]} {
+        return $i
+    }
+    set box [$w bbox $i]
+    if {[llength $box] == 4 && 2 * ($x - [lindex $box 0]) >= [lindex $box 2]} {
+        incr i
+    }
+    return $i
+}
+
 # ::zu::entry::Button1 --
 #   A click: the cursor and the anchor go to the pointer, the selection
 #   goes, the entry takes the focus.
@@ -144,8 +159,9 @@ proc ::zu::entry::Button1 {w x} {
     set Priv(mouseMoved) 0
     set Priv(pressX) $x
     set Priv(x) $x
-    $w icursor @$x
-    $w selection from @$x
+    set gap [ClosestGap $w $x]
+    $w icursor $gap
+    $w selection from $gap
     $w selection clear
     focus $w
 }
@@ -159,13 +175,14 @@ proc ::zu::entry::ShiftButton1 {w x} {
     }
     set Priv(selectMode) char
     set Priv(mouseMoved) 1
+    set gap [ClosestGap $w $x]
     if {[$w selection present]} {
-        $w selection adjust @$x
+        $w selection adjust $gap
     } else {
         $w selection from insert
-        $w selection to @$x
+        $w selection to $gap
     }
-    $w icursor @$x
+    $w icursor $gap
     focus $w
 }
 
@@ -200,7 +217,9 @@ proc ::zu::entry::MouseSelect {w x} {
     if {![Usable $w]} {
         return
     }
-    set cur [$w index @$x]
+    # By characters the selection ends at the nearest gap; by words it
+    # takes in the word of the character under the pointer.
+    set cur [expr {$Priv(selectMode) eq "char" ? [ClosestGap $w $x] : [$w index @$x]}]
     set anchor [$w index anchor]
     if {$cur != $anchor || abs($Priv(pressX) - $x) >= 3} {
         set Priv(mouseMoved) 1
@@ -363,7 +382,7 @@ proc ::zu::entry::PasteSelection {w x} {
     if {$Priv(mouseMoved) || ![Editable $w]} {
         return
     }
-    $w icursor @$x
+    $w icursor [ClosestGap $w $x]
     set text [::zu::SelectionText $w]
     if {$text ne ""} {
         $w insert insert $text

@@ -88,6 +88,10 @@ proc ::zu::TabToWindow {w} {
     if {$haveEvent && $old ne "" && [winfo exists $old]} {
         event generate $old <<TraverseOut>>
     }
+    # The handler of the window left may have destroyed the one to go to.
+    if {![winfo exists $w]} {
+        return
+    }
     focus $w
     if {$haveEvent && [winfo exists $w]} {
         event generate $w <<TraverseIn>>

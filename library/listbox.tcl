@@ -27,12 +27,16 @@ proc ::zu::listbox::Usable {w} {
 
 # ::zu::listbox::Changed --
 #   Runs a script that may change the selection, and generates
-#   <<ListboxSelect>> when it did.
+#   <<ListboxSelect>> when it did. When the application's handler destroyed
+#   the listbox, the binding that called this returns at once.
 proc ::zu::listbox::Changed {w script} {
     set before [$w curselection]
     uplevel 1 $script
     if {[winfo exists $w] && [$w curselection] ne $before} {
         event generate $w <<ListboxSelect>>
+    }
+    if {![winfo exists $w]} {
+        return -code return
     }
 }
 

@@ -6,6 +6,8 @@
 # variables and bindings, so the order among them does not matter.
 
 package require Tcl 8.6
+# The dialogs keep their texts in message catalogues.
+package require msgcat
 
 namespace eval ::zu {
     variable library $::zu_library

@@ -220,6 +220,24 @@ namespace eval ::zutest {
         return [list $code $out]
     }
 
+    # typeText --
+    #   Types text through the server with xdotool, which binds a spare
+    #   keycode to each character the keyboard lacks for the moment of its
+    #   press and unbinds it after: the application reads each press while
+    #   the binding holds, so it keeps handling events while xdotool types.
+    #   The text goes through a UTF-8 file, whatever the locale.
+    proc typeText {text {delay 100}} {
+        set path [file join [tcltest::temporaryDirectory] typed.txt]
+        set f [open $path w]
+        fconfigure $f -encoding utf-8
+        puts -nonewline $f $text
+        close $f
+        lassign [peer "LC_ALL=C.UTF-8 xdotool type --delay $delay --file '$path'"] code out
+        file delete $path
+        settle 50
+        if {$code ne "0"} { error "xdotool type failed ($code): $out" }
+    }
+
     # pause --
     #   Waits ms milliseconds while handling events.
     proc pause {ms} {
@@ -227,6 +245,14 @@ namespace eval ::zutest {
         after $ms [list set [namespace current]::pauseDone 1]
         vwait [namespace current]::pauseDone
     }
+}
+
+# Background errors that a test does not catch go to standard error, as
+# Tcl's own report does, instead of the toolkit's error dialog, which would
+# wait for an answer nobody gives. The dialog's own tests source
+# library/bgerror.tcl again.
+proc bgerror {message} {
+    puts stderr "background error: [expr {[info exists ::errorInfo] ? $::errorInfo : $message}]"
 }
 
 testConstraint sanitize [expr {[info exists env(ZU_SANITIZE)] && $env(ZU_SANITIZE) eq "ON"}]

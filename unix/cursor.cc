@@ -43,7 +43,7 @@ struct PixmapsToFree {
 ZuCursor *CreateCursorFromTableOrFile(Tcl_Interp *interp, Zu_Window zuwin,
                                       const ZuCursorSpec &spec) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     Window root = RootWindow(display, winPtr->screenNum);
     Colormap cmap = Zu_Colormap(zuwin);
     const std::vector<std::string> &w = spec.words;
@@ -188,7 +188,7 @@ ZuCursor *ZuGetCursorByName(Tcl_Interp *interp, Zu_Window zuwin, const char *str
     if (ZuParseCursorSpec(interp, string, isSafe, &spec) != TCL_OK) return nullptr;
     if (spec.kind != ZU_CURSOR_SPEC_FONT) return CreateCursorFromTableOrFile(interp, zuwin, spec);
 
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     Colormap cmap = Zu_Colormap(zuwin);
     const std::vector<std::string> &w = spec.words;
     XColor fg, bg;
@@ -223,7 +223,7 @@ ZuCursor *ZuGetCursorByName(Tcl_Interp *interp, Zu_Window zuwin, const char *str
 ZuCursor *ZuCreateCursorFromData(Zu_Window zuwin, const char *source, const char *mask, int width,
                                  int height, int xHot, int yHot, XColor fg, XColor bg) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     Window root = RootWindow(display, winPtr->screenNum);
     PixmapsToFree pixmaps(display);
     pixmaps.source = XCreateBitmapFromData(display, root, source, static_cast<unsigned>(width),

@@ -79,7 +79,7 @@ Container *FindByParent(Display *display, Window parent) {
         // the same one; a foreign container's record is found through
         // its embedded toplevel.
         ZuWindow *w = c->parentPtr ? c->parentPtr : c->embeddedPtr;
-        if (w == nullptr || w->display == display) return c;
+        if (w == nullptr || w->dispPtr->display == display) return c;
     }
     return nullptr;
 }
@@ -127,7 +127,7 @@ void EmbeddedEventProc(ClientData clientData, XEvent *eventPtr) {
 void EmbedSendConfigure(Container *c) {
     ZuWindow *containerPtr = c->parentPtr;
     if (containerPtr == nullptr || c->wrapper == None) return;
-    Display *display = containerPtr->display;
+    Display *display = containerPtr->dispPtr->display;
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xconfigure.type = ConfigureNotify;
@@ -214,10 +214,10 @@ void ContainerEventProc(ClientData, XEvent *eventPtr) {
 void EmbedStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *containerPtr = static_cast<ZuWindow *>(clientData);
     if (eventPtr->type == ConfigureNotify) {
-        Container *c = FindByParent(containerPtr->display, containerPtr->window);
+        Container *c = FindByParent(containerPtr->dispPtr->display, containerPtr->window);
         if (c == nullptr || c->wrapper == None) return;
-        ZuErrorTrap trap(containerPtr->display);
-        XMoveResizeWindow(containerPtr->display, c->wrapper, 0, 0,
+        ZuErrorTrap trap(containerPtr->dispPtr->display);
+        XMoveResizeWindow(containerPtr->dispPtr->display, c->wrapper, 0, 0,
                           static_cast<unsigned>(containerPtr->changes.width),
                           static_cast<unsigned>(containerPtr->changes.height));
     } else if (eventPtr->type == DestroyNotify) {
@@ -230,10 +230,10 @@ void EmbedStructureProc(ClientData clientData, XEvent *eventPtr) {
 void EmbedFocusProc(ClientData clientData, XEvent *eventPtr) {
     auto *containerPtr = static_cast<ZuWindow *>(clientData);
     if (eventPtr->type != FocusIn || containerPtr->window == None) return;
-    Container *c = FindByParent(containerPtr->display, containerPtr->window);
+    Container *c = FindByParent(containerPtr->dispPtr->display, containerPtr->window);
     if (c == nullptr || c->wrapper == None) return;
-    ZuErrorTrap trap(containerPtr->display);
-    XSetInputFocus(containerPtr->display, c->wrapper, RevertToParent, CurrentTime);
+    ZuErrorTrap trap(containerPtr->dispPtr->display);
+    XSetInputFocus(containerPtr->dispPtr->display, c->wrapper, RevertToParent, CurrentTime);
 }
 
 const char *NameOf(ZuWindow *winPtr) { return winPtr->pathName ? winPtr->pathName : "?"; }
@@ -257,7 +257,7 @@ int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string) {
     if (id <= 0 || id > 0x1FFFFFFF) return noTarget();
     auto parent = static_cast<Window>(id);
 
-    ZuWindow *usePtr = ZuWin(Zu_IdToWindow(winPtr->display, parent));
+    ZuWindow *usePtr = ZuWin(Zu_IdToWindow(winPtr->dispPtr->display, parent));
     if (usePtr != nullptr) {
         if (!(usePtr->flags & ZU_WF_CONTAINER)) {
             // A window without a path (a wrapper) is named by its id.
@@ -267,7 +267,7 @@ int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string) {
         }
         // A container of ours holds one application: a second one would
         // leave the first without a container record to find.
-        Container *c = FindByParent(winPtr->display, parent);
+        Container *c = FindByParent(winPtr->dispPtr->display, parent);
         if (c != nullptr && c->embeddedPtr != nullptr) {
             return ZuError(interp, {"ZU", "EMBED", "IN_USE"},
                            "window \"%s\" already holds an embedded window", NameOf(usePtr));
@@ -277,16 +277,16 @@ int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string) {
     XWindowAttributes parentAtts;
     Status ok;
     {
-        ZuErrorTrap trap(winPtr->display);
-        ok = XGetWindowAttributes(winPtr->display, parent, &parentAtts);
-        XSync(winPtr->display, False);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        ok = XGetWindowAttributes(winPtr->dispPtr->display, parent, &parentAtts);
+        XSync(winPtr->dispPtr->display, False);
     }
     if (!ok) return noTarget();
 
     Zu_SetWindowVisual(zuwin, parentAtts.visual, parentAtts.depth, parentAtts.colormap);
     Zu_CreateEventHandler(zuwin, StructureNotifyMask, EmbeddedEventProc, winPtr);
 
-    Container *c = FindByParent(winPtr->display, parent);
+    Container *c = FindByParent(winPtr->dispPtr->display, parent);
     if (c != nullptr && c->parentPtr != nullptr) {
         winPtr->flags |= ZU_WF_BOTH_HALVES;
         c->parentPtr->flags |= ZU_WF_BOTH_HALVES;
@@ -301,12 +301,14 @@ int ZupUseWindow(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *string) {
 void ZupMakeContainer(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     Zu_MakeWindowExist(zuwin);
-    Container *c = NewContainer(winPtr->window, RootWindow(winPtr->display, winPtr->screenNum));
+    Container *c =
+        NewContainer(winPtr->window, RootWindow(winPtr->dispPtr->display, winPtr->screenNum));
     c->parentPtr = winPtr;
     winPtr->flags |= ZU_WF_CONTAINER;
 
     winPtr->atts.event_mask |= SubstructureNotifyMask | SubstructureRedirectMask;
-    XSelectInput(winPtr->display, winPtr->window, winPtr->atts.event_mask);
+    ZuSyncExtra(winPtr);
+    XSelectInput(winPtr->dispPtr->display, winPtr->window, winPtr->atts.event_mask);
     Zu_CreateEventHandler(zuwin, SubstructureNotifyMask | SubstructureRedirectMask,
                           ContainerEventProc, winPtr);
     Zu_CreateEventHandler(zuwin, StructureNotifyMask, EmbedStructureProc, winPtr);
@@ -350,8 +352,9 @@ void ZupRedirectKeyEvent(ZuWindow *winPtr, XEvent *eventPtr) {
     Window saved = eventPtr->xkey.window;
     eventPtr->xkey.window = c->parent;
     {
-        ZuErrorTrap trap(winPtr->display);
-        XSendEvent(winPtr->display, c->parent, False, KeyPressMask | KeyReleaseMask, eventPtr);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        XSendEvent(winPtr->dispPtr->display, c->parent, False, KeyPressMask | KeyReleaseMask,
+                   eventPtr);
     }
     eventPtr->xkey.window = saved;
 }
@@ -360,7 +363,7 @@ void ZupClaimFocus(ZuWindow *topLevelPtr, int force) {
     if (!(topLevelPtr->flags & ZU_WF_EMBEDDED)) return;
     Container *c = FindByEmbedded(topLevelPtr);
     if (c == nullptr) return;
-    Display *display = topLevelPtr->display;
+    Display *display = topLevelPtr->dispPtr->display;
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xfocus.type = FocusIn;

@@ -63,7 +63,7 @@ extern "C" GC Zu_GetGC(Zu_Window zuwin, unsigned long valueMask, XGCValues *valu
     XGCValues none;
     memset(&none, 0, sizeof none);
     MakeKey(&key, valueMask, valuePtr ? valuePtr : &none);
-    key.display = winPtr->display;
+    key.display = winPtr->dispPtr->display;
     key.screenNum = winPtr->screenNum;
     key.depth = winPtr->depth;
     int isNew;
@@ -74,22 +74,22 @@ extern "C" GC Zu_GetGC(Zu_Window zuwin, unsigned long valueMask, XGCValues *valu
         gcPtr->refCount++;
         return gcPtr->gc;
     }
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
     XGCValues *v = valuePtr ? valuePtr : &none;
     GC gc;
     if (winPtr->window != None) {
-        gc = XCreateGC(winPtr->display, winPtr->window, valueMask, v);
+        gc = XCreateGC(winPtr->dispPtr->display, winPtr->window, valueMask, v);
     } else if (winPtr->depth == DefaultDepthOfScreen(screen)) {
-        gc = XCreateGC(winPtr->display, RootWindowOfScreen(screen), valueMask, v);
+        gc = XCreateGC(winPtr->dispPtr->display, RootWindowOfScreen(screen), valueMask, v);
     } else {
-        Pixmap pixmap = XCreatePixmap(winPtr->display, RootWindowOfScreen(screen), 1, 1,
+        Pixmap pixmap = XCreatePixmap(winPtr->dispPtr->display, RootWindowOfScreen(screen), 1, 1,
                                       static_cast<unsigned>(winPtr->depth));
-        gc = XCreateGC(winPtr->display, pixmap, valueMask, v);
-        XFreePixmap(winPtr->display, pixmap);
+        gc = XCreateGC(winPtr->dispPtr->display, pixmap, valueMask, v);
+        XFreePixmap(winPtr->dispPtr->display, pixmap);
     }
     auto *gcPtr = ZuAlloc<ZuGC>();
     gcPtr->gc = gc;
-    gcPtr->display = winPtr->display;
+    gcPtr->display = winPtr->dispPtr->display;
     gcPtr->refCount = 1;
     gcPtr->valueHashPtr = valueHashPtr;
     Tcl_HashEntry *idHashPtr =

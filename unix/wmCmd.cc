@@ -49,11 +49,11 @@ ZuWindow *TopHierarchyOf(ZuWindow *winPtr) {
 
 int IconError(Tcl_Interp *interp, const char *code, const char *fmt, ZuWindow *winPtr) {
     return ZuError(interp, {"ZU", "WM", code, "ICON"}, fmt, PathOf(winPtr),
-                   PathOf(winPtr->wmInfoPtr->iconFor));
+                   PathOf(ZU_EXTRA(winPtr, wmInfoPtr)->iconFor));
 }
 
 int WmAspectCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 7) {
         return WrongArgs(interp, objv, "window ?minNumer minDenom maxNumer maxDenom?");
     }
@@ -90,7 +90,7 @@ const char *const attrNames[] = {"-alpha", "-topmost", "-zoomed", "-fullscreen",
 enum { ATT_ALPHA, ATT_TOPMOST, ATT_ZOOMED, ATT_FULLSCREEN, ATT_TYPE };
 
 Tcl_Obj *AttributeValue(ZuWindow *winPtr, int which) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     switch (which) {
     case ATT_ALPHA: return Tcl_NewDoubleObj(wmPtr->attributes.alpha);
     case ATT_TOPMOST: return Tcl_NewIntObj(wmPtr->attributes.topmost);
@@ -102,7 +102,7 @@ Tcl_Obj *AttributeValue(ZuWindow *winPtr, int which) {
 
 int WmAttributesCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                     Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc == 3) {
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
         for (int i = 0; attrNames[i]; i++) {
@@ -169,14 +169,14 @@ int WmAttributesCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 }
 
 int WmClientCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?name?");
     if (objc == 3) return Result(interp, Str(wmPtr->clientMachine));
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
         SetString(&wmPtr->clientMachine, nullptr);
         if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED) && wmPtr->wrapperPtr) {
-            XDeleteProperty(winPtr->display, wmPtr->wrapperPtr->window,
+            XDeleteProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
                             Zu_InternAtom(ZuHandle(winPtr), "WM_CLIENT_MACHINE"));
         }
         return TCL_OK;
@@ -188,7 +188,7 @@ int WmClientCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
 
 int WmColormapwindowsCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
                          Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?windowList?");
     if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     if (objc == 3) {
@@ -199,7 +199,7 @@ int WmColormapwindowsCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp
                 (wmPtr->flags & ZU_WM_ADDED_TOPLEVEL_COLORMAP)) {
                 break;
             }
-            ZuWindow *w = ZuWin(Zu_IdToWindow(winPtr->display, list[i]));
+            ZuWindow *w = ZuWin(Zu_IdToWindow(winPtr->dispPtr->display, list[i]));
             if (w && w->pathName) {
                 Tcl_ListObjAppendElement(nullptr, r, Str(w->pathName));
             } else {
@@ -235,7 +235,7 @@ int WmColormapwindowsCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp
 
 int WmCommandCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                  Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?value?");
     if (objc == 3) {
         if (wmPtr->cmdArgv == nullptr) return TCL_OK;
@@ -250,7 +250,7 @@ int WmCommandCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
         wmPtr->cmdArgv = nullptr;
         wmPtr->cmdArgc = 0;
         if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED) && wmPtr->wrapperPtr) {
-            XDeleteProperty(winPtr->display, wmPtr->wrapperPtr->window,
+            XDeleteProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
                             Zu_InternAtom(ZuHandle(winPtr), "WM_COMMAND"));
         }
         return TCL_OK;
@@ -267,7 +267,7 @@ int WmCommandCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmDeiconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                    Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (wmPtr->iconFor != nullptr) {
         return IconError(interp, "DEICONIFY", "can't deiconify %s: it is an icon for %s", winPtr);
@@ -283,7 +283,7 @@ int WmDeiconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmFocusmodelCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                     Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     static const char *const models[] = {"active", "passive", nullptr};
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?active|passive?");
     if (objc == 3) return Result(interp, Str(wmPtr->hints.input ? "passive" : "active"));
@@ -310,7 +310,7 @@ int WmForgetCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
         Zu_MakeWindowExist(ZuHandle(winPtr->parentPtr));
     }
     if (winPtr->window != None) {
-        XReparentWindow(winPtr->display, winPtr->window, winPtr->parentPtr->window,
+        XReparentWindow(winPtr->dispPtr->display, winPtr->window, winPtr->parentPtr->window,
                         winPtr->changes.x, winPtr->changes.y);
     }
     ZuMapTopFrame(ZuHandle(winPtr));
@@ -318,7 +318,7 @@ int WmForgetCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
 }
 
 int WmFrameCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (winPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr));
     Window w = wmPtr->reparent;
@@ -328,7 +328,7 @@ int WmFrameCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
 
 int WmGeometryCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?newGeometry?");
     if (objc == 3) {
         char xSign = (wmPtr->flags & ZU_WM_NEGATIVE_X) ? '-' : '+';
@@ -358,7 +358,7 @@ int WmGeometryCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 }
 
 int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 7) {
         return WrongArgs(interp, objv, "window ?baseWidth baseHeight widthInc heightInc?");
     }
@@ -401,7 +401,7 @@ int WmGridCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Ob
 
 int WmGroupCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
                Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?pathName?");
     if (objc == 3) {
         if (wmPtr->hints.flags & WindowGroupHint) return Result(interp, Str(wmPtr->leaderName));
@@ -415,12 +415,13 @@ int WmGroupCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc
         ZuWindow *leader = NamedWindow(interp, objv[3], mainPtr);
         if (leader == nullptr) return TCL_ERROR;
         while (leader && !(leader->flags & ZU_WF_TOP_HIERARCHY)) leader = leader->parentPtr;
-        if (leader == nullptr || leader->wmInfoPtr == nullptr) {
+        if (leader == nullptr || ZU_EXTRA(leader, wmInfoPtr) == nullptr) {
             return ZuError(interp, {"ZU", "WM", "GROUP", "TOPLEVEL"},
                            "can't use %s as group leader: not at top level", arg);
         }
-        if (leader->wmInfoPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(leader->wmInfoPtr);
-        wmPtr->hints.window_group = leader->wmInfoPtr->wrapperPtr->window;
+        if (ZU_EXTRA(leader, wmInfoPtr)->wrapperPtr == nullptr)
+            ZuWmCreateWrapper(ZU_EXTRA(leader, wmInfoPtr));
+        wmPtr->hints.window_group = ZU_EXTRA(leader, wmInfoPtr)->wrapperPtr->window;
         wmPtr->hints.flags |= WindowGroupHint;
         SetString(&wmPtr->leaderName, arg);
     }
@@ -432,23 +433,23 @@ int WmGroupCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc
 //   Shared by iconbitmap and iconmask: a bitmap hint from a bitmap name.
 int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[],
                   long hintFlag, Pixmap *fieldPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?bitmap?");
     if (objc == 3) {
         if ((wmPtr->hints.flags & hintFlag)) {
-            return Result(interp, Str(Zu_NameOfBitmap(winPtr->display, *fieldPtr)));
+            return Result(interp, Str(Zu_NameOfBitmap(winPtr->dispPtr->display, *fieldPtr)));
         }
         return TCL_OK;
     }
     const char *name = Tcl_GetString(objv[3]);
     if (name[0] == '\0') {
-        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->dispPtr->display, *fieldPtr);
         *fieldPtr = None;
         wmPtr->hints.flags &= ~hintFlag;
     } else {
         Pixmap pixmap = Zu_GetBitmap(interp, ZuHandle(winPtr), name);
         if (pixmap == None) return TCL_ERROR;
-        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->display, *fieldPtr);
+        if ((wmPtr->hints.flags & hintFlag)) Zu_FreeBitmap(winPtr->dispPtr->display, *fieldPtr);
         *fieldPtr = pixmap;
         wmPtr->hints.flags |= hintFlag;
     }
@@ -459,21 +460,21 @@ int SetIconBitmap(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
 int WmIconbitmapCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                     Tcl_Obj *const objv[]) {
     return SetIconBitmap(winPtr, interp, objc, objv, IconPixmapHint,
-                         &winPtr->wmInfoPtr->hints.icon_pixmap);
+                         &ZU_EXTRA(winPtr, wmInfoPtr)->hints.icon_pixmap);
 }
 
 int WmIconmaskCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {
     return SetIconBitmap(winPtr, interp, objc, objv, IconMaskHint,
-                         &winPtr->wmInfoPtr->hints.icon_mask);
+                         &ZU_EXTRA(winPtr, wmInfoPtr)->hints.icon_mask);
 }
 
 // CheckIconify --
 //   The conditions under which a window cannot become an icon; code is
 //   the subcommand's word in the error code.
 int CheckIconify(ZuWindow *winPtr, Tcl_Interp *interp, const char *code, bool stateMsg) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
-    if (winPtr->atts.override_redirect) {
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
+    if (ZuRareAtts(winPtr).override_redirect) {
         return ZuError(interp, {"ZU", "WM", code, "OVERRIDE_REDIRECT"},
                        "can't iconify \"%s\": override-redirect flag is set", PathOf(winPtr));
     }
@@ -498,7 +499,7 @@ int WmIconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                  Tcl_Obj *const objv[]) {
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (CheckIconify(winPtr, interp, "ICONIFY", false) != TCL_OK) return TCL_ERROR;
-    winPtr->wmInfoPtr->flags &= ~ZU_WM_WITHDRAWN;
+    ZU_EXTRA(winPtr, wmInfoPtr)->flags &= ~ZU_WM_WITHDRAWN;
     if (!ZupWmSetState(winPtr, IconicState)) {
         return ZuError(interp, {"ZU", "WM", "COMMUNICATION"},
                        "couldn't send iconify message to window manager");
@@ -508,7 +509,7 @@ int WmIconifyCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmIconnameCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?newName?");
     if (objc == 3) return Result(interp, Str(wmPtr->iconName));
     SetString(&wmPtr->iconName, Tcl_GetString(objv[3]));
@@ -526,13 +527,13 @@ int WmIconphotoCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
     if (ZuWmSetIconPhoto(interp, winPtr, isDefault, objc - first, objv + first) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (!(winPtr->wmInfoPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdatePhotoIcon(winPtr);
+    if (!(ZU_EXTRA(winPtr, wmInfoPtr)->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdatePhotoIcon(winPtr);
     return TCL_OK;
 }
 
 int WmIconpositionCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                       Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?x y?");
     if (objc == 3) {
         if (!(wmPtr->hints.flags & IconPositionHint)) return TCL_OK;
@@ -559,7 +560,7 @@ int WmIconpositionCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc
 
 int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
                     Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?pathName?");
     if (objc == 3) {
         if (wmPtr->icon != nullptr) return Result(interp, Str(wmPtr->icon->pathName));
@@ -570,7 +571,7 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
     if (arg[0] != '\0') {
         iconPtr = NamedWindow(interp, objv[3], mainPtr);
         if (iconPtr == nullptr) return TCL_ERROR;
-        if (!(iconPtr->flags & ZU_WF_TOPLEVEL) || iconPtr->wmInfoPtr == nullptr) {
+        if (!(iconPtr->flags & ZU_WF_TOPLEVEL) || ZU_EXTRA(iconPtr, wmInfoPtr) == nullptr) {
             return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "INNER"},
                            "can't use %s as icon window: not at top level", arg);
         }
@@ -578,7 +579,7 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
             return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "SELF"},
                            "can't use %s as its own icon window", arg);
         }
-        ZuWmInfo *iconWm = iconPtr->wmInfoPtr;
+        ZuWmInfo *iconWm = ZU_EXTRA(iconPtr, wmInfoPtr);
         if (iconWm->iconFor != nullptr && iconWm->iconFor != winPtr) {
             return ZuError(interp, {"ZU", "WM", "ICONWINDOW", "ICON"},
                            "%s is already an icon for %s", arg, PathOf(iconWm->iconFor));
@@ -586,7 +587,7 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
     }
     if (wmPtr->icon != nullptr) {
         // The previous icon window becomes an ordinary, withdrawn toplevel.
-        ZuWmInfo *oldWm = wmPtr->icon->wmInfoPtr;
+        ZuWmInfo *oldWm = ZU_EXTRA(wmPtr->icon, wmInfoPtr);
         if (oldWm) {
             oldWm->iconFor = nullptr;
             oldWm->withdrawn = 1;
@@ -598,7 +599,7 @@ int WmIconwindowCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
         wmPtr->hints.flags &= ~IconWindowHint;
         wmPtr->hints.icon_window = None;
     } else {
-        ZuWmInfo *iconWm = iconPtr->wmInfoPtr;
+        ZuWmInfo *iconWm = ZU_EXTRA(iconPtr, wmInfoPtr);
         XSetWindowAttributes atts;
         atts.event_mask = iconPtr->atts.event_mask & ~ButtonPressMask;
         Zu_ChangeWindowAttributes(ZuHandle(iconPtr), CWEventMask, &atts);
@@ -642,7 +643,7 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
     Zu_UnmapWindow(ZuHandle(winPtr));
     winPtr->flags |= ZU_WF_TOPLEVEL | ZU_WF_TOP_HIERARCHY | ZU_WF_HAS_WRAPPER | ZU_WF_WM_MANAGED;
     ZuWmNewWindow(winPtr);
-    ZuWmCreateWrapper(winPtr->wmInfoPtr);
+    ZuWmCreateWrapper(ZU_EXTRA(winPtr, wmInfoPtr));
     ZuMapTopFrame(ZuHandle(winPtr));
     // Windows that are not frames are shown the same way.
     Tcl_Preserve(winPtr);
@@ -652,7 +653,7 @@ int WmManageCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_
 
 int WmMaxsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                  Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?width height?");
     if (objc == 3) {
         int w, h;
@@ -681,7 +682,7 @@ int WmMaxsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmMinsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                  Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?width height?");
     if (objc == 3) {
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
@@ -703,9 +704,9 @@ int WmMinsizeCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmOverrideredirectCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                           Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?boolean?");
-    if (objc == 3) return Result(interp, Tcl_NewBooleanObj(winPtr->atts.override_redirect));
+    if (objc == 3) return Result(interp, Tcl_NewBooleanObj(ZuRareAtts(winPtr).override_redirect));
     int b;
     if (Tcl_GetBooleanFromObj(interp, objv[3], &b) != TCL_OK) return TCL_ERROR;
     XSetWindowAttributes atts;
@@ -721,7 +722,7 @@ int WmOverrideredirectCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int 
 //   positionfrom and sizefrom: the user or program flag of one kind.
 int FromCmd(ZuWindow *winPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[], long userFlag,
             long programFlag) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     static const char *const sources[] = {"program", "user", nullptr};
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?user/program?");
     if (objc == 3) {
@@ -756,7 +757,7 @@ int WmSizefromCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmProtocolCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc < 3 || objc > 5) return WrongArgs(interp, objv, "window ?name? ?command?");
     if (objc == 3) {
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
@@ -804,7 +805,7 @@ int WmProtocolCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
 
 int WmResizableCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                    Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 5) return WrongArgs(interp, objv, "window ?width height?");
     if (objc == 3) {
         Tcl_Obj *r = Tcl_NewListObj(0, nullptr);
@@ -877,7 +878,7 @@ int WmStackorderCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int
 }
 
 int WmStateCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     static const char *const states[] = {"normal", "iconic", "withdrawn", nullptr};
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?state?");
     if (objc == 3) {
@@ -916,9 +917,9 @@ int WmStateCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
 }
 
 int WmTitleCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?newTitle?");
-    if (objc == 3) return Result(interp, Str(wmPtr->title ? wmPtr->title : winPtr->nameUid));
+    if (objc == 3) return Result(interp, Str(wmPtr->title ? wmPtr->title : ZuWindowName(winPtr)));
     SetString(&wmPtr->title, Tcl_GetString(objv[3]));
     if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdateTitle(winPtr);
     return TCL_OK;
@@ -926,7 +927,7 @@ int WmTitleCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc, Tcl_O
 
 int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int objc,
                    Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3 && objc != 4) return WrongArgs(interp, objv, "window ?master?");
     if (objc == 3) {
         if (wmPtr->masterPtr != nullptr) return Result(interp, Str(wmPtr->masterPtr->pathName));
@@ -942,7 +943,7 @@ int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int 
     ZuWindow *masterPtr = NamedWindow(interp, objv[3], mainPtr);
     if (masterPtr == nullptr) return TCL_ERROR;
     masterPtr = TopHierarchyOf(masterPtr);
-    if (masterPtr == nullptr || masterPtr->wmInfoPtr == nullptr) {
+    if (masterPtr == nullptr || ZU_EXTRA(masterPtr, wmInfoPtr) == nullptr) {
         return ZuError(interp, {"ZU", "WM", "TRANSIENT", "TOPLEVEL"},
                        "can't make \"%s\" a master: not at top level", Tcl_GetString(objv[3]));
     }
@@ -951,10 +952,10 @@ int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int 
                        "can't make \"%s\" a transient: it is an icon for %s", PathOf(winPtr),
                        PathOf(wmPtr->iconFor));
     }
-    if (masterPtr->wmInfoPtr->iconFor != nullptr) {
+    if (ZU_EXTRA(masterPtr, wmInfoPtr)->iconFor != nullptr) {
         return ZuError(interp, {"ZU", "WM", "TRANSIENT", "ICON"},
                        "can't make \"%s\" a master: it is an icon for %s", Tcl_GetString(objv[3]),
-                       PathOf(masterPtr->wmInfoPtr->iconFor));
+                       PathOf(ZU_EXTRA(masterPtr, wmInfoPtr)->iconFor));
     }
     if (masterPtr == winPtr) {
         return ZuError(interp, {"ZU", "WM", "TRANSIENT", "SELF"},
@@ -963,7 +964,7 @@ int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int 
     if (masterPtr != wmPtr->masterPtr) {
         ZuWmClearMasterHandler(winPtr);
         wmPtr->masterPtr = masterPtr;
-        masterPtr->wmInfoPtr->numTransients++;
+        ZU_EXTRA(masterPtr, wmInfoPtr)->numTransients++;
         ZuWmSetMasterHandler(winPtr, masterPtr);
     }
     if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdateTransientFor(winPtr);
@@ -972,7 +973,7 @@ int WmTransientCmd(ZuWindow *winPtr, ZuWindow *mainPtr, Tcl_Interp *interp, int 
 
 int WmWithdrawCmd(ZuWindow *winPtr, ZuWindow *, Tcl_Interp *interp, int objc,
                   Tcl_Obj *const objv[]) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (objc != 3) return WrongArgs(interp, objv, "window");
     if (wmPtr->iconFor != nullptr) {
         return IconError(interp, "WITHDRAW", "can't withdraw %s: it is an icon for %s", winPtr);
@@ -1068,7 +1069,7 @@ int Zu_WmObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     if (winPtr == nullptr) return TCL_ERROR;
     const Subcommand &sub = subcommands[index];
     if (sub.proc != WmForgetCmd && sub.proc != WmManageCmd) {
-        if (!(winPtr->flags & ZU_WF_TOPLEVEL) || winPtr->wmInfoPtr == nullptr) {
+        if (!(winPtr->flags & ZU_WF_TOPLEVEL) || ZU_EXTRA(winPtr, wmInfoPtr) == nullptr) {
             return ZuError(interp, {"ZU", "LOOKUP", "TOPLEVEL"},
                            "window \"%s\" isn't a top-level window", Tcl_GetString(objv[2]));
         }

@@ -12,7 +12,7 @@ namespace {
 //   The window-manager record of the toplevel a window belongs to.
 ZuWmInfo *TopWm(ZuWindow *winPtr) {
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
-    return winPtr ? winPtr->wmInfoPtr : nullptr;
+    return winPtr ? ZU_EXTRA(winPtr, wmInfoPtr) : nullptr;
 }
 
 // HasAncestor --
@@ -32,7 +32,7 @@ extern "C" void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
     while (winPtr != nullptr) {
         x += winPtr->changes.x + winPtr->changes.border_width;
         y += winPtr->changes.y + winPtr->changes.border_width;
-        ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+        ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
         if (wmPtr != nullptr && wmPtr->menubar == winPtr) {
             // A menubar sits above its toplevel inside the wrapper.
             y -= wmPtr->menuHeight;
@@ -59,10 +59,10 @@ extern "C" void Zu_GetRootCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
             if (winPtr->window != None) {
                 int rx = 0, ry = 0;
                 Window child;
-                ZuErrorTrap trap(winPtr->display);
-                XTranslateCoordinates(winPtr->display, winPtr->window,
-                                      RootWindow(winPtr->display, winPtr->screenNum), 0, 0, &rx,
-                                      &ry, &child);
+                ZuErrorTrap trap(winPtr->dispPtr->display);
+                XTranslateCoordinates(winPtr->dispPtr->display, winPtr->window,
+                                      RootWindow(winPtr->dispPtr->display, winPtr->screenNum), 0, 0,
+                                      &rx, &ry, &child);
                 x += rx;
                 y += ry;
             }
@@ -79,7 +79,7 @@ extern "C" void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *
     ZuWmInfo *wmPtr = TopWm(ZuWin(zuwin));
     if (wmPtr == nullptr) {
         ZuWindow *winPtr = ZuWin(zuwin);
-        Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+        Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
         *xPtr = *yPtr = 0;
         *widthPtr = WidthOfScreen(screen);
         *heightPtr = HeightOfScreen(screen);
@@ -95,12 +95,14 @@ extern "C" void Zu_GetVRootGeometry(Zu_Window zuwin, int *xPtr, int *yPtr, int *
 void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuWmInfo *wmPtr = TopWm(winPtr);
-    Window w = (wmPtr && wmPtr->vRoot != None) ? wmPtr->vRoot
-                                               : RootWindow(winPtr->display, winPtr->screenNum);
+    Window w = (wmPtr && wmPtr->vRoot != None)
+                   ? wmPtr->vRoot
+                   : RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     Window root, child;
     int rootX, rootY, winX, winY;
     unsigned int mask;
-    if (!XQueryPointer(winPtr->display, w, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
+    if (!XQueryPointer(winPtr->dispPtr->display, w, &root, &child, &rootX, &rootY, &winX, &winY,
+                       &mask)) {
         *xPtr = -1;
         *yPtr = -1;
         return;
@@ -111,7 +113,7 @@ void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr) {
 
 extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
     ZuWindow *refPtr = ZuWin(zuwin);
-    Display *display = refPtr->display;
+    Display *display = refPtr->dispPtr->display;
     ZuDisplay *dispPtr = refPtr->dispPtr;
     Window root = RootWindow(display, refPtr->screenNum);
     ZuWmInfo *refWm = TopWm(refPtr);
@@ -140,7 +142,7 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
     Zu_GetRootCoords(ZuHandle(winPtr), &topX, &topY);
     x = rootX - topX;
     y = rootY - topY;
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (y < 0 && wmPtr->menubar != nullptr && y >= -wmPtr->menuHeight) {
         winPtr = wmPtr->menubar;
         y += wmPtr->menuHeight;
@@ -179,23 +181,23 @@ extern "C" Zu_Window Zu_CoordsToWindow(int rootX, int rootY, Zu_Window zuwin) {
 }
 
 void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     if (wmPtr->flags & ZU_WM_NEVER_MAPPED) ZuWmMapWindow(winPtr);
     if (wmPtr->wrapperPtr == nullptr) return;
     XWindowChanges changes;
     unsigned int mask = CWStackMode;
     changes.stack_mode = aboveBelow;
-    if (otherPtr != nullptr && otherPtr->wmInfoPtr != nullptr) {
-        ZuWmInfo *otherWm = otherPtr->wmInfoPtr;
+    if (otherPtr != nullptr && ZU_EXTRA(otherPtr, wmInfoPtr) != nullptr) {
+        ZuWmInfo *otherWm = ZU_EXTRA(otherPtr, wmInfoPtr);
         if (otherWm->flags & ZU_WM_NEVER_MAPPED) ZuWmMapWindow(otherPtr);
         if (otherWm->wrapperPtr != nullptr) {
             changes.sibling = otherWm->wrapperPtr->window;
             mask |= CWSibling;
         }
     }
-    XReconfigureWMWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum, mask,
-                         &changes);
+    XReconfigureWMWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum,
+                         mask, &changes);
 }
 
 ZuWindow **ZuWmStackorderToplevel(ZuWindow *parentPtr) {
@@ -211,13 +213,14 @@ ZuWindow **ZuWmStackorderToplevel(ZuWindow *parentPtr) {
         table[wmPtr->reparent != None ? wmPtr->reparent : wmPtr->wrapperPtr->window] = t;
         if (wmPtr->vRoot != None) vRoot = wmPtr->vRoot;
     }
-    Window root = vRoot != None ? vRoot : RootWindow(parentPtr->display, parentPtr->screenNum);
+    Window root =
+        vRoot != None ? vRoot : RootWindow(parentPtr->dispPtr->display, parentPtr->screenNum);
     Window r, p, *children = nullptr;
     unsigned int n = 0;
     Status ok;
     {
-        ZuErrorTrap trap(parentPtr->display);
-        ok = XQueryTree(parentPtr->display, root, &r, &p, &children, &n);
+        ZuErrorTrap trap(parentPtr->dispPtr->display);
+        ok = XQueryTree(parentPtr->dispPtr->display, root, &r, &p, &children, &n);
     }
     if (!ok) return nullptr;
     auto **result = ZuAlloc<ZuWindow *>(table.size() + 1);

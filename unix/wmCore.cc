@@ -17,7 +17,7 @@ namespace {
 //   script or the user fixed both dimensions.
 void TopLevelReqProc(ClientData clientData, Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     if (wmPtr->width >= 0 && wmPtr->height >= 0) return;
     ZuWmScheduleUpdate(wmPtr);
@@ -40,7 +40,7 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
             // Someone else destroyed the wrapper: the toplevel goes too.
             ZuWmTrace(winPtr->dispPtr, "wrapper of %s destroyed from outside\n",
                       winPtr->pathName ? winPtr->pathName : "?");
-            ZuErrorTrap trap(winPtr->display);
+            ZuErrorTrap trap(winPtr->dispPtr->display);
             Zu_DestroyWindow(ZuHandle(winPtr));
         }
         return;
@@ -49,15 +49,15 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
         if (eventPtr->xany.window != wrapperPtr->window) return;
         bool mapped = eventPtr->type == MapNotify;
         // The wrapper may be on its way out, taking our window along.
-        ZuErrorTrap trap(winPtr->display);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
         if (mapped) {
             wrapperPtr->flags |= ZU_WF_MAPPED;
             winPtr->flags |= ZU_WF_MAPPED;
-            XMapWindow(winPtr->display, winPtr->window);
+            XMapWindow(winPtr->dispPtr->display, winPtr->window);
         } else {
             wrapperPtr->flags &= ~ZU_WF_MAPPED;
             winPtr->flags &= ~ZU_WF_MAPPED;
-            XUnmapWindow(winPtr->display, winPtr->window);
+            XUnmapWindow(winPtr->dispPtr->display, winPtr->window);
         }
         XEvent copy = *eventPtr;
         if (mapped) {
@@ -88,7 +88,7 @@ void WrapperEventProc(ClientData clientData, XEvent *eventPtr) {
 void MenubarDestroyProc(ClientData clientData, XEvent *eventPtr) {
     if (eventPtr->type != DestroyNotify) return;
     auto *wmPtr = static_cast<ZuWmInfo *>(clientData);
-    if (wmPtr->menubar) wmPtr->menubar->wmInfoPtr = nullptr;
+    if (wmPtr->menubar && wmPtr->menubar->extra) wmPtr->menubar->extra->wmInfoPtr = nullptr;
     wmPtr->menubar = nullptr;
     wmPtr->menuHeight = 0;
     wmPtr->flags |= ZU_WM_UPDATE_SIZE_HINTS;
@@ -110,7 +110,7 @@ const Zu_GeomMgr menubarMgrType = {"menubar", MenubarReqProc, nullptr};
 //   (unless the script withdrew it) and withdrawn when the master is.
 void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
     auto *winPtr = static_cast<ZuWindow *>(clientData);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || (winPtr->flags & ZU_WF_DEAD)) return;
     if (eventPtr->type == MapNotify) {
         if (!(wmPtr->flags & ZU_WM_WITHDRAWN) && wmPtr->hints.initial_state == WithdrawnState &&
@@ -172,7 +172,7 @@ void ZuWmNewWindow(ZuWindow *winPtr) {
     wmPtr->flags = ZU_WM_NEVER_MAPPED;
     wmPtr->nextPtr = dispPtr->firstWmPtr;
     dispPtr->firstWmPtr = wmPtr;
-    winPtr->wmInfoPtr = wmPtr;
+    ZuWinExtra(winPtr)->wmInfoPtr = wmPtr;
     ZuWmUpdateVRootGeometry(wmPtr);
     Zu_ManageGeometry(ZuHandle(winPtr), &wmMgrType, wmPtr);
 }
@@ -190,46 +190,49 @@ void ZuWmCreateWrapper(ZuWmInfo *wmPtr) {
     // elsewhere; pointer events are for the windows inside it.
     wrapperPtr->atts.event_mask =
         KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
-    wrapperPtr->atts.override_redirect = winPtr->atts.override_redirect;
-    if (winPtr->atts.override_redirect) wrapperPtr->dirtyAtts |= CWOverrideRedirect;
+    if (ZuRareAtts(winPtr).override_redirect) {
+        ZuWinExtra(wrapperPtr)->atts.override_redirect = True;
+        wrapperPtr->dirtyAtts |= CWOverrideRedirect;
+    }
     wrapperPtr->changes.x = winPtr->changes.x;
     wrapperPtr->changes.y = winPtr->changes.y;
     wrapperPtr->changes.width = winPtr->changes.width;
     wrapperPtr->changes.height = winPtr->changes.height + wmPtr->menuHeight;
+    ZuSyncExtra(wrapperPtr);
+    XSetWindowAttributes wrapperAtts;
+    ZuFullAtts(wrapperPtr, &wrapperAtts);
 
-    Window parent = RootWindow(winPtr->display, winPtr->screenNum);
+    Window parent = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuUnixContainerId(winPtr);
     wrapperPtr->window =
-        XCreateWindow(winPtr->display, parent, wrapperPtr->changes.x, wrapperPtr->changes.y,
-                      static_cast<unsigned>(wrapperPtr->changes.width),
+        XCreateWindow(winPtr->dispPtr->display, parent, wrapperPtr->changes.x,
+                      wrapperPtr->changes.y, static_cast<unsigned>(wrapperPtr->changes.width),
                       static_cast<unsigned>(wrapperPtr->changes.height),
                       static_cast<unsigned>(wrapperPtr->changes.border_width), wrapperPtr->depth,
-                      InputOutput, wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperPtr->atts);
+                      InputOutput, wrapperPtr->visual, wrapperPtr->dirtyAtts, &wrapperAtts);
     wrapperPtr->dirtyAtts = 0;
     wrapperPtr->dirtyChanges = 0;
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
-                                              reinterpret_cast<char *>(wrapperPtr->window), &isNew);
-    Tcl_SetHashValue(hPtr, wrapperPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, wrapperPtr);
     wrapperPtr->mainPtr = winPtr->mainPtr;
     if (wrapperPtr->mainPtr) wrapperPtr->mainPtr->refCount++;
-    wrapperPtr->wmInfoPtr = wmPtr;
+    ZuWinExtra(wrapperPtr)->wmInfoPtr = wmPtr;
     wmPtr->wrapperPtr = wrapperPtr;
 
-    XReparentWindow(winPtr->display, winPtr->window, wrapperPtr->window, 0, wmPtr->menuHeight);
+    XReparentWindow(winPtr->dispPtr->display, winPtr->window, wrapperPtr->window, 0,
+                    wmPtr->menuHeight);
     Zu_CreateEventHandler(ZuHandle(wrapperPtr), StructureNotifyMask | PropertyChangeMask,
                           WrapperEventProc, wmPtr);
 }
 
 ZuWindow *ZupGetWrapperWindow(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || !(winPtr->flags & ZU_WF_TOPLEVEL)) return nullptr;
     return wmPtr->wrapperPtr;
 }
 
 ZuWindow *ZuWmFocusToplevel(ZuWindow *winPtr) {
     if (winPtr->flags & ZU_WF_WRAPPER) {
-        ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+        ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
         return wmPtr ? wmPtr->winPtr : nullptr;
     }
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
@@ -237,7 +240,7 @@ ZuWindow *ZuWmFocusToplevel(ZuWindow *winPtr) {
 }
 
 void ZuWmMapWindow(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     bool firstMap = (wmPtr->flags & ZU_WM_NEVER_MAPPED) != 0;
     if (firstMap) {
@@ -261,7 +264,7 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
         if (wmPtr->clientMachine != nullptr) ZuWmUpdateClient(winPtr);
         // An opacity asked for before the wrapper existed.
         if (wmPtr->reqState.alpha != 1.0) ZuWmSetAlpha(wmPtr);
-        if (wmPtr->menubar) XMapWindow(winPtr->display, wmPtr->menubar->window);
+        if (wmPtr->menubar) XMapWindow(winPtr->dispPtr->display, wmPtr->menubar->window);
     }
     if (wmPtr->hints.initial_state == WithdrawnState) return;
     if (wmPtr->iconFor != nullptr) {
@@ -287,15 +290,15 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
             XEvent event;
             memset(&event, 0, sizeof event);
             event.type = MapNotify;
-            event.xmap.serial = LastKnownRequestProcessed(winPtr->display);
-            event.xmap.display = winPtr->display;
+            event.xmap.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
+            event.xmap.display = winPtr->dispPtr->display;
             event.xmap.event = event.xmap.window = winPtr->window;
             Zu_HandleEvent(&event);
         }
         while (Tcl_DoOneEvent(TCL_IDLE_EVENTS | TCL_DONT_WAIT)) {
             if (winPtr->flags & ZU_WF_DEAD) return;
         }
-        if ((winPtr->flags & ZU_WF_DEAD) || winPtr->wmInfoPtr != wmPtr) return;
+        if ((winPtr->flags & ZU_WF_DEAD) || ZU_EXTRA(winPtr, wmInfoPtr) != wmPtr) return;
     }
     wmPtr->flags |= ZU_WM_ABOUT_TO_MAP;
     if (wmPtr->flags & ZU_WM_UPDATE_PENDING) Tcl_CancelIdleCall(ZuWmUpdateGeometryInfo, winPtr);
@@ -303,25 +306,26 @@ void ZuWmMapWindow(ZuWindow *winPtr) {
     ZuWmUpdateGeometryInfo(winPtr);
     wmPtr->flags &= ~ZU_WM_ABOUT_TO_MAP;
     ZuWmUpdateNetWmState(wmPtr);
-    XMapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+    XMapWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window);
     if (wmPtr->hints.initial_state == NormalState) ZuWmWaitForMapNotify(winPtr, 1);
 }
 
 void ZuWmUnmapWindow(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return;
-    XUnmapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+    XUnmapWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window);
     ZuWmWaitForMapNotify(winPtr, 0);
 }
 
 int ZupWmSetState(ZuWindow *winPtr, int state) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return 0;
     if (state == WithdrawnState) {
         wmPtr->hints.initial_state = WithdrawnState;
         wmPtr->withdrawn = 1;
         if (wmPtr->flags & ZU_WM_NEVER_MAPPED) return 1;
-        if (XWithdrawWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) == 0) {
+        if (XWithdrawWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                            winPtr->screenNum) == 0) {
             return 0;
         }
         ZuWmWaitForMapNotify(winPtr, 0);
@@ -333,7 +337,7 @@ int ZupWmSetState(ZuWindow *winPtr, int state) {
         Zu_MapWindow(ZuHandle(winPtr));
         if (winPtr->flags & ZU_WF_MAPPED) {
             // Already mapped (iconic): ask for the normal state again.
-            XMapWindow(winPtr->display, wmPtr->wrapperPtr->window);
+            XMapWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window);
         }
     } else if (state == IconicState) {
         wmPtr->hints.initial_state = IconicState;
@@ -343,8 +347,8 @@ int ZupWmSetState(ZuWindow *winPtr, int state) {
             Zu_MapWindow(ZuHandle(winPtr));
             wmPtr->withdrawn = 0;
         } else {
-            if (XIconifyWindow(winPtr->display, wmPtr->wrapperPtr->window, winPtr->screenNum) ==
-                0) {
+            if (XIconifyWindow(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                               winPtr->screenNum) == 0) {
                 return 0;
             }
             ZuWmWaitForMapNotify(winPtr, 0);
@@ -358,16 +362,16 @@ void ZuWmSetMasterHandler(ZuWindow *winPtr, ZuWindow *masterPtr) {
 }
 
 void ZuWmClearMasterHandler(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->masterPtr == nullptr) return;
     ZuWindow *masterPtr = wmPtr->masterPtr;
     Zu_DeleteEventHandler(ZuHandle(masterPtr), StructureNotifyMask, MasterStructureProc, winPtr);
-    if (masterPtr->wmInfoPtr) masterPtr->wmInfoPtr->numTransients--;
+    if (ZU_EXTRA(masterPtr, wmInfoPtr)) ZU_EXTRA(masterPtr, wmInfoPtr)->numTransients--;
     wmPtr->masterPtr = nullptr;
 }
 
 void ZuWmDeadWindow(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     ZuDisplay *dispPtr = winPtr->dispPtr;
     for (ZuWmInfo **pp = &dispPtr->firstWmPtr; *pp; pp = &(*pp)->nextPtr) {
@@ -381,19 +385,19 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
     Tcl_Free(wmPtr->iconName);
     Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
     if (wmPtr->hints.flags & IconPixmapHint) {
-        Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_pixmap);
+        Zu_FreeBitmap(winPtr->dispPtr->display, wmPtr->hints.icon_pixmap);
     }
     if (wmPtr->hints.flags & IconMaskHint) {
-        Zu_FreeBitmap(winPtr->display, wmPtr->hints.icon_mask);
+        Zu_FreeBitmap(winPtr->dispPtr->display, wmPtr->hints.icon_mask);
     }
     Tcl_Free(wmPtr->leaderName);
-    if (wmPtr->icon != nullptr && wmPtr->icon->wmInfoPtr) {
-        ZuWmInfo *iconWm = wmPtr->icon->wmInfoPtr;
+    if (wmPtr->icon != nullptr && ZU_EXTRA(wmPtr->icon, wmInfoPtr)) {
+        ZuWmInfo *iconWm = ZU_EXTRA(wmPtr->icon, wmInfoPtr);
         iconWm->iconFor = nullptr;
         iconWm->withdrawn = 1;
     }
-    if (wmPtr->iconFor != nullptr && wmPtr->iconFor->wmInfoPtr) {
-        ZuWmInfo *forWm = wmPtr->iconFor->wmInfoPtr;
+    if (wmPtr->iconFor != nullptr && ZU_EXTRA(wmPtr->iconFor, wmInfoPtr)) {
+        ZuWmInfo *forWm = ZU_EXTRA(wmPtr->iconFor, wmInfoPtr);
         forWm->icon = nullptr;
         forWm->hints.flags &= ~IconWindowHint;
         ZuWmUpdateHints(wmPtr->iconFor);
@@ -402,16 +406,16 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         ZuWindow *menubar = wmPtr->menubar;
         Zu_DeleteEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
         wmPtr->menubar = nullptr;
-        menubar->wmInfoPtr = nullptr;
+        if (menubar->extra) menubar->extra->wmInfoPtr = nullptr;
         Zu_DestroyWindow(ZuHandle(menubar));
     }
     if (wmPtr->wrapperPtr != nullptr) {
         ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
         if (winPtr->window != None) {
-            ZuErrorTrap trap(winPtr->display);
-            XUnmapWindow(winPtr->display, winPtr->window);
-            XReparentWindow(winPtr->display, winPtr->window,
-                            RootWindow(winPtr->display, winPtr->screenNum), 0, 0);
+            ZuErrorTrap trap(winPtr->dispPtr->display);
+            XUnmapWindow(winPtr->dispPtr->display, winPtr->window);
+            XReparentWindow(winPtr->dispPtr->display, winPtr->window,
+                            RootWindow(winPtr->dispPtr->display, winPtr->screenNum), 0, 0);
         }
         Zu_DeleteEventHandler(ZuHandle(wrapperPtr), StructureNotifyMask | PropertyChangeMask,
                               WrapperEventProc, wmPtr);
@@ -430,8 +434,8 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
             ZuWindow *t = w->winPtr;
             ZuWmClearMasterHandler(t);
             if (!(w->flags & ZU_WM_NEVER_MAPPED) && w->wrapperPtr) {
-                ZuErrorTrap trap(t->display);
-                XDeleteProperty(t->display, w->wrapperPtr->window,
+                ZuErrorTrap trap(t->dispPtr->display);
+                XDeleteProperty(t->dispPtr->display, w->wrapperPtr->window,
                                 Zu_InternAtom(ZuHandle(t), "WM_TRANSIENT_FOR"));
             }
         }
@@ -442,14 +446,14 @@ void ZuWmDeadWindow(ZuWindow *winPtr) {
         winPtr->geomData = nullptr;
     }
     ZuFree(wmPtr);
-    winPtr->wmInfoPtr = nullptr;
+    if (winPtr->extra) winPtr->extra->wmInfoPtr = nullptr;
 }
 
 void ZuWmCleanup(ZuDisplay *dispPtr) {
     for (ZuWmInfo *wmPtr = dispPtr->firstWmPtr; wmPtr;) {
         ZuWmInfo *next = wmPtr->nextPtr;
         // Records are normally gone with their windows; free what is left.
-        if (wmPtr->winPtr) wmPtr->winPtr->wmInfoPtr = nullptr;
+        if (wmPtr->winPtr && wmPtr->winPtr->extra) wmPtr->winPtr->extra->wmInfoPtr = nullptr;
         Tcl_Free(wmPtr->title);
         Tcl_Free(wmPtr->iconName);
         Tcl_Free(reinterpret_cast<char *>(wmPtr->iconDataPtr));
@@ -468,7 +472,7 @@ void ZuWmCleanup(ZuDisplay *dispPtr) {
 
 void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     ZuWindow *menubar = ZuWin(menubarWin);
     if (wmPtr->menubar != nullptr) {
@@ -476,26 +480,27 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
         if (old == menubar) return;
         Zu_UnmapWindow(ZuHandle(old));
         if (old->window != None && old->parentPtr && old->parentPtr->window != None) {
-            XReparentWindow(old->display, old->window, old->parentPtr->window, 0, 0);
+            XReparentWindow(old->dispPtr->display, old->window, old->parentPtr->window, 0, 0);
         }
         Zu_DeleteEventHandler(ZuHandle(old), StructureNotifyMask, MenubarDestroyProc, wmPtr);
         Zu_ManageGeometry(ZuHandle(old), nullptr, nullptr);
-        old->wmInfoPtr = nullptr;
+        if (old->extra) old->extra->wmInfoPtr = nullptr;
         old->flags &= ~ZU_WF_REPARENTED;
     }
     wmPtr->menubar = nullptr;
     wmPtr->menuHeight = 0;
     if (menubar != nullptr) {
         if ((menubar->flags & ZU_WF_TOPLEVEL) || menubar->screenNum != winPtr->screenNum ||
-            menubar->display != winPtr->display) {
+            menubar->dispPtr->display != winPtr->dispPtr->display) {
             Tcl_Panic("ZuUnixSetMenubar got bad menubar");
         }
         wmPtr->menubar = menubar;
         wmPtr->menuHeight = menubar->reqHeight < 1 ? 1 : menubar->reqHeight;
         Zu_MakeWindowExist(ZuHandle(menubar));
         if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
-        XReparentWindow(menubar->display, menubar->window, wmPtr->wrapperPtr->window, 0, 0);
-        menubar->wmInfoPtr = wmPtr;
+        XReparentWindow(menubar->dispPtr->display, menubar->window, wmPtr->wrapperPtr->window, 0,
+                        0);
+        ZuWinExtra(menubar)->wmInfoPtr = wmPtr;
         Zu_MoveResizeWindow(ZuHandle(menubar), 0, 0, winPtr->changes.width, wmPtr->menuHeight);
         Zu_MapWindow(ZuHandle(menubar));
         Zu_CreateEventHandler(ZuHandle(menubar), StructureNotifyMask, MenubarDestroyProc, wmPtr);
@@ -508,7 +513,7 @@ void ZuUnixSetMenubar(Zu_Window zuwin, Zu_Window menubarWin) {
 
 void ZupMakeMenuWindow(Zu_Window zuwin, int transient) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
@@ -516,7 +521,7 @@ void ZupMakeMenuWindow(Zu_Window zuwin, int transient) {
                            : transient == 1 ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
                                             : "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
     Atom atom = Zu_InternAtom(zuwin, typeName);
-    XChangeProperty(winPtr->display, wrapperPtr->window,
+    XChangeProperty(winPtr->dispPtr->display, wrapperPtr->window,
                     Zu_InternAtom(zuwin, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(&atom), 1);
     XSetWindowAttributes atts;

@@ -32,7 +32,7 @@ Zu_RestrictAction WaitRestrictProc(ClientData clientData, XEvent *eventPtr) {
         ZuIsContainerWindow(eventPtr->xany.display, eventPtr->xany.window)) {
         return ZU_PROCESS_EVENT;
     }
-    ZuWmInfo *wmPtr = info->winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(info->winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return ZU_DEFER_EVENT;
     Window w = eventPtr->xany.window;
     if (w != wmPtr->wrapperPtr->window && (wmPtr->reparent == None || w != wmPtr->reparent)) {
@@ -55,14 +55,14 @@ Zu_RestrictAction WaitRestrictProc(ClientData clientData, XEvent *eventPtr) {
 //   type arrives for the toplevel's wrapper or frame. Returns false on
 //   timeout or when the toplevel died meanwhile.
 bool WaitForEvent(ZuWindow *winPtr, int type, XEvent *eventPtr) {
-    WaitInfo info = {winPtr->display, winPtr, type, eventPtr, false};
+    WaitInfo info = {winPtr->dispPtr->display, winPtr, type, eventPtr, false};
     ClientData prevArg;
     Zu_RestrictProc *prevProc = Zu_RestrictEvents(WaitRestrictProc, &info, &prevArg);
     ZuHoldGrabChanges(1);
     Tcl_Time deadline;
     Tcl_GetTime(&deadline);
     deadline.sec += 2;
-    while (!info.found && !(winPtr->flags & ZU_WF_DEAD) && winPtr->wmInfoPtr) {
+    while (!info.found && !(winPtr->flags & ZU_WF_DEAD) && ZU_EXTRA(winPtr, wmInfoPtr)) {
         if (!ZuUnixDoOneXEvent(&deadline)) break;
     }
     ZuHoldGrabChanges(0);
@@ -76,7 +76,7 @@ bool WaitForEvent(ZuWindow *winPtr, int type, XEvent *eventPtr) {
 //   serial; gives up silently when the window manager does not answer.
 void WaitForConfigureNotify(ZuWindow *winPtr, unsigned long serial) {
     ZuPreserved keep(winPtr);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     wmPtr->flags |= ZU_WM_SYNC_PENDING;
     for (;;) {
         XEvent event;
@@ -89,7 +89,7 @@ void WaitForConfigureNotify(ZuWindow *winPtr, unsigned long serial) {
         }
         if (static_cast<long>(event.xconfigure.serial - serial) >= 0) break;
     }
-    if (winPtr->wmInfoPtr == wmPtr && !(winPtr->flags & ZU_WF_DEAD)) {
+    if (ZU_EXTRA(winPtr, wmInfoPtr) == wmPtr && !(winPtr->flags & ZU_WF_DEAD)) {
         wmPtr->flags &= ~(ZU_WM_SYNC_PENDING | ZU_WM_MOVE_PENDING);
     }
 }
@@ -99,7 +99,7 @@ void WaitForConfigureNotify(ZuWindow *winPtr, unsigned long serial) {
 //   no frame) when the frame is gone.
 bool ComputeReparentGeometry(ZuWmInfo *wmPtr) {
     ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
-    Display *display = wrapperPtr->display;
+    Display *display = wrapperPtr->dispPtr->display;
     int xOffset = 0, yOffset = 0, x, y;
     unsigned int width, height, bd, depth;
     Window child, root;
@@ -128,6 +128,7 @@ bool ComputeReparentGeometry(ZuWmInfo *wmPtr) {
     }
     wrapperPtr->changes.x = x + wmPtr->xInParent;
     wrapperPtr->changes.y = y + wmPtr->yInParent;
+    ZuSyncExtra(wrapperPtr);
     return true;
 }
 
@@ -142,8 +143,8 @@ Window ReadVirtualRoot(ZuWmInfo *wmPtr) {
         unsigned char *data = nullptr;
         int status;
         {
-            ZuErrorTrap trap(wrapperPtr->display);
-            status = XGetWindowProperty(wrapperPtr->display, wrapperPtr->window,
+            ZuErrorTrap trap(wrapperPtr->dispPtr->display);
+            status = XGetWindowProperty(wrapperPtr->dispPtr->display, wrapperPtr->window,
                                         Zu_InternAtom(ZuHandle(wmPtr->winPtr), name), 0, 1, False,
                                         XA_WINDOW, &actualType, &actualFormat, &numItems,
                                         &bytesAfter, &data);
@@ -196,8 +197,9 @@ void ZuWmUpdateVRootGeometry(ZuWmInfo *wmPtr) {
         unsigned int w, h, bd, depth;
         Status ok;
         {
-            ZuErrorTrap trap(winPtr->display);
-            ok = XGetGeometry(winPtr->display, wmPtr->vRoot, &root, &x, &y, &w, &h, &bd, &depth);
+            ZuErrorTrap trap(winPtr->dispPtr->display);
+            ok = XGetGeometry(winPtr->dispPtr->display, wmPtr->vRoot, &root, &x, &y, &w, &h, &bd,
+                              &depth);
         }
         if (ok) {
             wmPtr->vRootX = x;
@@ -208,7 +210,7 @@ void ZuWmUpdateVRootGeometry(ZuWmInfo *wmPtr) {
         }
         wmPtr->vRoot = None;
     }
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
     wmPtr->vRootX = wmPtr->vRootY = 0;
     wmPtr->vRootWidth = WidthOfScreen(screen);
     wmPtr->vRootHeight = HeightOfScreen(screen);
@@ -216,7 +218,7 @@ void ZuWmUpdateVRootGeometry(ZuWmInfo *wmPtr) {
 
 int ZuWmGetMaxSize(ZuWmInfo *wmPtr, int *maxWidthPtr, int *maxHeightPtr) {
     ZuWindow *winPtr = wmPtr->winPtr;
-    Screen *screen = ScreenOfDisplay(winPtr->display, winPtr->screenNum);
+    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
     if (wmPtr->maxWidth > 0) {
         *maxWidthPtr = wmPtr->maxWidth;
     } else if (wmPtr->gridWin) {
@@ -241,7 +243,7 @@ int ZuWmGetMaxSize(ZuWmInfo *wmPtr, int *maxWidthPtr, int *maxHeightPtr) {
 //   aspect, gravity and the stored flags. A dimension that must not change
 //   is pinned to its new size.
 static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     wmPtr->flags &= ~ZU_WM_UPDATE_SIZE_HINTS;
     if (wmPtr->wrapperPtr == nullptr) return;
     XSizeHints *hintsPtr = XAllocSizeHints();
@@ -290,13 +292,13 @@ static void UpdateSizeHints(ZuWindow *winPtr, int newWidth, int newHeight) {
         hintsPtr->max_height = hintsPtr->min_height = newHeight + wmPtr->menuHeight;
         hintsPtr->flags |= PMaxSize;
     }
-    XSetWMNormalHints(winPtr->display, wmPtr->wrapperPtr->window, hintsPtr);
+    XSetWMNormalHints(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, hintsPtr);
     XFree(hintsPtr);
 }
 
 void ZuWmUpdateGeometryInfo(ClientData clientData) {
     auto *winPtr = static_cast<ZuWindow *>(clientData);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     wmPtr->flags &= ~ZU_WM_UPDATE_PENDING;
     if ((winPtr->flags & ZU_WF_DEAD) || wmPtr->wrapperPtr == nullptr) return;
@@ -379,7 +381,7 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
         }
     }
 
-    unsigned long serial = NextRequest(winPtr->display);
+    unsigned long serial = NextRequest(winPtr->dispPtr->display);
     bool sent = false;
     if (wmPtr->flags & ZU_WM_MOVE_PENDING) {
         if (x + wmPtr->xInParent == wrapperPtr->changes.x &&
@@ -388,11 +390,11 @@ void ZuWmUpdateGeometryInfo(ClientData clientData) {
             wmPtr->flags &= ~ZU_WM_MOVE_PENDING;
             return;
         }
-        XMoveResizeWindow(winPtr->display, wrapperPtr->window, x, y, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height));
+        XMoveResizeWindow(winPtr->dispPtr->display, wrapperPtr->window, x, y,
+                          static_cast<unsigned>(width), static_cast<unsigned>(height));
         sent = true;
     } else if (width != wrapperPtr->changes.width || height != wrapperPtr->changes.height) {
-        XResizeWindow(winPtr->display, wrapperPtr->window, static_cast<unsigned>(width),
+        XResizeWindow(winPtr->dispPtr->display, wrapperPtr->window, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
         sent = true;
     } else if (wmPtr->menubar && wmPtr->menubar->changes.width != width) {
@@ -437,14 +439,18 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
     wrapperPtr->changes.width = ev->width;
     wrapperPtr->changes.height = ev->height;
     wrapperPtr->changes.border_width = ev->border_width;
-    wrapperPtr->changes.sibling = ev->above;
-    wrapperPtr->changes.stack_mode = Above;
+    if (ev->above != None || wrapperPtr->extra) {
+        ZuWinExtra(wrapperPtr)->changes.sibling = ev->above;
+        wrapperPtr->extra->changes.stack_mode = Above;
+    }
+    ZuSyncExtra(wrapperPtr);
 
     if (wmPtr->reparent == None || !ComputeReparentGeometry(wmPtr)) {
         wmPtr->parentWidth = ev->width + 2 * ev->border_width;
         wmPtr->parentHeight = ev->height + 2 * ev->border_width;
         wrapperPtr->changes.x = ev->x;
         wrapperPtr->changes.y = ev->y;
+        ZuSyncExtra(wrapperPtr);
         if (!(wmPtr->flags & ZU_WM_MOVE_PENDING)) {
             wmPtr->x = (wmPtr->flags & ZU_WM_NEGATIVE_X)
                            ? wmPtr->vRootWidth - ev->x - wmPtr->parentWidth
@@ -458,8 +464,8 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
     int innerHeight = wrapperPtr->changes.height - wmPtr->menuHeight;
     if (innerHeight < 1) innerHeight = 1;
     {
-        ZuErrorTrap trap(winPtr->display);
-        XMoveResizeWindow(winPtr->display, winPtr->window, 0, wmPtr->menuHeight,
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        XMoveResizeWindow(winPtr->dispPtr->display, winPtr->window, 0, wmPtr->menuHeight,
                           static_cast<unsigned>(wrapperPtr->changes.width),
                           static_cast<unsigned>(innerHeight));
     }
@@ -473,12 +479,13 @@ void ZuWmConfigureEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
     winPtr->changes.width = wrapperPtr->changes.width;
     winPtr->changes.height = innerHeight;
     winPtr->changes.border_width = 0;
+    ZuSyncExtra(winPtr);
     ZuDoConfigureNotify(winPtr);
 }
 
 void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
     ZuWindow *wrapperPtr = wmPtr->wrapperPtr;
-    Display *display = wrapperPtr->display;
+    Display *display = wrapperPtr->dispPtr->display;
     wmPtr->vRoot = ReadVirtualRoot(wmPtr);
     ZuWmUpdateVRootGeometry(wmPtr);
     Window root = RootWindow(display, wrapperPtr->screenNum);
@@ -490,6 +497,7 @@ void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
         wmPtr->parentHeight = wrapperPtr->changes.height + 2 * wrapperPtr->changes.border_width;
         wrapperPtr->changes.x = eventPtr->xreparent.x;
         wrapperPtr->changes.y = eventPtr->xreparent.y;
+        ZuSyncExtra(wrapperPtr);
         return;
     }
     // Walk up to the child of the (virtual) root: the manager's frame.
@@ -516,13 +524,13 @@ void ZuWmReparentEvent(ZuWmInfo *wmPtr, XEvent *eventPtr) {
 
 void ZuWmWaitForMapNotify(ZuWindow *winPtr, int mapped) {
     ZuPreserved keep(winPtr);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
-    while (!(winPtr->flags & ZU_WF_DEAD) && winPtr->wmInfoPtr == wmPtr &&
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
+    while (!(winPtr->flags & ZU_WF_DEAD) && ZU_EXTRA(winPtr, wmInfoPtr) == wmPtr &&
            ((winPtr->flags & ZU_WF_MAPPED) != 0) != (mapped != 0)) {
         wmPtr->flags |= ZU_WM_SYNC_PENDING;
         XEvent event;
         bool ok = WaitForEvent(winPtr, mapped ? MapNotify : UnmapNotify, &event);
-        if (winPtr->wmInfoPtr != wmPtr || (winPtr->flags & ZU_WF_DEAD)) return;
+        if (ZU_EXTRA(winPtr, wmInfoPtr) != wmPtr || (winPtr->flags & ZU_WF_DEAD)) return;
         wmPtr->flags &= ~ZU_WM_SYNC_PENDING;
         if (!ok) {
             ZuWmTrace(winPtr->dispPtr, "WaitForMapNotify giving up on %s\n",
@@ -530,13 +538,13 @@ void ZuWmWaitForMapNotify(ZuWindow *winPtr, int mapped) {
             break;
         }
     }
-    if (winPtr->wmInfoPtr == wmPtr && !(winPtr->flags & ZU_WF_DEAD)) {
+    if (ZU_EXTRA(winPtr, wmInfoPtr) == wmPtr && !(winPtr->flags & ZU_WF_DEAD)) {
         wmPtr->flags &= ~(ZU_WM_SYNC_PENDING | ZU_WM_MOVE_PENDING);
     }
 }
 
 int ZuWmParseGeometry(Tcl_Interp *interp, const char *string, ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     const char *p = string;
     int width = wmPtr->width, height = wmPtr->height, x = wmPtr->x, y = wmPtr->y;
     int flags = wmPtr->flags;
@@ -613,8 +621,8 @@ extern "C" void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int wid
     reqWidth = static_cast<int>(Clamp(reqWidth, 0, maxDimension));
     reqHeight = static_cast<int>(Clamp(reqHeight, 0, maxDimension));
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
-    if (winPtr == nullptr || winPtr->wmInfoPtr == nullptr) return;
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (winPtr == nullptr || ZU_EXTRA(winPtr, wmInfoPtr) == nullptr) return;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr->gridWin != nullptr && wmPtr->gridWin != ZuWin(zuwin)) return;
     if (wmPtr->reqGridWidth == reqWidth && wmPtr->reqGridHeight == reqHeight &&
         wmPtr->widthInc == widthInc && wmPtr->heightInc == heightInc &&
@@ -641,8 +649,8 @@ extern "C" void Zu_SetGrid(Zu_Window zuwin, int reqWidth, int reqHeight, int wid
 extern "C" void Zu_UnsetGrid(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     while (winPtr && !(winPtr->flags & ZU_WF_TOPLEVEL)) winPtr = winPtr->parentPtr;
-    if (winPtr == nullptr || winPtr->wmInfoPtr == nullptr) return;
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    if (winPtr == nullptr || ZU_EXTRA(winPtr, wmInfoPtr) == nullptr) return;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr->gridWin != ZuWin(zuwin)) return;
     wmPtr->gridWin = nullptr;
     wmPtr->sizeHintsFlags &= ~(PBaseSize | PResizeInc);
@@ -661,7 +669,7 @@ extern "C" void Zu_UnsetGrid(Zu_Window zuwin) {
 
 extern "C" void Zu_MoveToplevelWindow(Zu_Window zuwin, int x, int y) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (!(winPtr->flags & ZU_WF_TOPLEVEL) || wmPtr == nullptr) {
         Tcl_Panic("Zu_MoveToplevelWindow called with non-toplevel window");
     }

@@ -22,7 +22,7 @@ std::string ToSystem(const char *utf8) {
 }
 
 void SetUtf8Property(ZuWindow *winPtr, Window w, const char *prop, const char *utf8) {
-    XChangeProperty(winPtr->display, w, A(winPtr, prop), A(winPtr, "UTF8_STRING"), 8,
+    XChangeProperty(winPtr->dispPtr->display, w, A(winPtr, prop), A(winPtr, "UTF8_STRING"), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char *>(utf8),
                     static_cast<int>(strlen(utf8)));
 }
@@ -30,33 +30,33 @@ void SetUtf8Property(ZuWindow *winPtr, Window w, const char *prop, const char *u
 }  // namespace
 
 void ZuWmSetClass(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr || winPtr->classUid == nullptr) return;
-    std::string name = ToSystem(winPtr->nameUid ? winPtr->nameUid : "");
+    std::string name = ToSystem(ZuWindowNameOrEmpty(winPtr));
     std::string cls = ToSystem(winPtr->classUid);
     XClassHint hint;
     hint.res_name = name.data();
     hint.res_class = cls.data();
-    XSetClassHint(winPtr->display, wmPtr->wrapperPtr->window, &hint);
+    XSetClassHint(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, &hint);
 }
 
 void ZuWmUpdateTitle(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return;
     Window w = wmPtr->wrapperPtr->window;
-    const char *title = wmPtr->title ? wmPtr->title : (winPtr->nameUid ? winPtr->nameUid : "");
+    const char *title = wmPtr->title ? wmPtr->title : ZuWindowNameOrEmpty(winPtr);
     std::string sys = ToSystem(title);
-    XStoreName(winPtr->display, w, sys.c_str());
+    XStoreName(winPtr->dispPtr->display, w, sys.c_str());
     SetUtf8Property(winPtr, w, "_NET_WM_NAME", title);
     if (wmPtr->iconName != nullptr) {
         std::string icon = ToSystem(wmPtr->iconName);
-        XSetIconName(winPtr->display, w, icon.c_str());
+        XSetIconName(winPtr->dispPtr->display, w, icon.c_str());
         SetUtf8Property(winPtr, w, "_NET_WM_ICON_NAME", wmPtr->iconName);
     }
 }
 
 void ZuWmUpdatePhotoIcon(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return;
     unsigned char *data = wmPtr->iconDataPtr;
     int size = wmPtr->iconDataSize;
@@ -65,12 +65,12 @@ void ZuWmUpdatePhotoIcon(ZuWindow *winPtr) {
         size = winPtr->dispPtr->iconDataSize;
     }
     if (data == nullptr) return;
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_ICON"),
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_ICON"),
                     XA_CARDINAL, 32, PropModeReplace, data, size);
 }
 
 void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned long> &items) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     ZuDisplay *dispPtr = winPtr->dispPtr;
     // Format-32 property data is passed to Xlib as an array of longs.
     long *data = nullptr;
@@ -96,11 +96,11 @@ void ZuWmSetIconData(ZuWindow *winPtr, int isDefault, const std::vector<unsigned
 }
 
 void ZuWmUpdateHints(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr || (wmPtr->flags & ZU_WM_NEVER_MAPPED) || wmPtr->wrapperPtr == nullptr) {
         return;
     }
-    XSetWMHints(winPtr->display, wmPtr->wrapperPtr->window, &wmPtr->hints);
+    XSetWMHints(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, &wmPtr->hints);
 }
 
 void ZuWmUpdateProtocols(ZuWmInfo *wmPtr) {
@@ -113,8 +113,8 @@ void ZuWmUpdateProtocols(ZuWmInfo *wmPtr) {
         if (p->protocol == atoms[0] || p->protocol == atoms[1]) continue;
         atoms.push_back(p->protocol);
     }
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "WM_PROTOCOLS"), XA_ATOM,
-                    32, PropModeReplace, reinterpret_cast<unsigned char *>(atoms.data()),
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "WM_PROTOCOLS"),
+                    XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(atoms.data()),
                     static_cast<int>(atoms.size()));
 }
 
@@ -128,7 +128,7 @@ void ZuWmFreeProtocols(ZuWmInfo *wmPtr) {
 }
 
 void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     // The window manager talks to the wrapper; the toplevel answers.
     if (winPtr->flags & ZU_WF_WRAPPER) winPtr = wmPtr->winPtr;
@@ -136,10 +136,10 @@ void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
     Atom protocol = static_cast<Atom>(eventPtr->xclient.data.l[0]);
     if (protocol == A(winPtr, "_NET_WM_PING")) {
         XEvent reply = *eventPtr;
-        Window root = RootWindow(winPtr->display, winPtr->screenNum);
+        Window root = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
         reply.xclient.window = root;
-        XSendEvent(winPtr->display, root, False, SubstructureNotifyMask | SubstructureRedirectMask,
-                   &reply);
+        XSendEvent(winPtr->dispPtr->display, root, False,
+                   SubstructureNotifyMask | SubstructureRedirectMask, &reply);
         return;
     }
     for (ZuProtocolHandler *p = wmPtr->protPtr; p; p = p->nextPtr) {
@@ -177,56 +177,58 @@ void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
 }
 
 void ZuWmUpdateCommand(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr->wrapperPtr == nullptr) return;
     std::vector<std::string> words;
     std::vector<char *> ptrs;
     for (int i = 0; i < wmPtr->cmdArgc; i++) words.push_back(ToSystem(wmPtr->cmdArgv[i]));
     for (std::string &w : words) ptrs.push_back(w.data());
-    XSetCommand(winPtr->display, wmPtr->wrapperPtr->window, ptrs.data(),
+    XSetCommand(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, ptrs.data(),
                 static_cast<int>(ptrs.size()));
 }
 
 void ZuWmUpdateClient(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr->wrapperPtr == nullptr || wmPtr->clientMachine == nullptr) return;
     std::string sys = ToSystem(wmPtr->clientMachine);
     XTextProperty text;
     char *list[1] = {sys.data()};
     if (XStringListToTextProperty(list, 1, &text)) {
-        XSetWMClientMachine(winPtr->display, wmPtr->wrapperPtr->window, &text);
+        XSetWMClientMachine(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, &text);
         XFree(text.value);
     }
     long pid = static_cast<long>(getpid());
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_PID"),
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_PID"),
                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char *>(&pid), 1);
 }
 
 void ZuWmUpdateTransientFor(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr->wrapperPtr == nullptr) return;
     ZuWindow *masterPtr = wmPtr->masterPtr;
     if (masterPtr == nullptr) {
-        XDeleteProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "WM_TRANSIENT_FOR"));
+        XDeleteProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                        A(winPtr, "WM_TRANSIENT_FOR"));
         return;
     }
-    ZuWmInfo *mWm = masterPtr->wmInfoPtr;
+    ZuWmInfo *mWm = ZU_EXTRA(masterPtr, wmInfoPtr);
     if (mWm == nullptr) return;
     if (mWm->wrapperPtr == nullptr) ZuWmCreateWrapper(mWm);
-    XSetTransientForHint(winPtr->display, wmPtr->wrapperPtr->window, mWm->wrapperPtr->window);
+    XSetTransientForHint(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                         mWm->wrapperPtr->window);
 }
 
 void ZuSetTransientFor(Zu_Window zuwin, Zu_Window parent) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     if (wmPtr == nullptr) return;
     ZuWindow *masterPtr = ZuWin(parent);
     while (masterPtr && !(masterPtr->flags & ZU_WF_TOP_HIERARCHY)) masterPtr = masterPtr->parentPtr;
     if (masterPtr == winPtr) return;
     ZuWmClearMasterHandler(winPtr);
-    if (masterPtr && masterPtr->wmInfoPtr) {
+    if (masterPtr && ZU_EXTRA(masterPtr, wmInfoPtr)) {
         wmPtr->masterPtr = masterPtr;
-        masterPtr->wmInfoPtr->numTransients++;
+        ZU_EXTRA(masterPtr, wmInfoPtr)->numTransients++;
         ZuWmSetMasterHandler(winPtr, masterPtr);
     }
     if (!(wmPtr->flags & ZU_WM_NEVER_MAPPED)) ZuWmUpdateTransientFor(winPtr);
@@ -249,8 +251,8 @@ void ZuWmUpdateNetWmState(ZuWmInfo *wmPtr) {
     ZuWindow *winPtr = wmPtr->winPtr;
     if (wmPtr->wrapperPtr == nullptr) return;
     std::vector<Atom> atoms = RequestedStates(wmPtr);
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_STATE"), XA_ATOM,
-                    32, PropModeReplace, reinterpret_cast<unsigned char *>(atoms.data()),
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_STATE"),
+                    XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(atoms.data()),
                     static_cast<int>(atoms.size()));
 }
 
@@ -266,7 +268,7 @@ void ZuWmSendNetWmState(ZuWmInfo *wmPtr, bool on, const char *atom1, const char 
     e.xclient.type = ClientMessage;
     e.xclient.serial = 0;
     e.xclient.send_event = True;
-    e.xclient.display = winPtr->display;
+    e.xclient.display = winPtr->dispPtr->display;
     e.xclient.window = wmPtr->wrapperPtr->window;
     e.xclient.message_type = A(winPtr, "_NET_WM_STATE");
     e.xclient.format = 32;
@@ -274,8 +276,9 @@ void ZuWmSendNetWmState(ZuWmInfo *wmPtr, bool on, const char *atom1, const char 
     e.xclient.data.l[1] = static_cast<long>(A(winPtr, atom1));
     e.xclient.data.l[2] = atom2 ? static_cast<long>(A(winPtr, atom2)) : 0;
     e.xclient.data.l[3] = 1;  // a normal application
-    Window root = RootWindow(winPtr->display, winPtr->screenNum);
-    XSendEvent(winPtr->display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    Window root = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
+    XSendEvent(winPtr->dispPtr->display, root, False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &e);
 }
 
 void ZuWmReadNetWmState(ZuWmInfo *wmPtr) {
@@ -287,8 +290,8 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr) {
     unsigned char *data = nullptr;
     int status;
     {
-        ZuErrorTrap trap(winPtr->display);
-        status = XGetWindowProperty(winPtr->display, wmPtr->wrapperPtr->window,
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        status = XGetWindowProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
                                     A(winPtr, "_NET_WM_STATE"), 0, 1024, False, XA_ATOM,
                                     &actualType, &actualFormat, &n, &bytesAfter, &data);
     }
@@ -311,7 +314,7 @@ void ZuWmReadNetWmState(ZuWmInfo *wmPtr) {
 }
 
 void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     // The type is usually set before the first map, when the window
     // manager reads it: the wrapper is made for it.
     if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
@@ -326,13 +329,14 @@ void ZuWmSetNetWmType(ZuWindow *winPtr, Tcl_Obj *typePtr) {
         }
         atoms.push_back(A(winPtr, name.c_str()));
     }
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_WINDOW_TYPE"),
-                    XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(atoms.data()),
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                    A(winPtr, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(atoms.data()),
                     static_cast<int>(atoms.size()));
 }
 
 Tcl_Obj *ZuWmGetNetWmType(ZuWindow *winPtr) {
-    ZuWmInfo *wmPtr = winPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(winPtr, wmInfoPtr);
     Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
     if (wmPtr->wrapperPtr == nullptr) return result;
     Atom actualType;
@@ -341,8 +345,8 @@ Tcl_Obj *ZuWmGetNetWmType(ZuWindow *winPtr) {
     unsigned char *data = nullptr;
     int status;
     {
-        ZuErrorTrap trap(winPtr->display);
-        status = XGetWindowProperty(winPtr->display, wmPtr->wrapperPtr->window,
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        status = XGetWindowProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
                                     A(winPtr, "_NET_WM_WINDOW_TYPE"), 0, 1024, False, XA_ATOM,
                                     &actualType, &actualFormat, &n, &bytesAfter, &data);
     }
@@ -366,8 +370,9 @@ void ZuWmSetAlpha(ZuWmInfo *wmPtr) {
     double alpha = wmPtr->reqState.alpha;
     unsigned long opacity = static_cast<unsigned long>(alpha * 4294967295.0);
     long value = static_cast<long>(opacity & 0xffffffffUL);
-    XChangeProperty(winPtr->display, wmPtr->wrapperPtr->window, A(winPtr, "_NET_WM_WINDOW_OPACITY"),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char *>(&value), 1);
+    XChangeProperty(winPtr->dispPtr->display, wmPtr->wrapperPtr->window,
+                    A(winPtr, "_NET_WM_WINDOW_OPACITY"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&value), 1);
     wmPtr->attributes.alpha = alpha;
 }
 
@@ -375,13 +380,14 @@ void ZuWmSetAlpha(ZuWmInfo *wmPtr) {
 //   WM_COLORMAP_WINDOWS of the toplevel's wrapper, as X ids.
 static std::vector<Window> ReadColormapWindows(ZuWindow *topPtr) {
     std::vector<Window> list;
-    ZuWmInfo *wmPtr = topPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(topPtr, wmInfoPtr);
     if (wmPtr == nullptr || wmPtr->wrapperPtr == nullptr) return list;
     Window *windows = nullptr;
     int count = 0;
     {
-        ZuErrorTrap trap(topPtr->display);
-        if (!XGetWMColormapWindows(topPtr->display, wmPtr->wrapperPtr->window, &windows, &count)) {
+        ZuErrorTrap trap(topPtr->dispPtr->display);
+        if (!XGetWMColormapWindows(topPtr->dispPtr->display, wmPtr->wrapperPtr->window, &windows,
+                                   &count)) {
             count = 0;
         }
     }
@@ -391,8 +397,8 @@ static std::vector<Window> ReadColormapWindows(ZuWindow *topPtr) {
 }
 
 static void WriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list) {
-    ZuWmInfo *wmPtr = topPtr->wmInfoPtr;
-    XSetWMColormapWindows(topPtr->display, wmPtr->wrapperPtr->window, list.data(),
+    ZuWmInfo *wmPtr = ZU_EXTRA(topPtr, wmInfoPtr);
+    XSetWMColormapWindows(topPtr->dispPtr->display, wmPtr->wrapperPtr->window, list.data(),
                           static_cast<int>(list.size()));
 }
 
@@ -400,8 +406,8 @@ void ZuWmAddToColormapWindows(ZuWindow *winPtr) {
     if (winPtr->window == None) return;
     ZuWindow *topPtr = winPtr->parentPtr;
     while (topPtr && !(topPtr->flags & ZU_WF_TOPLEVEL)) topPtr = topPtr->parentPtr;
-    if (topPtr == nullptr || topPtr->wmInfoPtr == nullptr) return;
-    ZuWmInfo *wmPtr = topPtr->wmInfoPtr;
+    if (topPtr == nullptr || ZU_EXTRA(topPtr, wmInfoPtr) == nullptr) return;
+    ZuWmInfo *wmPtr = ZU_EXTRA(topPtr, wmInfoPtr);
     if (wmPtr->flags & ZU_WM_COLORMAPS_EXPLICIT) return;
     if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     std::vector<Window> list = ReadColormapWindows(topPtr);
@@ -420,15 +426,16 @@ void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr) {
     if (winPtr->window == None) return;
     ZuWindow *topPtr = winPtr->parentPtr;
     while (topPtr && !(topPtr->flags & ZU_WF_TOPLEVEL)) topPtr = topPtr->parentPtr;
-    if (topPtr == nullptr || (topPtr->flags & ZU_WF_DEAD) || topPtr->wmInfoPtr == nullptr ||
-        topPtr->wmInfoPtr->wrapperPtr == nullptr) {
+    if (topPtr == nullptr || (topPtr->flags & ZU_WF_DEAD) ||
+        ZU_EXTRA(topPtr, wmInfoPtr) == nullptr ||
+        ZU_EXTRA(topPtr, wmInfoPtr)->wrapperPtr == nullptr) {
         return;
     }
     std::vector<Window> list = ReadColormapWindows(topPtr);
     for (size_t i = 0; i < list.size(); i++) {
         if (list[i] == winPtr->window) {
             list.erase(list.begin() + static_cast<long>(i));
-            ZuErrorTrap trap(topPtr->display);
+            ZuErrorTrap trap(topPtr->dispPtr->display);
             WriteColormapWindows(topPtr, list);
             return;
         }
@@ -440,7 +447,7 @@ std::vector<Window> ZuWmReadColormapWindows(ZuWindow *topPtr) {
 }
 
 void ZuWmWriteColormapWindows(ZuWindow *topPtr, std::vector<Window> &list) {
-    ZuWmInfo *wmPtr = topPtr->wmInfoPtr;
+    ZuWmInfo *wmPtr = ZU_EXTRA(topPtr, wmInfoPtr);
     if (wmPtr->wrapperPtr == nullptr) ZuWmCreateWrapper(wmPtr);
     WriteColormapWindows(topPtr, list);
 }

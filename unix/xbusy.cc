@@ -24,11 +24,11 @@ Window CreateTransparentWindow(Zu_Window zuwin, Window parent, ClientData instan
     unsigned long mask = CWEventMask | CWDontPropagate;
     atts.event_mask = busyEventMask;
     atts.do_not_propagate_mask = busyDontPropagateMask;
-    if ((winPtr->dirtyAtts & CWCursor) && winPtr->atts.cursor != None) {
-        atts.cursor = winPtr->atts.cursor;
+    if ((winPtr->dirtyAtts & CWCursor) && ZuRareAtts(winPtr).cursor != None) {
+        atts.cursor = ZuRareAtts(winPtr).cursor;
         mask |= CWCursor;
     }
-    return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
+    return XCreateWindow(winPtr->dispPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height), 0, 0, InputOnly,
                          winPtr->visual, mask, &atts);
@@ -46,7 +46,7 @@ Window ZupCreateBusy(Zu_Window zuRef, Zu_Window zuParent, ZuBusy *) {
     // X window that really holds it.
     Window root, parent = None, *children = nullptr;
     unsigned int n;
-    if (XQueryTree(refPtr->display, refPtr->window, &root, &parent, &children, &n) == 0) {
+    if (XQueryTree(refPtr->dispPtr->display, refPtr->window, &root, &parent, &children, &n) == 0) {
         return None;
     }
     if (children) XFree(children);

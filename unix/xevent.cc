@@ -13,14 +13,33 @@ namespace {
 
 struct SourceThreadData {
     int initialized;
+    // When Tcl's notifier last looked at the thread's file handlers (the
+    // check after a wait), and whether the setup and check running now are
+    // update's traversal, which did not wait (ZupServiceSources).
+    Tcl_WideInt lastWaitUs;
+    int servicingSources;
 };
 Tcl_ThreadDataKey sourceDataKey;
 
+Tcl_WideInt NowUs() {
+    Tcl_Time now;
+    Tcl_GetTime(&now);
+    return static_cast<Tcl_WideInt>(now.sec) * 1000000 + now.usec;
+}
+
+SourceThreadData *SourceData() {
+    return static_cast<SourceThreadData *>(
+        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+}
+
 // SetupProc --
 //   Before Tcl blocks: flush every display, and do not block when Xlib
-//   already holds events.
+//   already holds events. Not in the traversal of update's servicing of
+//   the other sources (ZupServiceSources): update reads, transfers and
+//   syncs the displays itself, and each flush here costs a read of the
+//   connection.
 void SetupProc(ClientData, int flags) {
-    if (!(flags & TCL_WINDOW_EVENTS)) return;
+    if (!(flags & TCL_WINDOW_EVENTS) || SourceData()->servicingSources) return;
     static Tcl_Time dontBlock = {0, 0};
     for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
         XFlush(d->display);
@@ -29,8 +48,17 @@ void SetupProc(ClientData, int flags) {
 }
 
 // CheckProc --
-//   After Tcl wakes: move what Xlib has queued into Tcl's queue.
+//   After Tcl wakes: move what Xlib has queued into Tcl's queue. In update's
+//   traversal (see SetupProc) nothing, and the traversal ends here: the
+//   events and handlers serviced next may wait for X events themselves
+//   (vwait in a timer script), and must find this source at work.
 void CheckProc(ClientData, int flags) {
+    SourceThreadData *tsdPtr = SourceData();
+    if (tsdPtr->servicingSources) {
+        tsdPtr->servicingSources = 0;
+        return;
+    }
+    tsdPtr->lastWaitUs = NowUs();
     if (!(flags & TCL_WINDOW_EVENTS)) return;
     for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
         XFlush(d->display);
@@ -97,8 +125,7 @@ void OpenIM(ZuDisplay *dispPtr) {
 }  // namespace
 
 void ZuCreateXEventSource() {
-    auto *tsdPtr = static_cast<SourceThreadData *>(
-        Tcl_GetThreadData(&sourceDataKey, sizeof(SourceThreadData)));
+    SourceThreadData *tsdPtr = SourceData();
     if (tsdPtr->initialized) return;
     tsdPtr->initialized = 1;
     Tcl_CreateEventSource(SetupProc, CheckProc, nullptr);
@@ -123,8 +150,7 @@ void ZupTransferEvents(Display *display) {
         }
         Window w = None;
         if (event.general.type == KeyPress || event.general.type == KeyRelease) {
-            ZuWindow *focusPtr =
-                (dispPtr && ZuHave(ZuGetFocusWin)) ? ZuGetFocusWin(dispPtr) : nullptr;
+            ZuWindow *focusPtr = dispPtr ? ZuGetFocusWin(dispPtr) : nullptr;
             if (focusPtr) w = focusPtr->window;
         }
         if (XFilterEvent(&event.general, w)) continue;
@@ -132,10 +158,9 @@ void ZupTransferEvents(Display *display) {
             event.key.charValuePtr = nullptr;
             event.key.charValueLen = 0;
             event.key.keysym = NoSymbol;
-            if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM) &&
-                ZuHave(ZupGetString)) {
-                ZuWindow *focusPtr = ZuHave(ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
-                if (focusPtr && focusPtr->inputContext) {
+            if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM)) {
+                ZuWindow *focusPtr = ZuGetFocusWin(dispPtr);
+                if (focusPtr && ZU_EXTRA(focusPtr, inputContext)) {
                     Tcl_DString ds;
                     Tcl_DStringInit(&ds);
                     ZupGetString(focusPtr, &event.general, &ds);
@@ -167,7 +192,7 @@ void ZupUseInputMethods(ZuDisplay *dispPtr) {
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {
     ZuSendCleanup(dispPtr);
-    if (ZuHave(ZuWmCleanup)) ZuWmCleanup(dispPtr);
+    ZuWmCleanup(dispPtr);
     if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
     if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);
     Tcl_DeleteFileHandler(ConnectionNumber(dispPtr->display));
@@ -177,7 +202,65 @@ void ZupCloseDisplay(ZuDisplay *dispPtr) {
 
 void ZupSync(Display *display) {
     XSync(display, False);
+    ZuDisplay *dispPtr = ZuGetDisplay(display);
+    if (dispPtr) dispPtr->syncedRequest = NextRequest(display) - 1;
     ZupTransferEvents(display);
+}
+
+int ZupReadEvents() {
+    int found = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        if (XEventsQueued(d->display, QueuedAfterFlush) > 0) {
+            ZupTransferEvents(d->display);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int ZupTransferQueued() {
+    int found = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        if (QLength(d->display) > 0) {
+            ZupTransferEvents(d->display);
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int ZupSyncIfSent() {
+    int synced = 0;
+    for (ZuDisplay *d = ZuGetDisplayList(); d; d = d->nextPtr) {
+        // Every request up to our last sync has been answered, and with
+        // it every event the server sent before the answer.
+        if (NextRequest(d->display) - 1 == d->syncedRequest) continue;
+        ZupSync(d->display);
+        synced = 1;
+    }
+    return synced;
+}
+
+int ZupServiceSources() {
+    SourceThreadData *tsdPtr = SourceData();
+    tsdPtr->servicingSources = 1;
+    // Inside an event handler Tcl's service mode is off, and Tcl_ServiceAll
+    // would do nothing.
+    int oldMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
+    int result = Tcl_ServiceAll();
+    Tcl_SetServiceMode(oldMode);
+    tsdPtr->servicingSources = 0;  // CheckProc has cleared it already
+    return result;
+}
+
+int ZupNotifierPollDue() {
+    // The threaded notifier answers a poll from its own thread, two thread
+    // switches that cost far more than the events a busy update loop has to
+    // service; file handlers other than the displays' are therefore looked
+    // at once this long after the last wait.
+    constexpr Tcl_WideInt POLL_INTERVAL_US = 10000;
+    SourceThreadData *tsdPtr = SourceData();
+    return NowUs() - tsdPtr->lastWaitUs >= POLL_INTERVAL_US;
 }
 
 int ZuUnixDoOneXEvent(Tcl_Time *timePtr) {
@@ -244,9 +327,11 @@ Window ZupMakeWindow(ZuWindow *winPtr, Window parent) {
     // An embedded toplevel's own window starts on the container's root: the
     // container takes every new child of its window for the wrapper.
     if (winPtr->flags & ZU_WF_EMBEDDED) parent = ZuEmbedParentRoot(winPtr);
-    return XCreateWindow(winPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
+    XSetWindowAttributes atts;
+    ZuFullAtts(winPtr, &atts);
+    return XCreateWindow(winPtr->dispPtr->display, parent, winPtr->changes.x, winPtr->changes.y,
                          static_cast<unsigned>(winPtr->changes.width),
                          static_cast<unsigned>(winPtr->changes.height),
                          static_cast<unsigned>(winPtr->changes.border_width), winPtr->depth,
-                         InputOutput, winPtr->visual, winPtr->dirtyAtts, &winPtr->atts);
+                         InputOutput, winPtr->visual, winPtr->dirtyAtts, &atts);
 }

@@ -4,8 +4,8 @@
 #include "zuUnixInt.h"
 
 unsigned long ZupChangeFocus(ZuWindow *winPtr, int force) {
-    if (winPtr->atts.override_redirect) return 0;
-    Display *display = winPtr->display;
+    if (ZuRareAtts(winPtr).override_redirect) return 0;
+    Display *display = winPtr->dispPtr->display;
     unsigned long serial = 0;
     ZuErrorTrap trap(display);
     XGrabServer(display);
@@ -44,8 +44,8 @@ unsigned long ZupChangeFocus(ZuWindow *winPtr, int force) {
 int ZupGrabPointer(ZuWindow *winPtr, unsigned int eventMask, int attempts) {
     int result = GrabSuccess;
     for (int i = 0; i < attempts; i++) {
-        result = XGrabPointer(winPtr->display, winPtr->window, True, eventMask, GrabModeAsync,
-                              GrabModeAsync, None, None, CurrentTime);
+        result = XGrabPointer(winPtr->dispPtr->display, winPtr->window, True, eventMask,
+                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         if (result != AlreadyGrabbed) break;
         Tcl_Sleep(100);
     }
@@ -53,8 +53,8 @@ int ZupGrabPointer(ZuWindow *winPtr, unsigned int eventMask, int attempts) {
 }
 
 int ZupGrabKeyboard(ZuWindow *winPtr) {
-    return XGrabKeyboard(winPtr->display, winPtr->window, False, GrabModeAsync, GrabModeAsync,
-                         CurrentTime);
+    return XGrabKeyboard(winPtr->dispPtr->display, winPtr->window, False, GrabModeAsync,
+                         GrabModeAsync, CurrentTime);
 }
 
 void ZupUngrabPointer(Display *display) { XUngrabPointer(display, CurrentTime); }
@@ -72,7 +72,7 @@ void ZupSetFocusToPointerRoot(Display *display) {
 bool ZupQueryPointer(ZuWindow *winPtr, int *rootX, int *rootY, unsigned int *state) {
     Window root, child;
     int x, y;
-    Window w =
-        winPtr->window != None ? winPtr->window : RootWindow(winPtr->display, winPtr->screenNum);
-    return XQueryPointer(winPtr->display, w, &root, &child, rootX, rootY, &x, &y, state);
+    Window w = winPtr->window != None ? winPtr->window
+                                      : RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
+    return XQueryPointer(winPtr->dispPtr->display, w, &root, &child, rootX, rootY, &x, &y, state);
 }

@@ -129,8 +129,8 @@ void SelRcvIncrProc(ClientData clientData, XEvent *eventPtr) {
     ZuProperty &prop = retrPtr->prop;
     bool ok;
     {
-        ZuErrorTrap trap(winPtr->display);
-        ok = ZupReadProperty(winPtr->display, winPtr->window, retrPtr->property, true,
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        ok = ZupReadProperty(winPtr->dispPtr->display, winPtr->window, retrPtr->property, true,
                              AnyPropertyType, &prop);
     }
     if (!ok || prop.type == None) return;
@@ -173,8 +173,8 @@ void ReceiveIncr(ZuSelRetrievalInfo *retrPtr) {
     retrPtr->idleTime = 0;
     Zu_CreateEventHandler(ZuHandle(winPtr), PropertyChangeMask, SelRcvIncrProc, retrPtr);
     {
-        ZuErrorTrap trap(winPtr->display);
-        XDeleteProperty(winPtr->display, winPtr->window, retrPtr->property);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        XDeleteProperty(winPtr->dispPtr->display, winPtr->window, retrPtr->property);
     }
     while (retrPtr->result == -1) Tcl_DoOneEvent(0);
     Zu_DeleteEventHandler(ZuHandle(winPtr), PropertyChangeMask, SelRcvIncrProc, retrPtr);
@@ -206,8 +206,8 @@ int ZuSelGetSelection(Tcl_Interp *interp, Zu_Window zuwin, Atom selection, Atom 
     tsdPtr->pendingRetrievals = &retr;
 
     {
-        ZuErrorTrap trap(retr.winPtr->display);
-        XConvertSelection(retr.winPtr->display, selection, target, retr.property,
+        ZuErrorTrap trap(retr.winPtr->dispPtr->display);
+        XConvertSelection(retr.winPtr->dispPtr->display, selection, target, retr.property,
                           retr.winPtr->window, CurrentTime);
     }
     retr.timeout = Tcl_CreateTimerHandler(1000, SelTimeoutProc, &retr);
@@ -245,8 +245,8 @@ void ZupSelNotify(XEvent *eventPtr) {
     ZuProperty &prop = retrPtr->prop;
     bool ok;
     {
-        ZuErrorTrap trap(winPtr->display);
-        ok = ZupReadProperty(winPtr->display, winPtr->window, retrPtr->property, false,
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        ok = ZupReadProperty(winPtr->dispPtr->display, winPtr->window, retrPtr->property, false,
                              AnyPropertyType, &prop);
     }
     if (!ok || prop.type == None) return;
@@ -267,8 +267,8 @@ void ZupSelNotify(XEvent *eventPtr) {
     }
     {
         // The value is read: the property is ours to remove.
-        ZuErrorTrap trap(winPtr->display);
-        XDeleteProperty(winPtr->display, winPtr->window, retrPtr->property);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
+        XDeleteProperty(winPtr->dispPtr->display, winPtr->window, retrPtr->property);
     }
     retrPtr->result = result;
 }

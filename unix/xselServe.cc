@@ -82,7 +82,7 @@ void WriteText(ZuWindow *winPtr, Window requestor, Atom property, Atom format, c
     }
     memcpy(ci->buffer, src + consumed, static_cast<size_t>(left));
     ci->carried = left;
-    XChangeProperty(winPtr->display, requestor, property, format, 8, PropModeReplace,
+    XChangeProperty(winPtr->dispPtr->display, requestor, property, format, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(tsdPtr->text.data()),
                     static_cast<int>(tsdPtr->text.size()));
 }
@@ -94,7 +94,7 @@ bool WriteItems(ZuWindow *winPtr, Window requestor, Atom property, Atom format, 
     ServeThreadData *tsdPtr = Data();
     bool ok = ZupSelCvtToX(text, format, ZuHandle(winPtr), &tsdPtr->items);
     if (!ok) tsdPtr->items.clear();
-    XChangeProperty(winPtr->display, requestor, property, format, 32, PropModeReplace,
+    XChangeProperty(winPtr->dispPtr->display, requestor, property, format, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(tsdPtr->items.data()),
                     static_cast<int>(tsdPtr->items.size()));
     return ok;
@@ -164,8 +164,8 @@ bool ConvertPair(IncrInfo *incrPtr, int pair, const XSelectionRequestEvent *reqP
         incrPtr->numIncrs++;
         ci.offset = 0;
         long value = size;
-        XChangeProperty(winPtr->display, reqPtr->requestor, property, dispPtr->incrAtom, 32,
-                        PropModeReplace, reinterpret_cast<unsigned char *>(&value), 1);
+        XChangeProperty(winPtr->dispPtr->display, reqPtr->requestor, property, dispPtr->incrAtom,
+                        32, PropModeReplace, reinterpret_cast<unsigned char *>(&value), 1);
         return true;
     }
     if (IsTextFormat(dispPtr, format)) {
@@ -193,7 +193,7 @@ void Unlink(IncrInfo *incrPtr) {
 //   end or stall.
 void ConvertSelection(ZuWindow *ownerPtr, const XSelectionRequestEvent *reqPtr) {
     ZuDisplay *dispPtr = ownerPtr->dispPtr;
-    Display *display = ownerPtr->display;
+    Display *display = ownerPtr->dispPtr->display;
 
     XSelectionEvent reply;
     memset(&reply, 0, sizeof reply);
@@ -315,7 +315,7 @@ void SendPiece(IncrInfo *incrPtr, int pair) {
     buffer[length] = '\0';
     bool last = length < ZU_SEL_PIECE;
     {
-        ZuErrorTrap trap(winPtr->display);
+        ZuErrorTrap trap(winPtr->dispPtr->display);
         if (IsTextFormat(winPtr->dispPtr, format)) {
             WriteText(winPtr, incrPtr->reqWindow, property, format, buffer, length, first, last,
                       &ci);

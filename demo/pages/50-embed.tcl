@@ -1,39 +1,46 @@
-# Embedding and busy windows: a container running a second drev, and a
-# frame that zu busy covers and uncovers, its cells deaf to the pointer
-# while it is busy.
+# Embedding and busy windows: a container running a second program, and a
+# frame that zu busy covers and uncovers.
+# Area: Embedding
+#
+# The cells on the left belong to another drev process living in the
+# container; click them. The cells on the right light up under the
+# pointer, except while the frame is busy (every other two seconds): then
+# they ignore the pointer and show a watch.
 
-if {[info commands frame] ne "" && [info commands zu] ne ""} {
-    labelframe .embed -text "Embedding and busy windows" -padx 6 -pady 6
-    pack .embed -side top -fill x -padx 8 -pady 8
+labelframe .embed -text "A container with another application in it" -padx 6 -pady 6
+pack .embed -side top -fill x -padx 8 -pady 8
+frame .embed.c -container 1 -width 220 -height 90 -relief sunken -borderwidth 2
+pack .embed.c -side left -padx 4 -pady 4
+update idletasks
+# The other program ends when its container goes. It takes a moment to
+# start: a tour taking pictures waits this long (milliseconds) for it.
+set ::demo::settle 4000
+exec [info nameofexecutable] [file join $::demo::dir embedded-app.tcl] \
+    -use [winfo id .embed.c] &
 
-    # Another drev lives in the container; it ends when the container goes.
-    frame .embed.c -container 1 -width 220 -height 90 -relief sunken -borderwidth 2
-    pack .embed.c -side left -padx 4 -pady 4
-    update idletasks
-    exec [info nameofexecutable] [file join $::demo::dir embedded-app.tcl] \
-        -use [winfo id .embed.c] &
-
-    # A frame of cells that light up under the pointer, busy every other
-    # two seconds: then they ignore the pointer and show a watch.
-    frame .embed.b -relief groove -borderwidth 2
-    pack .embed.b -side left -padx 12 -pady 4
-    for {set i 0} {$i < 6} {incr i} {
-        frame .embed.b.c$i -width 30 -height 30 -relief raised -borderwidth 2 \
-            -background #d0d0d0
-        grid .embed.b.c$i -row [expr {$i / 3}] -column [expr {$i % 3}] -padx 2 -pady 2
-        bind .embed.b.c$i <Enter> {%W configure -background #ffd27f}
-        bind .embed.b.c$i <Leave> {%W configure -background #d0d0d0}
-    }
-    proc ::demo::toggleBusy {} {
-        if {![winfo exists .embed.b]} return
-        if {[zu busy status .embed.b]} {
-            zu busy forget .embed.b
-            .embed.b configure -background #e8e8e8
-        } else {
-            zu busy hold .embed.b
-            .embed.b configure -background #c08080
-        }
-        after 2000 ::demo::toggleBusy
-    }
-    ::demo::toggleBusy
+labelframe .busy -text "zu busy hold / zu busy forget" -padx 6 -pady 6
+pack .busy -side top -fill x -padx 8 -pady 8
+frame .busy.b -relief groove -borderwidth 2
+pack .busy.b -side left -padx 12 -pady 4
+for {set i 0} {$i < 6} {incr i} {
+    frame .busy.b.c$i -width 30 -height 30 -relief raised -borderwidth 2 -background #d0d0d0
+    grid .busy.b.c$i -row [expr {$i / 3}] -column [expr {$i % 3}] -padx 2 -pady 2
+    bind .busy.b.c$i <Enter> {%W configure -background #ffd27f}
+    bind .busy.b.c$i <Leave> {%W configure -background #d0d0d0}
 }
+label .busy.state -width 12 -anchor w
+pack .busy.state -side left -padx 8
+proc toggleBusy {} {
+    if {![winfo exists .busy.b]} return
+    if {[zu busy status .busy.b]} {
+        zu busy forget .busy.b
+        .busy.b configure -background #e8e8e8
+        .busy.state configure -text "free"
+    } else {
+        zu busy hold .busy.b
+        .busy.b configure -background #c08080
+        .busy.state configure -text "busy"
+    }
+    after 2000 toggleBusy
+}
+toggleBusy

@@ -94,14 +94,14 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
     if (!isNew) {
         existingPtr = static_cast<ZuBitmap *>(Tcl_GetHashValue(nameHashPtr));
         for (ZuBitmap *p = existingPtr; p; p = p->nextPtr) {
-            if (p->display == winPtr->display && p->screenNum == winPtr->screenNum) {
+            if (p->display == winPtr->dispPtr->display && p->screenNum == winPtr->screenNum) {
                 p->resourceRefCount++;
                 return p;
             }
         }
     }
 
-    Window root = RootWindow(winPtr->display, winPtr->screenNum);
+    Window root = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     Pixmap bitmap = None;
     unsigned int width = 0, height = 0;
     if (string[0] == '@') {
@@ -117,8 +117,8 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
             goto error;
         }
         int dummy2;
-        if (ZuReadBitmapFile(winPtr->display, root, fileName, &width, &height, &bitmap, &dummy2,
-                             &dummy2) != 0) {
+        if (ZuReadBitmapFile(winPtr->dispPtr->display, root, fileName, &width, &height, &bitmap,
+                             &dummy2, &dummy2) != 0) {
             ZuError(interp, {"ZU", "BITMAP", "FILE_ERROR"}, "error reading bitmap file \"%s\"",
                     fileName);
             Tcl_DStringFree(&buffer);
@@ -136,7 +136,7 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
         width = static_cast<unsigned>(predefPtr->width);
         height = static_cast<unsigned>(predefPtr->height);
         if (predefPtr->native) Tcl_Panic("native bitmap creation failed");
-        bitmap = XCreateBitmapFromData(winPtr->display, root,
+        bitmap = XCreateBitmapFromData(winPtr->dispPtr->display, root,
                                        static_cast<const char *>(predefPtr->source), width, height);
     }
 
@@ -145,7 +145,7 @@ ZuBitmap *GetBitmap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
         bitmapPtr->bitmap = bitmap;
         bitmapPtr->width = static_cast<int>(width);
         bitmapPtr->height = static_cast<int>(height);
-        bitmapPtr->display = winPtr->display;
+        bitmapPtr->display = winPtr->dispPtr->display;
         bitmapPtr->screenNum = winPtr->screenNum;
         bitmapPtr->resourceRefCount = 1;
         bitmapPtr->objRefCount = 0;
@@ -228,7 +228,7 @@ int SetBitmapFromAny(Tcl_Interp *interp, Tcl_Obj *objPtr) {
 //   found through the record the value caches (any display); NULL if none.
 ZuBitmap *FindInNameList(ZuBitmap *firstPtr, ZuWindow *winPtr) {
     for (ZuBitmap *p = firstPtr; p; p = p->nextPtr) {
-        if (p->display == winPtr->display && p->screenNum == winPtr->screenNum) return p;
+        if (p->display == winPtr->dispPtr->display && p->screenNum == winPtr->screenNum) return p;
     }
     return nullptr;
 }
@@ -290,7 +290,8 @@ extern "C" Pixmap Zu_AllocBitmapFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl
         bitmapPtr = nullptr;
     }
     if (bitmapPtr) {
-        if (bitmapPtr->display == winPtr->display && bitmapPtr->screenNum == winPtr->screenNum) {
+        if (bitmapPtr->display == winPtr->dispPtr->display &&
+            bitmapPtr->screenNum == winPtr->screenNum) {
             bitmapPtr->resourceRefCount++;
             return bitmapPtr->bitmap;
         }
@@ -385,7 +386,8 @@ static ZuBitmap *GetBitmapRecordFromObj(Zu_Window zuwin, Tcl_Obj *objPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (objPtr->typePtr != &zuBitmapObjType) SetBitmapFromAny(nullptr, objPtr);
     ZuBitmap *bitmapPtr = ObjBitmap(objPtr);
-    if (bitmapPtr && bitmapPtr->resourceRefCount > 0 && bitmapPtr->display == winPtr->display &&
+    if (bitmapPtr && bitmapPtr->resourceRefCount > 0 &&
+        bitmapPtr->display == winPtr->dispPtr->display &&
         bitmapPtr->screenNum == winPtr->screenNum) {
         return bitmapPtr;
     }

@@ -42,7 +42,7 @@ ZuCursor *GetCursor(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
     if (!isNew) {
         existingPtr = static_cast<ZuCursor *>(Tcl_GetHashValue(nameHashPtr));
         for (ZuCursor *p = existingPtr; p; p = p->nextPtr) {
-            if (p->display == winPtr->display) {
+            if (p->display == winPtr->dispPtr->display) {
                 p->resourceRefCount++;
                 return p;
             }
@@ -128,7 +128,8 @@ ZuCursor *GetCursorRecordFromObj(Zu_Window zuwin, Tcl_Obj *objPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (objPtr->typePtr != &zuCursorObjType) SetCursorFromAny(nullptr, objPtr);
     ZuCursor *cursorPtr = ObjCursor(objPtr);
-    if (cursorPtr && cursorPtr->resourceRefCount > 0 && cursorPtr->display == winPtr->display) {
+    if (cursorPtr && cursorPtr->resourceRefCount > 0 &&
+        cursorPtr->display == winPtr->dispPtr->display) {
         return cursorPtr;
     }
     ZuDisplay *dispPtr = winPtr->dispPtr;
@@ -137,7 +138,7 @@ ZuCursor *GetCursorRecordFromObj(Zu_Window zuwin, Tcl_Obj *objPtr) {
             Tcl_FindHashEntry(&dispPtr->cursorNameTable, Tcl_GetString(objPtr));
         if (hashPtr) {
             for (auto *p = static_cast<ZuCursor *>(Tcl_GetHashValue(hashPtr)); p; p = p->nextPtr) {
-                if (p->display == winPtr->display) {
+                if (p->display == winPtr->dispPtr->display) {
                     FreeCursorObj(objPtr);
                     ObjCursor(objPtr) = p;
                     p->objRefCount++;
@@ -167,14 +168,14 @@ extern "C" Cursor Zu_AllocCursorFromObj(Tcl_Interp *interp, Zu_Window zuwin, Tcl
         cursorPtr = nullptr;
     }
     if (cursorPtr) {
-        if (cursorPtr->display == winPtr->display) {
+        if (cursorPtr->display == winPtr->dispPtr->display) {
             cursorPtr->resourceRefCount++;
             return cursorPtr->cursor;
         }
         auto *firstPtr = static_cast<ZuCursor *>(Tcl_GetHashValue(cursorPtr->hashPtr));
         FreeCursorObj(objPtr);
         for (ZuCursor *p = firstPtr; p; p = p->nextPtr) {
-            if (p->display == winPtr->display) {
+            if (p->display == winPtr->dispPtr->display) {
                 p->resourceRefCount++;
                 p->objRefCount++;
                 ObjCursor(objPtr) = p;
@@ -242,7 +243,7 @@ extern "C" Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, cons
     key.yHot = yHot;
     key.fg = Zu_GetUid(fg ? fg : "");
     key.bg = Zu_GetUid(bg ? bg : "");
-    key.display = winPtr->display;
+    key.display = winPtr->dispPtr->display;
     int isNew;
     Tcl_HashEntry *dataHashPtr =
         Tcl_CreateHashEntry(&dispPtr->cursorDataTable, reinterpret_cast<char *>(&key), &isNew);
@@ -254,11 +255,11 @@ extern "C" Cursor Zu_GetCursorFromData(Tcl_Interp *interp, Zu_Window zuwin, cons
     XColor fgColor, bgColor;
     ZuCursor *cursorPtr = nullptr;
     Colormap cmap = Zu_Colormap(zuwin);
-    if (!ZuCursorParseColor(winPtr->display, cmap, key.fg, &fgColor)) {
+    if (!ZuCursorParseColor(winPtr->dispPtr->display, cmap, key.fg, &fgColor)) {
         ZuError(interp, {"ZU", "VALUE", "CURSOR", "COLOR"}, "invalid color name \"%s\"", key.fg);
         goto error;
     }
-    if (!ZuCursorParseColor(winPtr->display, cmap, key.bg, &bgColor)) {
+    if (!ZuCursorParseColor(winPtr->dispPtr->display, cmap, key.bg, &bgColor)) {
         ZuError(interp, {"ZU", "VALUE", "CURSOR", "COLOR"}, "invalid color name \"%s\"", key.bg);
         goto error;
     }

@@ -72,8 +72,8 @@ void ZuComputeAnchor(Zu_Anchor anchor, Zu_Window zuwin, int padX, int padY, int 
                      int innerHeight, int *xPtr, int *yPtr) {
     // Wide arithmetic: sizes and paddings come from scripts.
     ZuWindow *w = ZuWin(zuwin);
-    long long left = w->internalBorderLeft, right = w->internalBorderRight;
-    long long top = w->internalBorderTop, bottom = w->internalBorderBottom;
+    long long left = ZU_EXTRA(w, internalBorderLeft), right = ZU_EXTRA(w, internalBorderRight);
+    long long top = ZU_EXTRA(w, internalBorderTop), bottom = ZU_EXTRA(w, internalBorderBottom);
     long long width = w->changes.width, height = w->changes.height;
     long long x, y;
     switch (anchor) {
@@ -127,23 +127,20 @@ void ZuSendVirtualEvent(Zu_Window target, const char *eventName) {
     ZuEvent event;
     memset(&event, 0, sizeof event);
     event.virt.type = ZU_VIRTUAL_EVENT;
-    event.virt.serial = NextRequest(winPtr->display);
+    event.virt.serial = NextRequest(winPtr->dispPtr->display);
     event.virt.send_event = False;
-    event.virt.display = winPtr->display;
+    event.virt.display = winPtr->dispPtr->display;
     event.virt.event = winPtr->window;
     event.virt.name = Zu_GetUid(eventName);
     Zu_QueueWindowEvent(&event.general, TCL_QUEUE_TAIL);
 }
 
 // ZuRegisterObjTypes --
-//   Start-up: makes the toolkit's value types known to Tcl by name, those
-//   of modules not linked in excepted.
+//   Start-up: makes the toolkit's value types known to Tcl by name.
 void ZuRegisterObjTypes() {
     const Tcl_ObjType *types[] = {
         &zuBorderObjType, &zuBitmapObjType, &zuColorObjType,    &zuCursorObjType,
         &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType, &zuWindowObjType,
     };
-    for (const Tcl_ObjType *t : types) {
-        if (t != nullptr) Tcl_RegisterObjType(t);
-    }
+    for (const Tcl_ObjType *t : types) Tcl_RegisterObjType(t);
 }

@@ -9,28 +9,26 @@
         return (expr);                      \
     }
 
-ZU_ACCESSOR(Display *, Zu_Display, w->display)
+ZU_ACCESSOR(Display *, Zu_Display, w->dispPtr->display)
 ZU_ACCESSOR(int, Zu_ScreenNumber, w->screenNum)
-ZU_ACCESSOR(Screen *, Zu_Screen, ScreenOfDisplay(w->display, w->screenNum))
+ZU_ACCESSOR(Screen *, Zu_Screen, ScreenOfDisplay(w->dispPtr->display, w->screenNum))
 ZU_ACCESSOR(Window, Zu_WindowId, w->window)
 ZU_ACCESSOR(const char *, Zu_PathName, w->pathName)
-ZU_ACCESSOR(Zu_Uid, Zu_Name, w->nameUid)
+ZU_ACCESSOR(Zu_Uid, Zu_Name, ZuWindowName(w))
 ZU_ACCESSOR(Zu_Uid, Zu_Class, w->classUid)
 ZU_ACCESSOR(int, Zu_X, w->changes.x)
 ZU_ACCESSOR(int, Zu_Y, w->changes.y)
 ZU_ACCESSOR(int, Zu_Width, w->changes.width)
 ZU_ACCESSOR(int, Zu_Height, w->changes.height)
 ZU_ACCESSOR(int, Zu_BorderWidth, w->changes.border_width)
-ZU_ACCESSOR(XWindowChanges *, Zu_Changes, const_cast<XWindowChanges *>(&w->changes))
-ZU_ACCESSOR(XSetWindowAttributes *, Zu_Attributes, const_cast<XSetWindowAttributes *>(&w->atts))
 ZU_ACCESSOR(int, Zu_ReqWidth, w->reqWidth)
 ZU_ACCESSOR(int, Zu_ReqHeight, w->reqHeight)
-ZU_ACCESSOR(int, Zu_MinReqWidth, w->minReqWidth)
-ZU_ACCESSOR(int, Zu_MinReqHeight, w->minReqHeight)
-ZU_ACCESSOR(int, Zu_InternalBorderLeft, w->internalBorderLeft)
-ZU_ACCESSOR(int, Zu_InternalBorderRight, w->internalBorderRight)
-ZU_ACCESSOR(int, Zu_InternalBorderTop, w->internalBorderTop)
-ZU_ACCESSOR(int, Zu_InternalBorderBottom, w->internalBorderBottom)
+ZU_ACCESSOR(int, Zu_MinReqWidth, ZU_EXTRA(w, minReqWidth))
+ZU_ACCESSOR(int, Zu_MinReqHeight, ZU_EXTRA(w, minReqHeight))
+ZU_ACCESSOR(int, Zu_InternalBorderLeft, ZU_EXTRA(w, internalBorderLeft))
+ZU_ACCESSOR(int, Zu_InternalBorderRight, ZU_EXTRA(w, internalBorderRight))
+ZU_ACCESSOR(int, Zu_InternalBorderTop, ZU_EXTRA(w, internalBorderTop))
+ZU_ACCESSOR(int, Zu_InternalBorderBottom, ZU_EXTRA(w, internalBorderBottom))
 ZU_ACCESSOR(int, Zu_Depth, w->depth)
 ZU_ACCESSOR(Visual *, Zu_Visual, w->visual)
 ZU_ACCESSOR(Colormap, Zu_Colormap, w->atts.colormap)
@@ -43,6 +41,21 @@ ZU_ACCESSOR(unsigned int, Zu_WindowFlags, w->flags)
 ZU_ACCESSOR(Tcl_Interp *, Zu_Interp, w->mainPtr ? w->mainPtr->interp : nullptr)
 ZU_ACCESSOR(const char *, Zu_DisplayName, w->dispPtr->name)
 ZU_ACCESSOR(int, Zu_StrictMotif, w->mainPtr ? w->mainPtr->strictMotif : 0)
+
+// The whole X structures live in the extra record, made for the few callers
+// that ask and kept current from then on.
+extern "C" XWindowChanges *Zu_Changes(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWinExtra(winPtr);
+    ZuSyncExtra(winPtr);
+    return &winPtr->extra->changes;
+}
+extern "C" XSetWindowAttributes *Zu_Attributes(Zu_Window zuwin) {
+    ZuWindow *winPtr = ZuWin(zuwin);
+    ZuWinExtra(winPtr);
+    ZuSyncExtra(winPtr);
+    return &winPtr->extra->atts;
+}
 
 int ZupAlwaysShowSelection(Zu_Window zuwin) {
     const ZuWindow *w = ZuWin(zuwin);

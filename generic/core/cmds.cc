@@ -150,35 +150,42 @@ int Zu_RaiseObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
 }
 
 // update ?idletasks? -- services events (or idle callbacks only) until none
-// is left, synchronising every display with the server in between so that
-// what the server sends back in reply is serviced too.
+// is left, synchronising with the server each display that sent requests
+// so that what it sends back in reply is serviced too. Nothing here waits:
+// events are read as far as the server has sent them, and Tcl's notifier
+// (whose polls are answered by another thread) is asked about other file
+// handlers only when it has not looked for a while.
 int Zu_UpdateObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     static const char *const options[] = {"idletasks", nullptr};
-    int flags;
-    if (objc == 1) {
-        flags = TCL_DONT_WAIT | TCL_ALL_EVENTS;
-    } else if (objc == 2) {
+    bool idleOnly = false;
+    if (objc == 2) {
         int index;
         if (Tcl_GetIndexFromObj(interp, objv[1], options, "option", 0, &index) != TCL_OK) {
             return TCL_ERROR;
         }
-        flags = TCL_DONT_WAIT | TCL_IDLE_EVENTS;
-    } else {
+        idleOnly = true;
+    } else if (objc != 1) {
         Tcl_WrongNumArgs(interp, 1, objv, "?idletasks?");
         return TCL_ERROR;
     }
     ZuPreserved keepInterp(interp);
+    // The display list only grows while the thread runs, and reading or
+    // syncing runs no script, so walking it is safe.
+    if (!idleOnly) ZupReadEvents();
     for (;;) {
-        while (Tcl_DoOneEvent(flags) != 0) {
-            if (Tcl_Canceled(interp, TCL_LEAVE_ERR_MSG) == TCL_ERROR) return TCL_ERROR;
+        bool done = false;
+        if (!idleOnly) {
+            ZupTransferQueued();
+            done = Tcl_ServiceEvent(TCL_ALL_EVENTS & ~TCL_IDLE_EVENTS) != 0;
         }
-        // The display list only grows while the thread runs, and a sync
-        // runs no script, so walking it here is safe.
-        for (ZuDisplay *dispPtr = ZuGetDisplayList(); dispPtr; dispPtr = dispPtr->nextPtr) {
-            ZupSync(dispPtr->display);
+        if (!done) done = Tcl_DoOneEvent(TCL_IDLE_EVENTS | TCL_DONT_WAIT) != 0;
+        if (!done) done = ZupSyncIfSent() != 0;
+        if (!done && !idleOnly) {
+            done = ZupServiceSources() != 0 ||
+                   (ZupNotifierPollDue() && Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT) != 0);
         }
         if (Tcl_Canceled(interp, TCL_LEAVE_ERR_MSG) == TCL_ERROR) return TCL_ERROR;
-        if (Tcl_DoOneEvent(flags) == 0) break;
+        if (!done) break;
     }
     Tcl_ResetResult(interp);
     return TCL_OK;

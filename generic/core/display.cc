@@ -20,7 +20,7 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     }
     ZuDeleteAtomTables(dispPtr);
     ZuFreeErrorHandlers(dispPtr);
-    if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
+    ZuGCCleanup(dispPtr);
     ZuBitmapCleanup(dispPtr);
     ZuCursorCleanup(dispPtr);
     // The geometry managers' records went with the windows; the table of
@@ -28,7 +28,7 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     if (dispPtr->geomInit) Tcl_DeleteHashTable(&dispPtr->maintainHashTable);
     dispPtr->geomInit = 0;
     ZupCloseDisplay(dispPtr);
-    Tcl_DeleteHashTable(&dispPtr->winTable);
+    ZuWinTableFree(&dispPtr->winTable);
     ZuFree(dispPtr);
 }
 

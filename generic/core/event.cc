@@ -201,22 +201,23 @@ void CreateXIC(ZuWindow *winPtr) {
         XPoint spot = {0, 0};
         XVaNestedList preedit =
             XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, dispPtr->inputXfs, nullptr);
-        winPtr->inputContext = XCreateIC(dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle,
-                                         XNClientWindow, winPtr->window, XNFocusWindow,
-                                         winPtr->window, XNPreeditAttributes, preedit, nullptr);
+        ZuWinExtra(winPtr)->inputContext = XCreateIC(
+            dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle, XNClientWindow, winPtr->window,
+            XNFocusWindow, winPtr->window, XNPreeditAttributes, preedit, nullptr);
         XFree(preedit);
     } else {
-        winPtr->inputContext =
+        ZuWinExtra(winPtr)->inputContext =
             XCreateIC(dispPtr->inputMethod, XNInputStyle, dispPtr->inputStyle, XNClientWindow,
                       winPtr->window, XNFocusWindow, winPtr->window, nullptr);
     }
-    if (winPtr->inputContext == nullptr) return;
+    if (ZU_EXTRA(winPtr, inputContext) == nullptr) return;
     long im_event_mask = 0;
-    XGetICValues(winPtr->inputContext, XNFilterEvents, &im_event_mask, nullptr);
+    XGetICValues(ZU_EXTRA(winPtr, inputContext), XNFilterEvents, &im_event_mask, nullptr);
     auto filterMask = static_cast<unsigned long>(im_event_mask);
     if ((winPtr->atts.event_mask & filterMask) != filterMask) {
         winPtr->atts.event_mask |= filterMask;
-        XSelectInput(winPtr->display, winPtr->window, winPtr->atts.event_mask);
+        ZuSyncExtra(winPtr);
+        XSelectInput(winPtr->dispPtr->display, winPtr->window, winPtr->atts.event_mask);
     }
 }
 
@@ -280,16 +281,9 @@ void DelayedMotionProc(ClientData clientData) {
 
 }  // namespace
 
-// FreeHandler --
-//   Frees an unlinked handler; the window's own first slot becomes free.
-static void FreeHandler(ZuWindow *winPtr, ZuEventHandler *h) {
-    if (h == &winPtr->firstHandler) {
-        h->proc = nullptr;
-        h->nextPtr = nullptr;
-    } else {
-        ZuFree(h);
-    }
-}
+// A window's handler list starts with the handler in its record, which
+// stays first in the list, free while its proc is null; the others are
+// allocated and follow it in creation order.
 
 unsigned long ZuEventMask(const XEvent *eventPtr) {
     unsigned long mask = TypeMask(eventPtr->type);
@@ -306,8 +300,8 @@ extern "C" void Zu_CreateEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuEventHandler *lastPtr = nullptr;
     bool found = false;
-    for (ZuEventHandler *h = winPtr->handlerList; h; h = h->nextPtr) {
-        if (h->proc == proc && h->clientData == clientData) {
+    for (ZuEventHandler *h = &winPtr->firstHandler; h; h = h->nextPtr) {
+        if (h->proc == proc && h->clientData == clientData && proc != nullptr) {
             h->mask = mask;
             found = true;
         }
@@ -315,23 +309,25 @@ extern "C" void Zu_CreateEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
     }
     if (mask & VisibilityChangeMask) ZuSelectEvents(winPtr, VisibilityChangeMask);
     if (found) return;
-    ZuEventHandler *h =
-        winPtr->firstHandler.proc == nullptr ? &winPtr->firstHandler : ZuAlloc<ZuEventHandler>();
+    ZuEventHandler *h = &winPtr->firstHandler;
+    if (h->proc != nullptr || h->nextPtr != nullptr) {
+        // Only the last handler is new: the free first slot stays empty
+        // while others follow it.
+        h = ZuAlloc<ZuEventHandler>();
+        h->nextPtr = nullptr;
+        lastPtr->nextPtr = h;
+    }
     h->mask = mask;
     h->proc = proc;
     h->clientData = clientData;
-    h->nextPtr = nullptr;
-    if (lastPtr)
-        lastPtr->nextPtr = h;
-    else
-        winPtr->handlerList = h;
 }
 
 extern "C" void Zu_DeleteEventHandler(Zu_Window zuwin, unsigned long mask, Zu_EventProc *proc,
                                       ClientData clientData) {
     ZuWindow *winPtr = ZuWin(zuwin);
+    if (proc == nullptr) return;
     ZuEventHandler *prevPtr = nullptr;
-    ZuEventHandler *h = winPtr->handlerList;
+    ZuEventHandler *h = &winPtr->firstHandler;
     for (; h; prevPtr = h, h = h->nextPtr) {
         if (h->mask == mask && h->proc == proc && h->clientData == clientData) break;
     }
@@ -340,11 +336,15 @@ extern "C" void Zu_DeleteEventHandler(Zu_Window zuwin, unsigned long mask, Zu_Ev
     for (InProgress *ip = Data()->pendingPtr; ip; ip = ip->nextPtr) {
         if (ip->nextHandler == h) ip->nextHandler = h->nextPtr;
     }
-    if (prevPtr)
+    if (prevPtr == nullptr) {
+        // The record's own slot stays in the list, free.
+        h->proc = nullptr;
+        h->clientData = nullptr;
+        h->mask = 0;
+    } else {
         prevPtr->nextPtr = h->nextPtr;
-    else
-        winPtr->handlerList = h->nextPtr;
-    FreeHandler(winPtr, h);
+        ZuFree(h);
+    }
 }
 
 extern "C" void Zu_CreateGenericHandler(Zu_GenericProc *proc, ClientData clientData) {
@@ -397,18 +397,22 @@ void ZuEventInit() {
 }
 
 void ZuEventDeadWindow(ZuWindow *winPtr) {
-    while (winPtr->handlerList != nullptr) {
-        ZuEventHandler *h = winPtr->handlerList;
-        winPtr->handlerList = h->nextPtr;
-        for (InProgress *ip = Data()->pendingPtr; ip; ip = ip->nextPtr) {
-            if (ip->nextHandler == h) ip->nextHandler = nullptr;
-            if (ip->winPtr == winPtr) ip->winPtr = nullptr;
-        }
-        FreeHandler(winPtr, h);
-    }
+    ZuEventHandler *first = &winPtr->firstHandler;
     for (InProgress *ip = Data()->pendingPtr; ip; ip = ip->nextPtr) {
-        if (ip->winPtr == winPtr) ip->winPtr = nullptr;
+        if (ip->winPtr == winPtr) {
+            ip->winPtr = nullptr;
+            ip->nextHandler = nullptr;
+        }
     }
+    while (first->nextPtr != nullptr) {
+        ZuEventHandler *h = first->nextPtr;
+        first->nextPtr = h->nextPtr;
+        ZuFree(h);
+    }
+    first->proc = nullptr;
+    first->clientData = nullptr;
+    first->mask = 0;
+    ZuSetParentProperty(winPtr, false);
 }
 
 Time ZuCurrentTime(ZuDisplay *dispPtr) {
@@ -432,9 +436,24 @@ Time ZuCurrentTime(ZuDisplay *dispPtr) {
 }
 
 extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
-    EventThreadData *tsdPtr = Data();
     ZuDisplay *dispPtr = ZuGetDisplay(eventPtr->xany.display);
     if (dispPtr == nullptr) return;
+    ZuHandleEventOn(dispPtr, nullptr, eventPtr);
+}
+
+void ZuSetParentProperty(ZuWindow *winPtr, bool on) {
+    if (on == ((winPtr->flags & ZU_WF_PARENT_PROPERTY) != 0)) return;
+    if (on) {
+        winPtr->flags |= ZU_WF_PARENT_PROPERTY;
+        winPtr->dispPtr->parentPropertyCount++;
+    } else {
+        winPtr->flags &= ~ZU_WF_PARENT_PROPERTY;
+        winPtr->dispPtr->parentPropertyCount--;
+    }
+}
+
+void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
+    EventThreadData *tsdPtr = Data();
 
     UpdateButtonState(dispPtr, eventPtr);
 
@@ -448,10 +467,18 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
 
     {
         unsigned long mask = ZuEventMask(eventPtr);
-        ZuWindow *winPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window));
+        Window id = eventPtr->xany.window;
+        // A known window takes its events even without an X window (the
+        // DestroyNotify of a window that never had one).
+        ZuWindow *winPtr =
+            (knownPtr && knownPtr->window == id) ? knownPtr : ZuWinTableGet(&dispPtr->winTable, id);
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
             // A piece of an INCR transfer is the selection module's alone.
             if (ZuSelPropProc(eventPtr)) goto done;
+            // Most such events are on other clients' windows (the requestor
+            // of a selection transfer sees one for each piece written): no
+            // round trip for them unless a window asked for its parent's.
+            if (dispPtr->parentPropertyCount == 0) goto done;
             Window parent = ParentXId(eventPtr->xany.display, eventPtr->xany.window);
             ZuWindow *parentPtr = ZuWin(Zu_IdToWindow(eventPtr->xany.display, parent));
             if (parentPtr && (parentPtr->flags & ZU_WF_PARENT_PROPERTY)) winPtr = parentPtr;
@@ -465,13 +492,11 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         if (winPtr->mainPtr != nullptr) {
             int type = eventPtr->type;
             if (type == EnterNotify || type == LeaveNotify || type == FocusIn || type == FocusOut) {
-                if (ZuHave(ZuFocusFilterEvent) && !ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
+                if (!ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
             } else if (type == KeyPress || type == KeyRelease) {
                 dispPtr->lastEventTime = eventPtr->xkey.time;
-                if (ZuHave(ZuFocusKeyEvent)) {
-                    winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
-                    if (winPtr == nullptr) goto done;
-                }
+                winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
+                if (winPtr == nullptr) goto done;
             }
             if (type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
                 type == EnterNotify || type == LeaveNotify) {
@@ -479,7 +504,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
                                          : (type == EnterNotify || type == LeaveNotify)
                                              ? eventPtr->xcrossing.time
                                              : eventPtr->xbutton.time;
-                if (ZuHave(ZuPointerEvent) && !ZuPointerEvent(eventPtr, winPtr)) goto done;
+                if (!ZuPointerEvent(eventPtr, winPtr)) goto done;
             }
         }
 
@@ -488,7 +513,8 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
             winPtr->flags |= ZU_WF_IC_TRIED;
             if (dispPtr->inputMethod) CreateXIC(winPtr);
         }
-        if (eventPtr->type == FocusIn && winPtr->inputContext) XSetICFocus(winPtr->inputContext);
+        if (eventPtr->type == FocusIn && ZU_EXTRA(winPtr, inputContext))
+            XSetICFocus(ZU_EXTRA(winPtr, inputContext));
 
         if (eventPtr->type == PropertyNotify) dispPtr->lastEventTime = eventPtr->xproperty.time;
 
@@ -500,14 +526,17 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
         tsdPtr->pendingPtr = &ip;
 
         if (mask != 0) {
-            ip.nextHandler = winPtr->handlerList;
+            ip.nextHandler = &winPtr->firstHandler;
             while (ip.nextHandler != nullptr) {
                 ZuEventHandler *h = ip.nextHandler;
                 ip.nextHandler = h->nextPtr;
-                if (h->mask & mask) h->proc(h->clientData, eventPtr);
+                if ((h->mask & mask) && h->proc) h->proc(h->clientData, eventPtr);
                 if (ip.winPtr == nullptr) break;  // the window is gone
             }
-            if (ip.winPtr != nullptr && ZuHave(ZuBindEventProc) &&
+            if (ip.winPtr != nullptr && winPtr->geomNodeList && (mask & StructureNotifyMask)) {
+                ZuGeomNodesEvent(winPtr, eventPtr);
+            }
+            if (ip.winPtr != nullptr &&
                 !(mask == SubstructureNotifyMask && eventPtr->type != CreateNotify)) {
                 ZuBindEventProc(winPtr, eventPtr);
             }
@@ -516,7 +545,7 @@ extern "C" void Zu_HandleEvent(XEvent *eventPtr) {
             ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
-                if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);
+                ZuWmProtocolEventProc(winPtr, eventPtr);
             } else {
                 RunClientMessageHandlers(tsdPtr, winPtr, eventPtr);
             }

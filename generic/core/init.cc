@@ -129,7 +129,7 @@ const char initScript[] =
 
 int Initialize(Tcl_Interp *interp) {
     if (Tcl_InitStubs(interp, "8.6", 0) == nullptr) return TCL_ERROR;
-    if (ZuHave(ZuRegisterObjTypes)) ZuRegisterObjTypes();
+    ZuRegisterObjTypes();
 
     ZuThreadData *tsdPtr = ZuGetThreadData();
     WindowMutexLock lock;
@@ -213,13 +213,8 @@ int Initialize(Tcl_Interp *interp) {
     }
     vec.push_back(nullptr);
 
-    int code = TCL_ERROR;
-    if (!ZuHave(ZuCreateFrame)) {
-        ZuError(interp, {"ZU", "API_ABUSE"}, "no frame module to create the main window");
-    } else {
-        code = ZuCreateFrame(nullptr, interp, static_cast<int>(vec.size()) - 1, vec.data(), 1,
+    int code = ZuCreateFrame(nullptr, interp, static_cast<int>(vec.size()) - 1, vec.data(), 1,
                              Tcl_DStringValue(&appName));
-    }
     Tcl_DStringFree(&appName);
     Tcl_DStringFree(&className);
     if (code != TCL_OK) return TCL_ERROR;
@@ -244,7 +239,7 @@ int Initialize(Tcl_Interp *interp) {
     if (Tcl_PkgRequire(interp, "Tcl", "8.6", 0) == nullptr) return TCL_ERROR;
     if (Tcl_PkgProvideEx(interp, "Zu", ZU_PATCH_LEVEL, &zuStubs) != TCL_OK) return TCL_ERROR;
     Tcl_SetMainLoop(Zu_MainLoop);
-    if (ZuHave(Szu_Init) && Szu_Init(interp) != TCL_OK) return TCL_ERROR;
+    if (Szu_Init(interp) != TCL_OK) return TCL_ERROR;
     lock.Unlock();
 
     code = ZupInit(interp);

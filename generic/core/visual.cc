@@ -41,7 +41,7 @@ int ClassRank(int cls) {
 //   The colormap a window of this visual should use: the default one for
 //   the default visual, a shareable one from the list, or a new one.
 Colormap ColormapFor(ZuWindow *winPtr, Visual *visual) {
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     if (visual == DefaultVisual(display, winPtr->screenNum)) {
         return DefaultColormap(display, winPtr->screenNum);
     }
@@ -68,13 +68,13 @@ Colormap ColormapFor(ZuWindow *winPtr, Visual *visual) {
 extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char *string,
                                 int *depthPtr, Colormap *colormapPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
 
     if (string[0] == '.') {
         Zu_Window other = Zu_NameToWindow(interp, string, zuwin);
         if (other == nullptr) return nullptr;
         ZuWindow *otherPtr = ZuWin(other);
-        if (otherPtr->display == display && otherPtr->screenNum == winPtr->screenNum) {
+        if (otherPtr->dispPtr->display == display && otherPtr->screenNum == winPtr->screenNum) {
             *depthPtr = otherPtr->depth;
             if (colormapPtr) {
                 *colormapPtr = otherPtr->atts.colormap;
@@ -86,7 +86,7 @@ extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char 
         XVisualInfo tmpl;
         tmpl.visualid = XVisualIDFromVisual(otherPtr->visual);
         int n = 0;
-        XVisualInfo *src = XGetVisualInfo(otherPtr->display, VisualIDMask, &tmpl, &n);
+        XVisualInfo *src = XGetVisualInfo(otherPtr->dispPtr->display, VisualIDMask, &tmpl, &n);
         if (src == nullptr) {
             ZuError(interp, {"ZU", "VISUAL", "INAPPROPRIATE"},
                     "couldn't find an appropriate visual");
@@ -210,7 +210,7 @@ extern "C" Visual *Zu_GetVisual(Tcl_Interp *interp, Zu_Window zuwin, const char 
 
 extern "C" Colormap Zu_GetColormap(Tcl_Interp *interp, Zu_Window zuwin, const char *string) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    Display *display = winPtr->display;
+    Display *display = winPtr->dispPtr->display;
     if (strcmp(string, "new") == 0) {
         auto *c = ZuAlloc<ZuColormap>();
         c->colormap = XCreateColormap(display, RootWindow(display, winPtr->screenNum),
@@ -225,7 +225,7 @@ extern "C" Colormap Zu_GetColormap(Tcl_Interp *interp, Zu_Window zuwin, const ch
     Zu_Window other = Zu_NameToWindow(interp, string, zuwin);
     if (other == nullptr) return None;
     ZuWindow *otherPtr = ZuWin(other);
-    if (otherPtr->display != display || otherPtr->screenNum != winPtr->screenNum) {
+    if (otherPtr->dispPtr->display != display || otherPtr->screenNum != winPtr->screenNum) {
         ZuError(interp, {"ZU", "COLORMAP", "SCREEN"},
                 "can't use colormap for %s: not on same screen", string);
         return None;

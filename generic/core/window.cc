@@ -13,22 +13,46 @@ namespace {
 Tcl_ThreadDataKey dataKey;
 
 // UnlinkWindow --
-//   Removes a window from its parent's child list; a window missing from
-//   the list means the tree is corrupt.
+//   Removes a window from its parent's child list.
 void UnlinkWindow(ZuWindow *winPtr) {
     ZuWindow *parentPtr = winPtr->parentPtr;
     if (parentPtr == nullptr) return;
-    ZuWindow *prevPtr = parentPtr->childList;
-    if (prevPtr == winPtr) {
+    ZuWindow *firstPtr = parentPtr->childList;
+    if (firstPtr == nullptr || winPtr->prevPtr == nullptr) {
+        Tcl_Panic("UnlinkWindow couldn't find child in parent");
+    }
+    if (winPtr == firstPtr) {
         parentPtr->childList = winPtr->nextPtr;
-        if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = nullptr;
+        if (winPtr->nextPtr) winPtr->nextPtr->prevPtr = winPtr->prevPtr;
     } else {
-        while (prevPtr && prevPtr->nextPtr != winPtr) prevPtr = prevPtr->nextPtr;
-        if (prevPtr == nullptr) Tcl_Panic("UnlinkWindow couldn't find child in parent");
-        prevPtr->nextPtr = winPtr->nextPtr;
-        if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = prevPtr;
+        winPtr->prevPtr->nextPtr = winPtr->nextPtr;
+        // The first child's previous is the last child.
+        (winPtr->nextPtr ? winPtr->nextPtr : firstPtr)->prevPtr = winPtr->prevPtr;
     }
     winPtr->nextPtr = nullptr;
+    winPtr->prevPtr = nullptr;
+}
+
+// LinkAfter --
+//   Puts an unlinked window into its parent's child list right after
+//   prevPtr, or first when prevPtr is NULL.
+void LinkAfter(ZuWindow *parentPtr, ZuWindow *winPtr, ZuWindow *prevPtr) {
+    ZuWindow *firstPtr = parentPtr->childList;
+    if (firstPtr == nullptr) {
+        parentPtr->childList = winPtr;
+        winPtr->prevPtr = winPtr;
+        winPtr->nextPtr = nullptr;
+    } else if (prevPtr == nullptr) {
+        winPtr->prevPtr = firstPtr->prevPtr;
+        winPtr->nextPtr = firstPtr;
+        firstPtr->prevPtr = winPtr;
+        parentPtr->childList = winPtr;
+    } else {
+        winPtr->nextPtr = prevPtr->nextPtr;
+        winPtr->prevPtr = prevPtr;
+        (prevPtr->nextPtr ? prevPtr->nextPtr : firstPtr)->prevPtr = winPtr;
+        prevPtr->nextPtr = winPtr;
+    }
 }
 
 // NameWindow --
@@ -37,14 +61,9 @@ void UnlinkWindow(ZuWindow *winPtr) {
 //   even when naming fails, so that the caller's destroy can unlink it.
 int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const char *name) {
     winPtr->parentPtr = parentPtr;
-    if (parentPtr->lastChildPtr == nullptr) {
-        parentPtr->childList = winPtr;
-        winPtr->stackOrder = 1;
-    } else {
-        winPtr->stackOrder = parentPtr->lastChildPtr->stackOrder + 1;
-        parentPtr->lastChildPtr->nextPtr = winPtr;
-    }
-    parentPtr->lastChildPtr = winPtr;
+    ZuWindow *lastPtr = ZuLastChild(parentPtr);
+    winPtr->stackOrder = lastPtr ? lastPtr->stackOrder + 1 : 1;
+    LinkAfter(parentPtr, winPtr, lastPtr);
     winPtr->mainPtr = parentPtr->mainPtr;
     winPtr->mainPtr->refCount++;
     winPtr->atts.event_mask |= static_cast<long>(winPtr->mainPtr->extraEventMask);
@@ -69,7 +88,6 @@ int NameWindow(Tcl_Interp *interp, ZuWindow *winPtr, ZuWindow *parentPtr, const 
     }
     Tcl_SetHashValue(hPtr, winPtr);
     winPtr->pathName = static_cast<char *>(Tcl_GetHashKey(&parentPtr->mainPtr->nameTable, hPtr));
-    winPtr->nameUid = winPtr->pathName + (path.size() - strlen(name));
     return TCL_OK;
 }
 
@@ -118,7 +136,6 @@ ZuDisplay *GetScreen(Tcl_Interp *interp, const char *screenName, int *screenPtr)
         dispPtr->warpWindow = nullptr;
         dispPtr->multipleAtom = None;
         dispPtr->flags |= ZU_DISPLAY_COLLAPSE_MOTION_EVENTS;
-        Tcl_InitHashTable(&dispPtr->winTable, TCL_ONE_WORD_KEYS);
         dispPtr->name = static_cast<char *>(Tcl_Alloc(name.size() + 1));
         memcpy(dispPtr->name, name.c_str(), name.size() + 1);
     }
@@ -159,7 +176,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
             return nullptr;
         }
     }
-    if (ZuHave(ZuWmNewWindow)) ZuWmNewWindow(winPtr);
+    ZuWmNewWindow(winPtr);
     return winPtr;
 }
 
@@ -237,7 +254,7 @@ void RestackBelowNextSibling(ZuWindow *winPtr, bool topIfNone) {
     } else {
         return;
     }
-    XConfigureWindow(winPtr->display, winPtr->window, mask, &changes);
+    XConfigureWindow(winPtr->dispPtr->display, winPtr->window, mask, &changes);
 }
 
 // FindHalfdead --
@@ -284,17 +301,80 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
     ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
-    if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
+    ZuBindFree(mainPtr);
     ZuDeleteAllImages(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->imageTable);
-    if (ZuHave(ZuFontPkgFree)) ZuFontPkgFree(mainPtr);
-    if (ZuHave(ZuFocusFree)) ZuFocusFree(mainPtr);
-    if (ZuHave(ZuStylePkgFree)) ZuStylePkgFree(mainPtr);
-    if (winPtr->flags & ZU_WF_EMBEDDED) XSync(winPtr->display, False);
+    ZuFontPkgFree(mainPtr);
+    ZuFocusFree(mainPtr);
+    ZuStylePkgFree(mainPtr);
+    if (winPtr->flags & ZU_WF_EMBEDDED) XSync(winPtr->dispPtr->display, False);
     ZuFree(mainPtr);
 }
 
+// FreeWindowRecord --
+//   The last reference to a destroyed window's record is gone.
+void FreeWindowRecord(char *blockPtr) {
+    auto *winPtr = reinterpret_cast<ZuWindow *>(blockPtr);
+    if (winPtr->extra) ZuFree(winPtr->extra);
+    ZuFree(winPtr);
+}
+
+// The attributes of a window that has set none beyond ZuWindowAtts.
+const XSetWindowAttributes defaultAtts = {
+    .background_pixmap = None,
+    .background_pixel = 0,
+    .border_pixmap = CopyFromParent,
+    .border_pixel = 0,
+    .bit_gravity = NorthWestGravity,
+    .win_gravity = NorthWestGravity,
+    .backing_store = NotUseful,
+    .backing_planes = 0xffffffffUL,
+    .backing_pixel = 0,
+    .save_under = False,
+    .event_mask = 0,
+    .do_not_propagate_mask = 0,
+    .override_redirect = False,
+    .colormap = None,
+    .cursor = None,
+};
+
 }  // namespace
+
+ZuWindowExtra *ZuWinExtra(ZuWindow *winPtr) {
+    if (winPtr->extra) return winPtr->extra;
+    auto *extra = ZuAlloc<ZuWindowExtra>();
+    memset(extra, 0, sizeof *extra);
+    extra->changes.sibling = None;
+    extra->changes.stack_mode = Above;
+    extra->atts = defaultAtts;
+    winPtr->extra = extra;
+    ZuSyncExtra(winPtr);
+    return extra;
+}
+
+void ZuSyncExtra(ZuWindow *winPtr) {
+    ZuWindowExtra *extra = winPtr->extra;
+    if (extra == nullptr) return;
+    extra->changes.x = winPtr->changes.x;
+    extra->changes.y = winPtr->changes.y;
+    extra->changes.width = winPtr->changes.width;
+    extra->changes.height = winPtr->changes.height;
+    extra->changes.border_width = winPtr->changes.border_width;
+    extra->atts.background_pixel = winPtr->atts.background_pixel;
+    extra->atts.event_mask = winPtr->atts.event_mask;
+    extra->atts.colormap = winPtr->atts.colormap;
+}
+
+const XSetWindowAttributes &ZuRareAtts(const ZuWindow *winPtr) {
+    return winPtr->extra ? winPtr->extra->atts : defaultAtts;
+}
+
+const char *ZuWindowName(const ZuWindow *winPtr) {
+    if (winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) return winPtr->mainPtr->appNameUid;
+    if (winPtr->pathName == nullptr || (winPtr->flags & ZU_WF_ANONYMOUS)) return nullptr;
+    const char *dot = strrchr(winPtr->pathName, '.');
+    return dot ? dot + 1 : winPtr->pathName;
+}
 
 ZuThreadData *ZuGetThreadData() {
     return static_cast<ZuThreadData *>(Tcl_GetThreadData(&dataKey, sizeof(ZuThreadData)));
@@ -303,10 +383,10 @@ ZuThreadData *ZuGetThreadData() {
 ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr) {
     auto *winPtr = ZuAlloc<ZuWindow>();
     memset(winPtr, 0, sizeof(ZuWindow));
-    winPtr->display = dispPtr->display;
     winPtr->dispPtr = dispPtr;
     winPtr->screenNum = screenNum;
-    if (parentPtr && parentPtr->display == winPtr->display && parentPtr->screenNum == screenNum) {
+    if (parentPtr && parentPtr->dispPtr->display == winPtr->dispPtr->display &&
+        parentPtr->screenNum == screenNum) {
         winPtr->visual = parentPtr->visual;
         winPtr->depth = parentPtr->depth;
         winPtr->atts.colormap = parentPtr->atts.colormap;
@@ -319,25 +399,11 @@ ZuWindow *ZuAllocWindow(ZuDisplay *dispPtr, int screenNum, ZuWindow *parentPtr) 
     winPtr->changes.x = winPtr->changes.y = 0;
     winPtr->changes.width = winPtr->changes.height = 1;
     winPtr->changes.border_width = 0;
-    winPtr->changes.sibling = None;
-    winPtr->changes.stack_mode = Above;
     winPtr->dirtyChanges = CWX | CWY | CWWidth | CWHeight | CWBorderWidth;
-    winPtr->atts.background_pixmap = None;
     winPtr->atts.background_pixel = 0;
-    winPtr->atts.border_pixmap = CopyFromParent;
-    winPtr->atts.border_pixel = 0;
-    winPtr->atts.bit_gravity = NorthWestGravity;
-    winPtr->atts.win_gravity = NorthWestGravity;
-    winPtr->atts.backing_store = NotUseful;
-    winPtr->atts.backing_planes = 0xffffffffUL;
-    winPtr->atts.backing_pixel = 0;
-    winPtr->atts.save_under = False;
     winPtr->atts.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                               EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
                               PropertyChangeMask | ColormapChangeMask;
-    winPtr->atts.do_not_propagate_mask = 0;
-    winPtr->atts.override_redirect = False;
-    winPtr->atts.cursor = None;
     winPtr->dirtyAtts = CWEventMask | CWColormap | CWBitGravity;
     winPtr->optionLevel = -1;
     winPtr->reqWidth = winPtr->reqHeight = 1;
@@ -383,9 +449,9 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->nameTable, TCL_STRING_KEYS);
     mainPtr->deletionEpoch = 0;
     ZuEventInit();
-    if (ZuHave(ZuBindInit)) ZuBindInit(mainPtr);
-    if (ZuHave(ZuFontPkgInit)) ZuFontPkgInit(mainPtr);
-    if (ZuHave(ZuStylePkgInit)) ZuStylePkgInit(mainPtr);
+    ZuBindInit(mainPtr);
+    ZuFontPkgInit(mainPtr);
+    ZuStylePkgInit(mainPtr);
     Tcl_InitHashTable(&mainPtr->imageTable, TCL_STRING_KEYS);
 
     if (Tcl_LinkVar(interp, "zu_strictMotif", reinterpret_cast<char *>(&mainPtr->strictMotif),
@@ -411,7 +477,7 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     winPtr->dispPtr->refCount++;
 
     const char *appName = Zu_SetAppName(ZuHandle(winPtr), baseName);
-    winPtr->nameUid = Zu_GetUid(appName);
+    mainPtr->appNameUid = Zu_GetUid(appName);
 
     ZuCreateBuiltinCommands(interp, winPtr, Tcl_IsSafe(interp));
     Tcl_CallWhenDeleted(interp, MainInterpDeleted, winPtr);
@@ -432,7 +498,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
 
     if (!(hd->flags & ZU_HD_FOCUS)) {
         hd->flags |= ZU_HD_FOCUS;
-        if (ZuHave(ZuFocusDeadWindow)) ZuFocusDeadWindow(winPtr);
+        ZuFocusDeadWindow(winPtr);
     }
 
     if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
@@ -455,9 +521,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         if (winPtr->childList == childPtr) {
             // The child's destruction did not complete (it is re-entrant or
             // was already dying): unlink it here so the loop ends.
-            winPtr->childList = childPtr->nextPtr;
-            if (winPtr->childList == nullptr) winPtr->lastChildPtr = nullptr;
-            childPtr->nextPtr = nullptr;
+            UnlinkWindow(childPtr);
             childPtr->parentPtr = nullptr;
         }
     }
@@ -473,33 +537,34 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     if (!(hd->flags & ZU_HD_DESTROY_EVENT) && winPtr->pathName != nullptr &&
         !(winPtr->flags & ZU_WF_ANONYMOUS)) {
         hd->flags |= ZU_HD_DESTROY_EVENT;
-        if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
+        // A window that never got an X window gets none now: its event
+        // names no X window and goes to the record directly. (Making one
+        // here would restack it among all its later siblings, which made
+        // tearing down many such children quadratic.)
         XEvent event;
         memset(&event, 0, sizeof event);
         event.type = DestroyNotify;
-        event.xdestroywindow.serial = LastKnownRequestProcessed(winPtr->display);
+        event.xdestroywindow.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
         event.xdestroywindow.send_event = False;
-        event.xdestroywindow.display = winPtr->display;
+        event.xdestroywindow.display = winPtr->dispPtr->display;
         event.xdestroywindow.event = winPtr->window;
         event.xdestroywindow.window = winPtr->window;
-        Zu_HandleEvent(&event);
+        ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
     }
 
     RemoveHalfdead(tsdPtr, hd);
 
     if (winPtr->flags & ZU_WF_WM_MANAGED) {
-        if (ZuHave(ZuWmDeadWindow)) ZuWmDeadWindow(winPtr);
+        ZuWmDeadWindow(winPtr);
     } else if (winPtr->flags & ZU_WF_IN_COLORMAP_LIST) {
-        if (ZuHave(ZuWmRemoveFromColormapWindows)) ZuWmRemoveFromColormapWindows(winPtr);
+        ZuWmRemoveFromColormapWindows(winPtr);
     }
 
     if (winPtr->window != None) {
         if (!(winPtr->flags & ZU_WF_KEEP_X_WINDOW) || (winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
-            XDestroyWindow(winPtr->display, winPtr->window);
+            XDestroyWindow(winPtr->dispPtr->display, winPtr->window);
         }
-        Tcl_HashEntry *hPtr =
-            Tcl_FindHashEntry(&winPtr->dispPtr->winTable, reinterpret_cast<char *>(winPtr->window));
-        if (hPtr) Tcl_DeleteHashEntry(hPtr);
+        ZuWinTableRemove(&winPtr->dispPtr->winTable, winPtr->window);
         winPtr->window = None;
     }
 
@@ -507,17 +572,17 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     winPtr->parentPtr = nullptr;
 
     ZuEventDeadWindow(winPtr);
-    if (winPtr->inputContext != nullptr) {
-        XDestroyIC(winPtr->inputContext);
-        winPtr->inputContext = nullptr;
+    if (ZU_EXTRA(winPtr, inputContext) != nullptr) {
+        XDestroyIC(ZU_EXTRA(winPtr, inputContext));
+        if (winPtr->extra) winPtr->extra->inputContext = nullptr;
     }
-    if (winPtr->tagPtr != nullptr && ZuHave(ZuFreeBindingTags)) ZuFreeBindingTags(winPtr);
-    if (ZuHave(ZuOptionDeadWindow)) ZuOptionDeadWindow(winPtr);
+    if (ZU_EXTRA(winPtr, tagPtr) != nullptr) ZuFreeBindingTags(winPtr);
+    ZuOptionDeadWindow(winPtr);
     ZuSelDeadWindow(winPtr);
-    if (ZuHave(ZuGrabDeadWindow)) ZuGrabDeadWindow(winPtr);
-    if (winPtr->geometryMaster) {
-        Tcl_Free(winPtr->geometryMaster);
-        winPtr->geometryMaster = nullptr;
+    ZuGrabDeadWindow(winPtr);
+    if (ZU_EXTRA(winPtr, geometryMaster)) {
+        Tcl_Free(ZU_EXTRA(winPtr, geometryMaster));
+        if (winPtr->extra) winPtr->extra->geometryMaster = nullptr;
     }
 
     ZuMainInfo *mainPtr = winPtr->mainPtr;
@@ -525,7 +590,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         if (winPtr->pathName != nullptr) {
             // A path never interned cannot have bindings.
             Zu_Uid pathUid = ZuFindUid(winPtr->pathName);
-            if (pathUid && mainPtr->bindingTable && ZuHave(Zu_DeleteAllBindings)) {
+            if (pathUid && mainPtr->bindingTable) {
                 Zu_DeleteAllBindings(mainPtr->bindingTable, const_cast<char *>(pathUid));
             }
             Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&mainPtr->nameTable, winPtr->pathName);
@@ -536,7 +601,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         winPtr->mainPtr = nullptr;
         if (--mainPtr->refCount == 0) FreeMainInfo(mainPtr, winPtr);
     }
-    Tcl_EventuallyFree(winPtr, TCL_DYNAMIC);
+    Tcl_EventuallyFree(winPtr, FreeWindowRecord);
 }
 
 extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
@@ -545,7 +610,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
 
     Window parent;
     if (winPtr->parentPtr == nullptr || (winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
-        parent = RootWindow(winPtr->display, winPtr->screenNum);
+        parent = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     } else {
         if (winPtr->parentPtr->window == None) Zu_MakeWindowExist(ZuHandle(winPtr->parentPtr));
         parent = winPtr->parentPtr->window;
@@ -558,10 +623,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
         winPtr->window = ZupMakeWindow(winPtr, parent);
     }
 
-    int isNew;
-    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(&winPtr->dispPtr->winTable,
-                                              reinterpret_cast<char *>(winPtr->window), &isNew);
-    Tcl_SetHashValue(hPtr, winPtr);
+    ZuWinTablePut(&winPtr->dispPtr->winTable, winPtr);
     winPtr->dirtyAtts = 0;
     winPtr->dirtyChanges = 0;
 
@@ -573,8 +635,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
         if (parentPtr && parentPtr->maxXChildOrder < winPtr->stackOrder) {
             parentPtr->maxXChildOrder = winPtr->stackOrder;
         }
-        if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
-            ZuHave(ZuWmAddToColormapWindows)) {
+        if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap) {
             ZuWmAddToColormapWindows(winPtr);
             winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
         }
@@ -591,44 +652,44 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
     if (winPtr->flags & ZU_WF_MAPPED) return;
     if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
     if (winPtr->flags & ZU_WF_DEAD) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmMapWindow)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         ZuWmMapWindow(winPtr);
         return;
     }
     winPtr->flags |= ZU_WF_MAPPED;
-    XMapWindow(winPtr->display, winPtr->window);
+    XMapWindow(winPtr->dispPtr->display, winPtr->window);
     XEvent event;
     memset(&event, 0, sizeof event);
     event.type = MapNotify;
-    event.xmap.serial = LastKnownRequestProcessed(winPtr->display);
+    event.xmap.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
     event.xmap.send_event = False;
-    event.xmap.display = winPtr->display;
+    event.xmap.display = winPtr->dispPtr->display;
     event.xmap.event = winPtr->window;
     event.xmap.window = winPtr->window;
-    event.xmap.override_redirect = winPtr->atts.override_redirect;
-    Zu_HandleEvent(&event);
+    event.xmap.override_redirect = ZuRareAtts(winPtr).override_redirect;
+    ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
 }
 
 extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (!(winPtr->flags & ZU_WF_MAPPED) || (winPtr->flags & ZU_WF_DEAD)) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmUnmapWindow)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         ZuWmUnmapWindow(winPtr);
         return;
     }
     winPtr->flags &= ~ZU_WF_MAPPED;
-    XUnmapWindow(winPtr->display, winPtr->window);
+    XUnmapWindow(winPtr->dispPtr->display, winPtr->window);
     if (!(winPtr->flags & ZU_WF_TOP_HIERARCHY)) {
         XEvent event;
         memset(&event, 0, sizeof event);
         event.type = UnmapNotify;
-        event.xunmap.serial = LastKnownRequestProcessed(winPtr->display);
+        event.xunmap.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
         event.xunmap.send_event = False;
-        event.xunmap.display = winPtr->display;
+        event.xunmap.display = winPtr->dispPtr->display;
         event.xunmap.event = winPtr->window;
         event.xunmap.window = winPtr->window;
         event.xunmap.from_configure = False;
-        Zu_HandleEvent(&event);
+        ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
     }
 }
 
@@ -636,7 +697,7 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuWindow *otherPtr = ZuWin(other);
 
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmRestackToplevel)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         while (otherPtr && !(otherPtr->flags & ZU_WF_TOP_HIERARCHY)) otherPtr = otherPtr->parentPtr;
         ZuWmRestackToplevel(winPtr, aboveBelow, otherPtr);
         return TCL_OK;
@@ -658,21 +719,13 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
     // The sibling the window goes after; nullptr puts it lowest.
     ZuWindow *prevPtr;
     if (otherPtr == nullptr) {
-        prevPtr = (aboveBelow == Above) ? parentPtr->lastChildPtr : nullptr;
+        prevPtr = (aboveBelow == Above) ? ZuLastChild(parentPtr) : nullptr;
     } else if (aboveBelow == Above) {
         prevPtr = otherPtr;
     } else {
-        prevPtr = nullptr;
-        for (ZuWindow *w = parentPtr->childList; w != otherPtr; w = w->nextPtr) prevPtr = w;
+        prevPtr = (otherPtr == parentPtr->childList) ? nullptr : otherPtr->prevPtr;
     }
-    if (prevPtr == nullptr) {
-        winPtr->nextPtr = parentPtr->childList;
-        parentPtr->childList = winPtr;
-    } else {
-        winPtr->nextPtr = prevPtr->nextPtr;
-        prevPtr->nextPtr = winPtr;
-    }
-    if (winPtr->nextPtr == nullptr) parentPtr->lastChildPtr = winPtr;
+    LinkAfter(parentPtr, winPtr, prevPtr);
     RenumberChildren(parentPtr);
     if (winPtr->window != None) RestackBelowNextSibling(winPtr, true);
     return TCL_OK;
@@ -681,8 +734,8 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
 extern "C" void Zu_SetClass(Zu_Window zuwin, const char *className) {
     ZuWindow *winPtr = ZuWin(zuwin);
     winPtr->classUid = Zu_GetUid(className);
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmSetClass)) ZuWmSetClass(winPtr);
-    if (ZuHave(ZuOptionClassChanged)) ZuOptionClassChanged(winPtr);
+    if (winPtr->flags & ZU_WF_WM_MANAGED) ZuWmSetClass(winPtr);
+    ZuOptionClassChanged(winPtr);
 }
 
 extern "C" void Zu_SetClassProcs(Zu_Window zuwin, const Zu_ClassProcs *procs,
@@ -710,9 +763,8 @@ extern "C" Zu_Window Zu_NameToWindow(Tcl_Interp *interp, const char *pathName, Z
 
 extern "C" Zu_Window Zu_IdToWindow(Display *display, Window window) {
     ZuDisplay *dispPtr = ZuGetDisplay(display);
-    if (dispPtr == nullptr || window == None) return nullptr;
-    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&dispPtr->winTable, reinterpret_cast<char *>(window));
-    return hPtr ? static_cast<Zu_Window>(Tcl_GetHashValue(hPtr)) : nullptr;
+    if (dispPtr == nullptr) return nullptr;
+    return ZuHandle(ZuWinTableGet(&dispPtr->winTable, window));
 }
 
 extern "C" Zu_Window Zu_MainWindow(Tcl_Interp *interp) {

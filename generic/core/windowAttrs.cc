@@ -12,8 +12,11 @@ namespace {
 //   Sends the changed geometry bits, or remembers them until the X window
 //   exists (then a ConfigureNotify is owed).
 void GeometryChanged(ZuWindow *winPtr, unsigned int mask) {
+    ZuSyncExtra(winPtr);
     if (winPtr->window != None) {
-        XConfigureWindow(winPtr->display, winPtr->window, mask, &winPtr->changes);
+        XWindowChanges changes;
+        ZuFullChanges(winPtr, &changes);
+        XConfigureWindow(winPtr->dispPtr->display, winPtr->window, mask, &changes);
         ZuDoConfigureNotify(winPtr);
     } else {
         winPtr->dirtyChanges |= mask;
@@ -24,22 +27,53 @@ void GeometryChanged(ZuWindow *winPtr, unsigned int mask) {
 // AttributesChanged --
 //   Sends the changed attribute bits, or marks them dirty.
 void AttributesChanged(ZuWindow *winPtr, unsigned long mask) {
+    ZuSyncExtra(winPtr);
     if (winPtr->window != None) {
-        XChangeWindowAttributes(winPtr->display, winPtr->window, mask, &winPtr->atts);
+        XSetWindowAttributes atts;
+        ZuFullAtts(winPtr, &atts);
+        XChangeWindowAttributes(winPtr->dispPtr->display, winPtr->window, mask, &atts);
     } else {
         winPtr->dirtyAtts |= mask;
     }
 }
 
+// SameRareAtts --
+//   The attributes outside ZuWindowAtts are equal.
+bool SameRareAtts(const XSetWindowAttributes &a, const XSetWindowAttributes &b) {
+    return a.background_pixmap == b.background_pixmap && a.border_pixmap == b.border_pixmap &&
+           a.border_pixel == b.border_pixel && a.bit_gravity == b.bit_gravity &&
+           a.win_gravity == b.win_gravity && a.backing_store == b.backing_store &&
+           a.backing_planes == b.backing_planes && a.backing_pixel == b.backing_pixel &&
+           a.save_under == b.save_under && a.do_not_propagate_mask == b.do_not_propagate_mask &&
+           a.override_redirect == b.override_redirect && a.cursor == b.cursor;
+}
+
 }  // namespace
+
+void ZuFullChanges(const ZuWindow *winPtr, XWindowChanges *changesPtr) {
+    changesPtr->x = winPtr->changes.x;
+    changesPtr->y = winPtr->changes.y;
+    changesPtr->width = winPtr->changes.width;
+    changesPtr->height = winPtr->changes.height;
+    changesPtr->border_width = winPtr->changes.border_width;
+    changesPtr->sibling = winPtr->extra ? winPtr->extra->changes.sibling : None;
+    changesPtr->stack_mode = winPtr->extra ? winPtr->extra->changes.stack_mode : Above;
+}
+
+void ZuFullAtts(const ZuWindow *winPtr, XSetWindowAttributes *attsPtr) {
+    *attsPtr = ZuRareAtts(winPtr);
+    attsPtr->background_pixel = winPtr->atts.background_pixel;
+    attsPtr->event_mask = winPtr->atts.event_mask;
+    attsPtr->colormap = winPtr->atts.colormap;
+}
 
 void ZuDoConfigureNotify(ZuWindow *winPtr) {
     XEvent event;
     memset(&event, 0, sizeof event);
     event.type = ConfigureNotify;
-    event.xconfigure.serial = LastKnownRequestProcessed(winPtr->display);
+    event.xconfigure.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
     event.xconfigure.send_event = False;
-    event.xconfigure.display = winPtr->display;
+    event.xconfigure.display = winPtr->dispPtr->display;
     event.xconfigure.event = winPtr->window;
     event.xconfigure.window = winPtr->window;
     event.xconfigure.x = winPtr->changes.x;
@@ -47,9 +81,11 @@ void ZuDoConfigureNotify(ZuWindow *winPtr) {
     event.xconfigure.width = winPtr->changes.width;
     event.xconfigure.height = winPtr->changes.height;
     event.xconfigure.border_width = winPtr->changes.border_width;
-    event.xconfigure.above = (winPtr->changes.stack_mode == Above) ? winPtr->changes.sibling : None;
-    event.xconfigure.override_redirect = winPtr->atts.override_redirect;
-    Zu_HandleEvent(&event);
+    if (winPtr->extra && winPtr->extra->changes.stack_mode == Above) {
+        event.xconfigure.above = winPtr->extra->changes.sibling;
+    }
+    event.xconfigure.override_redirect = ZuRareAtts(winPtr).override_redirect;
+    ZuHandleEventOn(winPtr->dispPtr, winPtr, &event);
 }
 
 extern "C" void Zu_ConfigureWindow(Zu_Window zuwin, unsigned int valueMask,
@@ -115,34 +151,42 @@ void ZuSelectEventsForAll(ZuMainInfo *mainPtr, unsigned long mask) {
 extern "C" void Zu_ChangeWindowAttributes(Zu_Window zuwin, unsigned long valueMask,
                                           XSetWindowAttributes *attsPtr) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    XSetWindowAttributes &a = winPtr->atts;
-    if (valueMask & CWBackPixmap) a.background_pixmap = attsPtr->background_pixmap;
-    if (valueMask & CWBackPixel) a.background_pixel = attsPtr->background_pixel;
-    if (valueMask & CWBorderPixmap) a.border_pixmap = attsPtr->border_pixmap;
-    if (valueMask & CWBorderPixel) a.border_pixel = attsPtr->border_pixel;
-    if (valueMask & CWBitGravity) a.bit_gravity = attsPtr->bit_gravity;
-    if (valueMask & CWWinGravity) a.win_gravity = attsPtr->win_gravity;
-    if (valueMask & CWBackingStore) a.backing_store = attsPtr->backing_store;
-    if (valueMask & CWBackingPlanes) a.backing_planes = attsPtr->backing_planes;
-    if (valueMask & CWBackingPixel) a.backing_pixel = attsPtr->backing_pixel;
-    if (valueMask & CWSaveUnder) a.save_under = attsPtr->save_under;
-    if (valueMask & CWEventMask) a.event_mask = attsPtr->event_mask;
-    if (valueMask & CWDontPropagate) a.do_not_propagate_mask = attsPtr->do_not_propagate_mask;
-    if (valueMask & CWOverrideRedirect) a.override_redirect = attsPtr->override_redirect;
-    if (valueMask & CWColormap) a.colormap = attsPtr->colormap;
-    if (valueMask & CWCursor) a.cursor = attsPtr->cursor;
+    if (valueMask & CWBackPixel) winPtr->atts.background_pixel = attsPtr->background_pixel;
+    if (valueMask & CWEventMask) winPtr->atts.event_mask = attsPtr->event_mask;
+    if (valueMask & CWColormap) winPtr->atts.colormap = attsPtr->colormap;
+    // The others go to the extra record, made only for a value other than
+    // the default.
+    constexpr unsigned long rare = CWBackPixmap | CWBorderPixmap | CWBorderPixel | CWBitGravity |
+                                   CWWinGravity | CWBackingStore | CWBackingPlanes |
+                                   CWBackingPixel | CWSaveUnder | CWDontPropagate |
+                                   CWOverrideRedirect | CWCursor;
+    if (valueMask & rare) {
+        XSetWindowAttributes a = ZuRareAtts(winPtr);
+        if (valueMask & CWBackPixmap) a.background_pixmap = attsPtr->background_pixmap;
+        if (valueMask & CWBorderPixmap) a.border_pixmap = attsPtr->border_pixmap;
+        if (valueMask & CWBorderPixel) a.border_pixel = attsPtr->border_pixel;
+        if (valueMask & CWBitGravity) a.bit_gravity = attsPtr->bit_gravity;
+        if (valueMask & CWWinGravity) a.win_gravity = attsPtr->win_gravity;
+        if (valueMask & CWBackingStore) a.backing_store = attsPtr->backing_store;
+        if (valueMask & CWBackingPlanes) a.backing_planes = attsPtr->backing_planes;
+        if (valueMask & CWBackingPixel) a.backing_pixel = attsPtr->backing_pixel;
+        if (valueMask & CWSaveUnder) a.save_under = attsPtr->save_under;
+        if (valueMask & CWDontPropagate) a.do_not_propagate_mask = attsPtr->do_not_propagate_mask;
+        if (valueMask & CWOverrideRedirect) a.override_redirect = attsPtr->override_redirect;
+        if (valueMask & CWCursor) a.cursor = attsPtr->cursor;
+        if (winPtr->extra || !SameRareAtts(a, ZuRareAtts(winPtr))) {
+            ZuWinExtra(winPtr)->atts = a;
+        }
+    }
     if (winPtr->window == None) {
         // The pixel and pixmap forms exclude each other.
-        if (valueMask & CWBackPixel) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBackPixmap);
-        if (valueMask & CWBackPixmap) winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBackPixel);
-        if (valueMask & CWBorderPixel)
-            winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixmap);
-        if (valueMask & CWBorderPixmap)
-            winPtr->dirtyAtts &= ~static_cast<unsigned long>(CWBorderPixel);
+        if (valueMask & CWBackPixel) winPtr->dirtyAtts &= ~CWBackPixmap;
+        if (valueMask & CWBackPixmap) winPtr->dirtyAtts &= ~CWBackPixel;
+        if (valueMask & CWBorderPixel) winPtr->dirtyAtts &= ~CWBorderPixmap;
+        if (valueMask & CWBorderPixmap) winPtr->dirtyAtts &= ~CWBorderPixel;
     }
     AttributesChanged(winPtr, valueMask);
-    if ((valueMask & CWColormap) && winPtr->window != None && !(winPtr->flags & ZU_WF_WM_MANAGED) &&
-        ZuHave(ZuWmAddToColormapWindows)) {
+    if ((valueMask & CWColormap) && winPtr->window != None && !(winPtr->flags & ZU_WF_WM_MANAGED)) {
         ZuWmAddToColormapWindows(winPtr);
         winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
     }
@@ -192,6 +236,7 @@ extern "C" int Zu_SetWindowVisual(Zu_Window zuwin, Visual *visual, int depth, Co
     winPtr->visual = visual;
     winPtr->depth = depth;
     winPtr->atts.colormap = colormap;
+    ZuSyncExtra(winPtr);
     winPtr->dirtyAtts |= CWColormap;
     // A new depth needs a border of that depth, unless a pixmap is set.
     if (!(winPtr->dirtyAtts & CWBorderPixmap)) winPtr->dirtyAtts |= CWBorderPixel;

@@ -40,9 +40,9 @@ int AppnameCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *con
         const char *name = Tcl_GetString(objv[1]);
         // Registration for send may make the name unique on the display.
         name = Zu_SetAppName(ZuHandle(winPtr), name);
-        winPtr->nameUid = Zu_GetUid(name);
+        winPtr->mainPtr->appNameUid = Zu_GetUid(name);
     }
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(winPtr->nameUid, -1));
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(ZuWindowName(winPtr), -1));
     return TCL_OK;
 }
 
@@ -92,16 +92,7 @@ int CaretCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
             height = value;
     }
     if (height < 0) height = Zu_Height(zuwin);
-    if (ZuHave(Zu_SetCaretPos)) {
-        Zu_SetCaretPos(zuwin, x, y, height);
-    } else {
-        // Without the key-event module no input method is steered; the
-        // display's caret record is all there is to keep.
-        caret->winPtr = ZuWin(zuwin);
-        caret->x = x;
-        caret->y = y;
-        caret->height = height;
-    }
+    Zu_SetCaretPos(zuwin, x, y, height);
     return TCL_OK;
 }
 

@@ -128,6 +128,39 @@ int ZuUtfToChar(const char *src, const char *end, int *chPtr) {
     return 1;
 }
 
+// ZuCharToUtf --
+//   One character in the shortest UTF-8 (at most four bytes) (NUL as Tcl writes it, C0 80, so
+//   that strings stay terminated); what is not a character becomes U+FFFD.
+int ZuCharToUtf(int ch, char *buf) {
+    auto *u = reinterpret_cast<unsigned char *>(buf);
+    if (ch < 0 || ch > 0x10ffff || (ch >= 0xd800 && ch < 0xe000)) ch = 0xfffd;
+    if (ch == 0) {
+        u[0] = 0xc0;
+        u[1] = 0x80;
+        return 2;
+    }
+    if (ch < 0x80) {
+        u[0] = static_cast<unsigned char>(ch);
+        return 1;
+    }
+    if (ch < 0x800) {
+        u[0] = static_cast<unsigned char>(0xc0 | (ch >> 6));
+        u[1] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
+        return 2;
+    }
+    if (ch < 0x10000) {
+        u[0] = static_cast<unsigned char>(0xe0 | (ch >> 12));
+        u[1] = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3f));
+        u[2] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
+        return 3;
+    }
+    u[0] = static_cast<unsigned char>(0xf0 | (ch >> 18));
+    u[1] = static_cast<unsigned char>(0x80 | ((ch >> 12) & 0x3f));
+    u[2] = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3f));
+    u[3] = static_cast<unsigned char>(0x80 | (ch & 0x3f));
+    return 4;
+}
+
 namespace {
 
 // BitCount16 --

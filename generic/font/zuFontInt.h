@@ -91,6 +91,7 @@ NamedFont *ZuFindNamedFont(Tcl_Interp *interp, Zu_Window zuwin, const char *name
 void ZuUpdateDependentFonts(ZuFontInfo *fiPtr, Zu_Window zuwin, Tcl_HashEntry *namedHashPtr);
 ZuFontInfo *ZuGetFontInfo(Zu_Window zuwin);
 int ZuUtfToChar(const char *src, const char *end, int *chPtr);
+int ZuCharToUtf(int ch, char *buf);
 int ZuCountSimpleUtf8(const char *s, int numBytes, int *bytesPtr);
 
 // X half (unix/xfont.cc).

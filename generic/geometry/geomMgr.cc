@@ -147,14 +147,16 @@ extern "C" void Zu_SetInternalBorderEx(Zu_Window zuwin, int left, int right, int
     if (right < 0) right = 0;
     if (top < 0) top = 0;
     if (bottom < 0) bottom = 0;
-    if (left == winPtr->internalBorderLeft && right == winPtr->internalBorderRight &&
-        top == winPtr->internalBorderTop && bottom == winPtr->internalBorderBottom) {
+    if (left == ZU_EXTRA(winPtr, internalBorderLeft) &&
+        right == ZU_EXTRA(winPtr, internalBorderRight) &&
+        top == ZU_EXTRA(winPtr, internalBorderTop) &&
+        bottom == ZU_EXTRA(winPtr, internalBorderBottom)) {
         return;
     }
-    winPtr->internalBorderLeft = left;
-    winPtr->internalBorderRight = right;
-    winPtr->internalBorderTop = top;
-    winPtr->internalBorderBottom = bottom;
+    ZuWinExtra(winPtr)->internalBorderLeft = left;
+    ZuWinExtra(winPtr)->internalBorderRight = right;
+    ZuWinExtra(winPtr)->internalBorderTop = top;
+    ZuWinExtra(winPtr)->internalBorderBottom = bottom;
     // A resize to the same size sends a ConfigureNotify, which makes every
     // manager using this window as master lay it out again.
     Zu_ResizeWindow(zuwin, winPtr->changes.width, winPtr->changes.height);
@@ -168,35 +170,37 @@ extern "C" void Zu_SetMinimumRequestSize(Zu_Window zuwin, int minWidth, int minH
     ZuWindow *winPtr = ZuWin(zuwin);
     minWidth = std::min(minWidth, ZU_MAX_SIZE);
     minHeight = std::min(minHeight, ZU_MAX_SIZE);
-    if (minWidth == winPtr->minReqWidth && minHeight == winPtr->minReqHeight) return;
-    winPtr->minReqWidth = minWidth;
-    winPtr->minReqHeight = minHeight;
+    if (minWidth == ZU_EXTRA(winPtr, minReqWidth) && minHeight == ZU_EXTRA(winPtr, minReqHeight))
+        return;
+    ZuWinExtra(winPtr)->minReqWidth = minWidth;
+    ZuWinExtra(winPtr)->minReqHeight = minHeight;
     Zu_ResizeWindow(zuwin, winPtr->changes.width, winPtr->changes.height);
 }
 
 int ZuSetGeometryMaster(Tcl_Interp *interp, Zu_Window zuwin, const char *name) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    if (winPtr->geometryMaster != nullptr) {
-        if (strcmp(winPtr->geometryMaster, name) == 0) return TCL_OK;
+    if (ZU_EXTRA(winPtr, geometryMaster) != nullptr) {
+        if (strcmp(ZU_EXTRA(winPtr, geometryMaster), name) == 0) return TCL_OK;
         return ZuError(interp, {"ZU", "GEOMETRY", "FIGHT"},
                        "cannot use geometry manager %s inside %s which already has slaves "
                        "managed by %s",
-                       name, winPtr->pathName, winPtr->geometryMaster);
+                       name, winPtr->pathName, ZU_EXTRA(winPtr, geometryMaster));
     }
     size_t len = strlen(name) + 1;
-    winPtr->geometryMaster = ZuAlloc<char>(len);
-    memcpy(winPtr->geometryMaster, name, len);
+    ZuWinExtra(winPtr)->geometryMaster = ZuAlloc<char>(len);
+    memcpy(ZU_EXTRA(winPtr, geometryMaster), name, len);
     return TCL_OK;
 }
 
 void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name) {
     ZuWindow *winPtr = ZuWin(zuwin);
-    if (winPtr->geometryMaster == nullptr) return;
-    if (strcmp(winPtr->geometryMaster, name) != 0) {
-        Tcl_Panic("Trying to free %s from geometry manager %s", winPtr->geometryMaster, name);
+    if (ZU_EXTRA(winPtr, geometryMaster) == nullptr) return;
+    if (strcmp(ZU_EXTRA(winPtr, geometryMaster), name) != 0) {
+        Tcl_Panic("Trying to free %s from geometry manager %s", ZU_EXTRA(winPtr, geometryMaster),
+                  name);
     }
-    ZuFree(winPtr->geometryMaster);
-    winPtr->geometryMaster = nullptr;
+    ZuFree(ZU_EXTRA(winPtr, geometryMaster));
+    if (winPtr->extra) winPtr->extra->geometryMaster = nullptr;
 }
 
 extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, int y, int width,

@@ -203,6 +203,18 @@ void ZuGeomLostSlaveProc(ClientData clientData, Zu_Window) {
 
 // ---- Structure events -----------------------------------------------
 
+void ZuGeomNodesEvent(ZuWindow *winPtr, XEvent *eventPtr) {
+    // In the order the nodes were made (the list is newest first); a
+    // window has a node for each of a few managers at most.
+    constexpr int MAX_NODES = 8;
+    ZuGeomNode *nodes[MAX_NODES];
+    int n = 0;
+    for (ZuGeomNode *p = winPtr->geomNodeList; p && n < MAX_NODES; p = p->nextNodePtr) {
+        if (p->mgrPtr->structureProc) nodes[n++] = p;
+    }
+    while (n-- > 0) nodes[n]->mgrPtr->structureProc(nodes[n], eventPtr);
+}
+
 void ZuGeomStructureEvent(ZuGeomNode *nodePtr, XEvent *eventPtr) {
     switch (eventPtr->type) {
     case ConfigureNotify: {

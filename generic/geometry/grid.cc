@@ -15,15 +15,12 @@ namespace {
 
 void ArrangeGrid(ClientData clientData);
 void SetGridSize(Gridder *masterPtr);
+void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr);
 
-const ZuGeomManager gridder = {{"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
-                               ArrangeGrid,
-                               "grid",
-                               [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); },
-                               nullptr};
+const ZuGeomManager gridder = {
+    {"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},         ArrangeGrid, "grid",
+    [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); }, nullptr,     GridStructureProc};
 ZuGeomRegistration registration(&gridder);
-
-void GridStructureProc(ClientData clientData, XEvent *eventPtr);
 
 // CheckSlotData modes.
 enum { CHECK_ONLY, CHECK_SPACE, CHECK_USE };
@@ -36,7 +33,6 @@ Gridder *GetGrid(Zu_Window zuwin) {
     if (isNew) {
         g->column = g->row = -1;
         g->numCols = g->numRows = 1;
-        Zu_CreateEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     }
     return g;
 }
@@ -151,12 +147,14 @@ void ArrangeGrid(ClientData clientData) {
     GridMaster *m = masterPtr->masterDataPtr;
 
     SetGridSize(masterPtr);
-    int width = ZuClampSize(0LL + ResolveConstraints(masterPtr, COLUMN, 0) +
-                            master->internalBorderLeft + master->internalBorderRight);
-    if (width < master->minReqWidth) width = master->minReqWidth;
-    int height = ZuClampSize(0LL + ResolveConstraints(masterPtr, ROW, 0) +
-                             master->internalBorderTop + master->internalBorderBottom);
-    if (height < master->minReqHeight) height = master->minReqHeight;
+    int width =
+        ZuClampSize(0LL + ResolveConstraints(masterPtr, COLUMN, 0) +
+                    ZU_EXTRA(master, internalBorderLeft) + ZU_EXTRA(master, internalBorderRight));
+    if (width < ZU_EXTRA(master, minReqWidth)) width = ZU_EXTRA(master, minReqWidth);
+    int height =
+        ZuClampSize(0LL + ResolveConstraints(masterPtr, ROW, 0) +
+                    ZU_EXTRA(master, internalBorderTop) + ZU_EXTRA(master, internalBorderBottom));
+    if (height < ZU_EXTRA(master, minReqHeight)) height = ZU_EXTRA(master, minReqHeight);
 
     if ((width != master->reqWidth || height != master->reqHeight) &&
         !(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE)) {
@@ -165,10 +163,10 @@ void ArrangeGrid(ClientData clientData) {
         return;
     }
 
-    int realWidth =
-        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
-    int realHeight =
-        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
+    int realWidth = master->changes.width - ZU_EXTRA(master, internalBorderLeft) -
+                    ZU_EXTRA(master, internalBorderRight);
+    int realHeight = master->changes.height - ZU_EXTRA(master, internalBorderTop) -
+                     ZU_EXTRA(master, internalBorderBottom);
     int columns = m->columnEnd > m->columnMax ? m->columnEnd : m->columnMax;
     int rows = m->rowEnd > m->rowMax ? m->rowEnd : m->rowMax;
     int usedX = AdjustOffsets(realWidth, columns, m->columnPtr);
@@ -537,13 +535,12 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
 
 // GridStructureProc --
 //   Structure events of gridder windows.
-void GridStructureProc(ClientData clientData, XEvent *eventPtr) {
-    auto *g = static_cast<Gridder *>(clientData);
+void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr) {
+    auto *g = G(nodePtr);
     Zu_Window zuwin = WinOf(g);
     ZuGeomStructureEvent(&g->node, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
     ZuGeomRemoveNode(zuwin, &g->node);
-    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, GridStructureProc, g);
     Tcl_EventuallyFree(g, [](char *p) {
         auto *gp = reinterpret_cast<Gridder *>(p);
         if (gp->masterDataPtr) {

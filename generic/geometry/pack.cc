@@ -34,10 +34,14 @@ enum : int {
 };
 
 void ArrangePacking(ClientData clientData);
-void PackStructureProc(ClientData clientData, XEvent *eventPtr);
+void PackStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr);
 
-const ZuGeomManager packer = {
-    {"pack", ZuGeomRequestProc, ZuGeomLostSlaveProc}, ArrangePacking, "pack", nullptr, nullptr};
+const ZuGeomManager packer = {{"pack", ZuGeomRequestProc, ZuGeomLostSlaveProc},
+                              ArrangePacking,
+                              "pack",
+                              nullptr,
+                              nullptr,
+                              PackStructureProc};
 ZuGeomRegistration registration(&packer);
 
 inline Packer *P(ZuGeomNode *n) { return reinterpret_cast<Packer *>(n); }
@@ -49,14 +53,13 @@ inline ZuWindow *Win(const Packer *p) { return ZuWin(p->node.zuwin); }
 
 // GetPacker --
 //   The packer record of a window, created on first use with the default
-//   settings and a structure handler.
+//   settings.
 Packer *GetPacker(Zu_Window zuwin) {
     bool isNew;
     auto *packPtr = P(ZuGeomGetNode(zuwin, &packer, sizeof(Packer), &isNew));
     if (isNew) {
         packPtr->side = TOP;
         packPtr->anchor = ZU_ANCHOR_CENTER;
-        Zu_CreateEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
     }
     return packPtr;
 }
@@ -179,8 +182,8 @@ void ArrangePacking(ClientData clientData) {
 
     // Pass 1: the size the slaves need.
     // Summed wide: each term fits in an int, their sum may not.
-    long long width = master->internalBorderLeft + master->internalBorderRight;
-    long long height = master->internalBorderTop + master->internalBorderBottom;
+    long long width = ZU_EXTRA(master, internalBorderLeft) + ZU_EXTRA(master, internalBorderRight);
+    long long height = ZU_EXTRA(master, internalBorderTop) + ZU_EXTRA(master, internalBorderBottom);
     long long maxWidth = width, maxHeight = height;
     for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
@@ -196,8 +199,8 @@ void ArrangePacking(ClientData clientData) {
     }
     if (width > maxWidth) maxWidth = width;
     if (height > maxHeight) maxHeight = height;
-    if (maxWidth < master->minReqWidth) maxWidth = master->minReqWidth;
-    if (maxHeight < master->minReqHeight) maxHeight = master->minReqHeight;
+    if (maxWidth < ZU_EXTRA(master, minReqWidth)) maxWidth = ZU_EXTRA(master, minReqWidth);
+    if (maxHeight < ZU_EXTRA(master, minReqHeight)) maxHeight = ZU_EXTRA(master, minReqHeight);
     int reqWidth = ZuClampSize(maxWidth), reqHeight = ZuClampSize(maxHeight);
 
     if (!(masterPtr->node.flags & ZU_GEOM_DONT_PROPAGATE) &&
@@ -208,11 +211,12 @@ void ArrangePacking(ClientData clientData) {
     }
 
     // Pass 2: place each slave in its parcel of the shrinking cavity.
-    int cavityX = master->internalBorderLeft, cavityY = master->internalBorderTop;
-    int cavityWidth =
-        master->changes.width - master->internalBorderLeft - master->internalBorderRight;
-    int cavityHeight =
-        master->changes.height - master->internalBorderTop - master->internalBorderBottom;
+    int cavityX = ZU_EXTRA(master, internalBorderLeft),
+        cavityY = ZU_EXTRA(master, internalBorderTop);
+    int cavityWidth = master->changes.width - ZU_EXTRA(master, internalBorderLeft) -
+                      ZU_EXTRA(master, internalBorderRight);
+    int cavityHeight = master->changes.height - ZU_EXTRA(master, internalBorderTop) -
+                       ZU_EXTRA(master, internalBorderBottom);
     for (Packer *s = FirstSlave(masterPtr); s; s = Next(s)) {
         ZuWindow *w = Win(s);
         int frameX, frameY, frameWidth, frameHeight;
@@ -581,14 +585,12 @@ int PackAfter(Tcl_Interp *interp, Packer *prevPtr, Packer *masterPtr, int objc,
 
 // PackStructureProc --
 //   Structure events of packers and packed windows.
-void PackStructureProc(ClientData clientData, XEvent *eventPtr) {
-    auto *packPtr = static_cast<Packer *>(clientData);
-    Zu_Window zuwin = WinOf(packPtr);
-    ZuGeomStructureEvent(&packPtr->node, eventPtr);
+void PackStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr) {
+    Zu_Window zuwin = nodePtr->zuwin;
+    ZuGeomStructureEvent(nodePtr, eventPtr);
     if (eventPtr->type != DestroyNotify) return;
-    ZuGeomRemoveNode(zuwin, &packPtr->node);
-    Zu_DeleteEventHandler(zuwin, StructureNotifyMask, PackStructureProc, packPtr);
-    Tcl_EventuallyFree(packPtr, TCL_DYNAMIC);
+    ZuGeomRemoveNode(zuwin, nodePtr);
+    Tcl_EventuallyFree(nodePtr, TCL_DYNAMIC);
 }
 
 // InfoObj --

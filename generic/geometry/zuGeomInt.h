@@ -22,6 +22,12 @@ Zu_Window ZuGeomMasterOf(Zu_Window zuwin);
 //   would move the other for ever.
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master);
 
+// ZuGeomNodesEvent --
+//   Hands a structure event of a window to the managers that keep a node
+//   for it and follow structure events themselves (event dispatch calls it
+//   after the window's handlers).
+void ZuGeomNodesEvent(ZuWindow *winPtr, XEvent *eventPtr);
+
 // ZuClampSize --
 //   A size the managers computed, as a window may request it: X windows
 //   are at most 32767 pixels across, and Zu_GeometryRequest keeps requests

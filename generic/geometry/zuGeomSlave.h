@@ -52,6 +52,11 @@ struct ZuGeomManager {
     // For managers whose geometry data is not a node: the window a slave
     // is arranged in (optional; nodes answer through masterPtr).
     Zu_Window (*masterOfProc)(ClientData geomData);
+    // Structure events of a window with a node of this manager (optional):
+    // the event dispatcher calls it after the window's handlers, so the
+    // manager needs no handler of its own. On DestroyNotify it may free
+    // the node, and no other.
+    void (*structureProc)(ZuGeomNode *nodePtr, XEvent *eventPtr);
 };
 
 // ZuGeomRegistration --

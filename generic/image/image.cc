@@ -363,7 +363,7 @@ extern "C" Zu_Image Zu_GetImage(Tcl_Interp *interp, Zu_Window zuwin, const char 
     }
     Image *imagePtr = ZuAlloc<Image>();
     imagePtr->zuwin = zuwin;
-    imagePtr->display = winPtr->display;
+    imagePtr->display = winPtr->dispPtr->display;
     imagePtr->masterPtr = masterPtr;
     imagePtr->instanceData = masterPtr->typePtr->getProc(zuwin, masterPtr->masterData);
     imagePtr->changeProc = changeProc;
@@ -486,7 +486,7 @@ extern "C" void Zu_SetTSOrigin(Zu_Window zuwin, GC gc, int x, int y) {
         x -= winPtr->changes.x + winPtr->changes.border_width;
         y -= winPtr->changes.y + winPtr->changes.border_width;
     }
-    XSetTSOrigin(ZuWin(zuwin)->display, gc, x, y);
+    XSetTSOrigin(ZuWin(zuwin)->dispPtr->display, gc, x, y);
 }
 
 // ZuDeleteAllImages --

@@ -39,13 +39,13 @@ Tcl_Obj *TagObj(ClientData tag) {
 }  // namespace
 
 void ZuFreeBindingTags(ZuWindow *winPtr) {
-    for (int i = 0; i < winPtr->numTags; i++) {
-        auto *tag = static_cast<char *>(winPtr->tagPtr[i]);
+    for (int i = 0; i < ZU_EXTRA(winPtr, numTags); i++) {
+        auto *tag = static_cast<char *>(ZU_EXTRA(winPtr, tagPtr)[i]);
         if (tag[0] == '.') Tcl_Free(tag);  // private copies; the rest are unique strings
     }
-    if (winPtr->tagPtr) ZuFree(winPtr->tagPtr);
-    winPtr->tagPtr = nullptr;
-    winPtr->numTags = 0;
+    if (ZU_EXTRA(winPtr, tagPtr)) ZuFree(ZU_EXTRA(winPtr, tagPtr));
+    if (winPtr->extra) winPtr->extra->tagPtr = nullptr;
+    if (winPtr->extra) winPtr->extra->numTags = 0;
 }
 
 void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
@@ -63,14 +63,14 @@ void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr) {
     std::vector<ClientData> grown;
     ClientData *objs = fixed;
     int count;
-    if (winPtr->numTags > 0) {
-        if (winPtr->numTags > 20) {
-            grown.resize(static_cast<size_t>(winPtr->numTags));
+    if (ZU_EXTRA(winPtr, numTags) > 0) {
+        if (ZU_EXTRA(winPtr, numTags) > 20) {
+            grown.resize(static_cast<size_t>(ZU_EXTRA(winPtr, numTags)));
             objs = grown.data();
         }
-        count = winPtr->numTags;
+        count = ZU_EXTRA(winPtr, numTags);
         for (int i = 0; i < count; i++) {
-            auto *tag = static_cast<const char *>(winPtr->tagPtr[i]);
+            auto *tag = static_cast<const char *>(ZU_EXTRA(winPtr, tagPtr)[i]);
             if (tag[0] == '.') {
                 // A window tag counts only while such a window exists.
                 objs[i] = Tcl_FindHashEntry(&mainPtr->nameTable, tag)
@@ -146,13 +146,13 @@ int Zu_BindtagsObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     ZuWindow *winPtr = ZuWin(zuwin);
     if (objc == 2) {
         Tcl_Obj *result = Tcl_NewListObj(0, nullptr);
-        if (winPtr->numTags == 0) {
+        if (ZU_EXTRA(winPtr, numTags) == 0) {
             ClientData objs[4];
             int n = FillDefaultTags(winPtr, objs, false);
             for (int i = 0; i < n; i++) Tcl_ListObjAppendElement(nullptr, result, TagObj(objs[i]));
         } else {
-            for (int i = 0; i < winPtr->numTags; i++) {
-                Tcl_ListObjAppendElement(nullptr, result, TagObj(winPtr->tagPtr[i]));
+            for (int i = 0; i < ZU_EXTRA(winPtr, numTags); i++) {
+                Tcl_ListObjAppendElement(nullptr, result, TagObj(ZU_EXTRA(winPtr, tagPtr)[i]));
             }
         }
         Tcl_SetObjResult(interp, result);
@@ -168,17 +168,17 @@ int Zu_BindtagsObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_O
     for (int i = 0; i < tagObjc; i++) tags.emplace_back(Tcl_GetString(tagObjv[i]));
     ZuFreeBindingTags(winPtr);
     if (tags.empty()) return TCL_OK;
-    winPtr->tagPtr = ZuAlloc<ClientData>(tags.size());
+    ZuWinExtra(winPtr)->tagPtr = ZuAlloc<ClientData>(tags.size());
     for (size_t i = 0; i < tags.size(); i++) {
         const std::string &tag = tags[i];
         if (!tag.empty() && tag[0] == '.') {
             char *copy = Tcl_Alloc(static_cast<unsigned>(tag.size() + 1));
             memcpy(copy, tag.c_str(), tag.size() + 1);
-            winPtr->tagPtr[i] = copy;
+            ZU_EXTRA(winPtr, tagPtr)[i] = copy;
         } else {
-            winPtr->tagPtr[i] = const_cast<char *>(Zu_GetUid(tag.c_str()));
+            ZU_EXTRA(winPtr, tagPtr)[i] = const_cast<char *>(Zu_GetUid(tag.c_str()));
         }
     }
-    winPtr->numTags = static_cast<int>(tags.size());
+    ZuWinExtra(winPtr)->numTags = static_cast<int>(tags.size());
     return TCL_OK;
 }

@@ -85,22 +85,6 @@ void DoWarp(ClientData clientData) {
     dispPtr->flags &= ~ZU_DISPLAY_IN_WARP;
 }
 
-// RootCoords --
-//   The root position of a window's upper-left corner.
-void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
-    if (ZuHave(Zu_GetRootCoords)) {  // the window manager module's, when linked in
-        Zu_GetRootCoords(ZuHandle(winPtr), xPtr, yPtr);
-        return;
-    }
-    *xPtr = *yPtr = 0;
-    if (winPtr->window != None) {
-        Window child;
-        XTranslateCoordinates(winPtr->display, winPtr->window,
-                              RootWindow(winPtr->display, winPtr->screenNum), 0, 0, xPtr, yPtr,
-                              &child);
-    }
-}
-
 enum GenOption {
     EVENT_WHEN,
     EVENT_ABOVE,
@@ -159,7 +143,7 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
             return ZuError(interp, {"ZU", "LOOKUP", "WINDOW_ID"},
                            "bad window name/identifier \"%s\"", name);
         }
-        winPtr = ZuWin(Zu_IdToWindow(mainWinPtr->display, id));
+        winPtr = ZuWin(Zu_IdToWindow(mainWinPtr->dispPtr->display, id));
         if (winPtr == nullptr) {
             return ZuError(interp, {"ZU", "LOOKUP", "WINDOW_ID"},
                            "bad window name/identifier \"%s\"", name);
@@ -201,10 +185,11 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
     memset(&event, 0, sizeof event);
     XEvent *e = &event.general;
     e->xany.type = pat.eventType;
-    e->xany.serial = NextRequest(winPtr->display);
+    e->xany.serial = NextRequest(winPtr->dispPtr->display);
     e->xany.send_event = False;
-    e->xany.display = winPtr->display;
-    e->xany.window = useRoot ? RootWindow(winPtr->display, winPtr->screenNum) : winPtr->window;
+    e->xany.display = winPtr->dispPtr->display;
+    e->xany.window =
+        useRoot ? RootWindow(winPtr->dispPtr->display, winPtr->screenNum) : winPtr->window;
 
     if (pat.eventType == DestroyNotify) {
         Zu_DestroyWindow(ZuHandle(winPtr));
@@ -455,7 +440,7 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
             if (GetDistance(interp, winPtr, valueObj, &number) != TCL_OK) return TCL_ERROR;
             if (cat & ZU_EV_KEY_BUTTON_MOTION_CROSSING) {
                 int rx, ry;
-                RootCoords(winPtr, &rx, &ry);
+                Zu_GetRootCoords(ZuHandle(winPtr), &rx, &ry);
                 if (isX) {
                     e->xkey.x = number;
                     if (e->xkey.x_root == -1) e->xkey.x_root = rx + number;

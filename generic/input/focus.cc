@@ -54,9 +54,9 @@ void GenerateFocusEvents(ZuWindow *sourcePtr, ZuWindow *destPtr) {
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xfocus.type = FocusIn;
-    event.xfocus.serial = LastKnownRequestProcessed(winPtr->display);
+    event.xfocus.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
     event.xfocus.send_event = static_cast<Bool>(ZU_GENERATED_FOCUS_EVENT_MAGIC);
-    event.xfocus.display = winPtr->display;
+    event.xfocus.display = winPtr->dispPtr->display;
     event.xfocus.mode = NotifyNormal;
     ZuInOutEvents(&event, sourcePtr, destPtr, FocusOut, FocusIn, TCL_QUEUE_MARK);
 }
@@ -226,7 +226,7 @@ int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr) {
             leavesTop && !embedded) {
             if (dispPtr->focusDebug) printf("Defocussed implicit Async\n");
             GenerateFocusEvents(displayFocusPtr->focusWinPtr, nullptr);
-            ZupSetFocusToPointerRoot(winPtr->display);
+            ZupSetFocusToPointerRoot(winPtr->dispPtr->display);
             if (dispPtr->focusPtr == displayFocusPtr->focusWinPtr) dispPtr->focusPtr = nullptr;
             displayFocusPtr->focusWinPtr = nullptr;
             dispPtr->implicitWinPtr = nullptr;
@@ -239,7 +239,7 @@ ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr) {
     ZuWindow *focusWinPtr = AppFocusWin(winPtr->mainPtr, winPtr->dispPtr);
     if (focusWinPtr != nullptr && focusWinPtr->mainPtr == winPtr->mainPtr &&
         !(focusWinPtr->flags & ZU_WF_DEAD) && focusWinPtr->window != None) {
-        if (focusWinPtr->display == winPtr->display &&
+        if (focusWinPtr->dispPtr->display == winPtr->dispPtr->display &&
             focusWinPtr->screenNum == winPtr->screenNum && eventPtr->xkey.same_screen) {
             int x, y;
             Zu_GetRootCoords(ZuHandle(focusWinPtr), &x, &y);

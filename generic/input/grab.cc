@@ -97,10 +97,10 @@ void MovePointer2(ZuWindow *sourcePtr, ZuWindow *destPtr, int mode, bool leaveEv
     if (winPtr == nullptr || winPtr->window == None) return;
     XEvent event;
     memset(&event, 0, sizeof event);
-    event.xcrossing.serial = LastKnownRequestProcessed(winPtr->display);
+    event.xcrossing.serial = LastKnownRequestProcessed(winPtr->dispPtr->display);
     event.xcrossing.send_event = static_cast<Bool>(ZU_GENERATED_CROSSING_EVENT_MAGIC);
-    event.xcrossing.display = winPtr->display;
-    event.xcrossing.root = RootWindow(winPtr->display, winPtr->screenNum);
+    event.xcrossing.display = winPtr->dispPtr->display;
+    event.xcrossing.root = RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     event.xcrossing.time = ZuCurrentTime(winPtr->dispPtr);
     int rootX = 0, rootY = 0;
     unsigned int state = 0;
@@ -224,7 +224,8 @@ void ZuInOutEvents(XEvent *eventPtr, ZuWindow *sourcePtr, ZuWindow *destPtr, int
 void ZuChangeEventWindow(XEvent *eventPtr, ZuWindow *winPtr) {
     eventPtr->xany.window = winPtr->window;
     // Motion, button and crossing events share the fields up to y_root.
-    bool sameScreen = eventPtr->xmotion.root == RootWindow(winPtr->display, winPtr->screenNum);
+    bool sameScreen =
+        eventPtr->xmotion.root == RootWindow(winPtr->dispPtr->display, winPtr->screenNum);
     if (sameScreen) {
         int x, y;
         Zu_GetRootCoords(ZuHandle(winPtr), &x, &y);

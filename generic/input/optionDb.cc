@@ -212,7 +212,7 @@ void SetupStacks(ThreadData *t, ZuWindow *winPtr, int leaf) {
                                 EXACT_NODE_NAME};
     // Window names are not interned: a name no pattern mentions has no
     // unique string, and matches no element.
-    Zu_Uid nameId = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
+    Zu_Uid nameId = ZuFindUid(ZuWindowNameOrEmpty(winPtr));
     for (int kind : order) {
         Zu_Uid id = (kind & ZU_OPTION_CLASS) ? winPtr->classUid : nameId;
         if (id == nullptr) continue;
@@ -311,7 +311,7 @@ extern "C" void Zu_AddOption(Zu_Window zuwin, const char *name, const char *valu
         // A node. The first field names the application; a pattern for
         // another one does not concern this database.
         flags |= ZU_OPTION_NODE;
-        if (firstField && !(flags & ZU_OPTION_WILDCARD) && uid != mainPtr->winPtr->nameUid &&
+        if (firstField && !(flags & ZU_OPTION_WILDCARD) && uid != mainPtr->appNameUid &&
             uid != mainPtr->winPtr->classUid) {
             return;
         }
@@ -388,7 +388,7 @@ Zu_Uid GetOption(Zu_Window zuwin, const char *name, const char *className, bool 
         // replaced by the masquerade class; only their leaves count.
         static const int order[] = {EXACT_NODE_NAME, WILDCARD_NODE_NAME, EXACT_NODE_CLASS,
                                     WILDCARD_NODE_CLASS};
-        Zu_Uid winName = ZuFindUid(winPtr->nameUid ? winPtr->nameUid : "");
+        Zu_Uid winName = ZuFindUid(ZuWindowNameOrEmpty(winPtr));
         for (int kind : order) {
             Zu_Uid id = (kind & ZU_OPTION_CLASS) ? masqClass : winName;
             if (id == nullptr) continue;

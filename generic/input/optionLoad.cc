@@ -140,7 +140,7 @@ int ZuOptionReadFile(Tcl_Interp *interp, Zu_Window zuwin, const char *fileName, 
 void ZuOptionLoadDefaults(ZuWindow *mainWinPtr) {
     Zu_Window zuwin = ZuHandle(mainWinPtr);
     std::string text;
-    if (ZupGetResourceManager(mainWinPtr->display, &text)) {
+    if (ZupGetResourceManager(mainWinPtr->dispPtr->display, &text)) {
         ZuOptionAddFromString(nullptr, zuwin, text.c_str(), ZU_USER_DEFAULT_PRIO);
     } else {
         ZuOptionReadFile(nullptr, zuwin, "~/.Xdefaults", ZU_USER_DEFAULT_PRIO);

@@ -45,7 +45,7 @@ int ClipboardHandler(ClientData clientData, int offset, char *buffer, int maxByt
 int ClipboardAppHandler(ClientData clientData, int offset, char *buffer, int maxBytes) {
     auto *dispPtr = static_cast<ZuDisplay *>(clientData);
     if (dispPtr->clipboardAppPtr == nullptr) return -1;
-    const char *name = dispPtr->clipboardAppPtr->winPtr->nameUid;
+    const char *name = dispPtr->clipboardAppPtr->appNameUid;
     int length = static_cast<int>(strlen(name));
     if (offset >= length) {
         buffer[0] = '\0';
@@ -104,7 +104,7 @@ ZuWindow *ZuHiddenWindow(ZuDisplay *dispPtr) {
     Tcl_Preserve(winPtr);
     winPtr->flags |= ZU_WF_TOP_HIERARCHY | ZU_WF_WM_MANAGED | ZU_WF_HAS_WRAPPER | ZU_WF_TOPLEVEL;
     ZuWmNewWindow(winPtr);
-    winPtr->atts.override_redirect = True;
+    ZuWinExtra(winPtr)->atts.override_redirect = True;
     winPtr->dirtyAtts |= CWOverrideRedirect;
     Zu_MakeWindowExist(ZuHandle(winPtr));
     return winPtr;

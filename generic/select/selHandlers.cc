@@ -72,7 +72,8 @@ void RetireProducer(ZuSelHandler *selPtr) {
 // Unlink --
 //   Removes a handler record from its window's list, retires and frees it.
 void Unlink(ZuWindow *winPtr, ZuSelHandler *selPtr) {
-    for (ZuSelHandler **pp = &winPtr->selHandlerList; *pp; pp = &(*pp)->nextPtr) {
+    ZuSelHandler **pp = winPtr->extra ? &winPtr->extra->selHandlerList : nullptr;
+    for (; pp && *pp; pp = &(*pp)->nextPtr) {
         if (*pp == selPtr) {
             *pp = selPtr->nextPtr;
             break;
@@ -111,8 +112,8 @@ void Fill(ZuSelHandler *selPtr, Atom selection, Atom target, Zu_SelectionProc *p
 ZuSelHandler *Prepend(ZuWindow *winPtr) {
     auto *selPtr = ZuAlloc<ZuSelHandler>();
     memset(selPtr, 0, sizeof *selPtr);
-    selPtr->nextPtr = winPtr->selHandlerList;
-    winPtr->selHandlerList = selPtr;
+    selPtr->nextPtr = ZU_EXTRA(winPtr, selHandlerList);
+    ZuWinExtra(winPtr)->selHandlerList = selPtr;
     return selPtr;
 }
 
@@ -206,7 +207,7 @@ void ZuSelInit(Zu_Window zuwin) {
 }
 
 ZuSelHandler *ZuSelFindHandler(ZuWindow *winPtr, Atom selection, Atom target) {
-    for (ZuSelHandler *s = winPtr->selHandlerList; s; s = s->nextPtr) {
+    for (ZuSelHandler *s = ZU_EXTRA(winPtr, selHandlerList); s; s = s->nextPtr) {
         if (s->selection == selection && s->target == target) return s;
     }
     return nullptr;
@@ -264,7 +265,8 @@ extern "C" void Zu_DeleteSelHandler(Zu_Window zuwin, Atom selection, Atom target
 }
 
 void ZuSelDeadWindow(ZuWindow *winPtr) {
-    while (winPtr->selHandlerList != nullptr) Unlink(winPtr, winPtr->selHandlerList);
+    while (ZU_EXTRA(winPtr, selHandlerList) != nullptr)
+        Unlink(winPtr, ZU_EXTRA(winPtr, selHandlerList));
 
     ZuDisplay *dispPtr = winPtr->dispPtr;
     ZuSelectionInfo **pp = &dispPtr->selectionInfoPtr;
@@ -307,7 +309,7 @@ int ZuSelDefaultSelection(ZuSelectionInfo *infoPtr, Atom target, char *buffer, i
         Tcl_DString ds;
         Tcl_DStringInit(&ds);
         Tcl_DStringAppend(&ds, "MULTIPLE TARGETS TIMESTAMP ZU_APPLICATION ZU_WINDOW", -1);
-        for (ZuSelHandler *s = winPtr->selHandlerList; s; s = s->nextPtr) {
+        for (ZuSelHandler *s = ZU_EXTRA(winPtr, selHandlerList); s; s = s->nextPtr) {
             if (s->selection == infoPtr->selection && s->target != dispPtr->applicationAtom &&
                 s->target != dispPtr->windowAtom) {
                 const char *name = Zu_GetAtomName(infoPtr->owner, s->target);
@@ -327,7 +329,7 @@ int ZuSelDefaultSelection(ZuSelectionInfo *infoPtr, Atom target, char *buffer, i
 
     const char *text = nullptr;
     if (target == dispPtr->applicationAtom) {
-        if (winPtr->mainPtr != nullptr) text = winPtr->mainPtr->winPtr->nameUid;
+        if (winPtr->mainPtr != nullptr) text = ZuWindowName(winPtr->mainPtr->winPtr);
     } else if (target == dispPtr->windowAtom) {
         text = winPtr->pathName;
     }

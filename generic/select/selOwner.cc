@@ -50,7 +50,7 @@ extern "C" void Zu_OwnSelection(Zu_Window zuwin, Atom selection, Zu_LostSelProc 
     infoPtr->clearProc = proc;
     infoPtr->clearData = clientData;
     infoPtr->time = CurrentTime;
-    infoPtr->serial = ZupSetSelectionOwner(winPtr->display, selection, winPtr->window);
+    infoPtr->serial = ZupSetSelectionOwner(winPtr->dispPtr->display, selection, winPtr->window);
 
     if (previousProc != nullptr) previousProc(previousData);
 }
@@ -70,7 +70,7 @@ extern "C" void Zu_ClearSelection(Zu_Window zuwin, Atom selection) {
             break;
         }
     }
-    ZupSetSelectionOwner(winPtr->display, selection, None);
+    ZupSetSelectionOwner(winPtr->dispPtr->display, selection, None);
     if (clearProc != nullptr) clearProc(clearData);
 }
 

@@ -469,16 +469,19 @@ void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widt
 }
 
 void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b,
-               Szu_State) {
+               Szu_State state) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     Zu_3DBorder border = SzuBorderValue(zuwin, e->borderObj);
     XColor *color = SzuColorValue(zuwin, e->colorObj);
     if (border == nullptr || color == nullptr) return;
-    Zu_Fill3DRectangle(zuwin, d, border, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
-    DrawAltBorder(zuwin, d, border, SzuColorValue(zuwin, e->borderColorObj), b, 2,
-                  SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED));
-    Szu_Box inner = Szu_PadBox(b, kArrowPadding);
     int direction = SzuDirection(clientData);
+    int relief = SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED);
+    if (SzuArrowPressed(state, direction)) relief = ZU_RELIEF_SUNKEN;
+    Zu_Fill3DRectangle(zuwin, d, border, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
+    DrawAltBorder(zuwin, d, border, SzuColorValue(zuwin, e->borderColorObj), b, 2, relief);
+    Szu_Box inner = Szu_PadBox(b, kArrowPadding);
+    // A small box (a spinbox's arrows) keeps room for a triangle.
+    if (inner.width < 5 || inner.height < 3) inner = Szu_PadBox(b, Szu_UniformPadding(2));
     int h = (std::min(inner.width, inner.height) - 1) / 2, w, ht;
     SzuArrowSize(std::max(0, h), direction, &w, &ht);
     SzuFillArrow(Zu_Display(zuwin), d, Zu_GCForColor(color, d),

@@ -74,6 +74,14 @@ void TextVariableChanged(void *clientData, const char *value) {
     SzuResizeWidget(&basePtr->core);
 }
 
+// ImageChanged --
+//   An image the widget shows changed (its size or its pixels): the
+//   widget asks for its size again and is drawn again.
+void ImageChanged(ClientData clientData, int, int, int, int, int, int) {
+    Base *basePtr = AsBase(clientData);
+    if (!Destroyed(basePtr)) SzuResizeWidget(&basePtr->core);
+}
+
 void BaseInitialize(Tcl_Interp *, void *recordPtr) {
     Base *basePtr = AsBase(recordPtr);
     basePtr->base.textVariableTrace = nullptr;
@@ -101,7 +109,8 @@ int BaseConfigure(Tcl_Interp *interp, void *recordPtr, int mask) {
         if (trace == nullptr) return TCL_ERROR;
     }
     if (NonEmpty(basePtr->base.imageObj)) {
-        imageSpec = SzuGetImageSpec(interp, basePtr->core.zuwin, basePtr->base.imageObj);
+        imageSpec = SzuGetImageSpec(interp, basePtr->core.zuwin, basePtr->base.imageObj,
+                                    ImageChanged, basePtr);
         if (imageSpec == nullptr) {
             Szu_UntraceVariable(trace);
             return TCL_ERROR;

@@ -442,6 +442,7 @@ struct NotebookElement {
     Tcl_Obj *borderColorObj;
     Tcl_Obj *lightColorObj;
     Tcl_Obj *darkColorObj;
+    Tcl_Obj *sideObj;
 };
 
 const Szu_ElementOptionSpec notebookOptions[] = {
@@ -449,31 +450,48 @@ const Szu_ElementOptionSpec notebookOptions[] = {
     {"-bordercolor", ZU_OPTION_COLOR, offsetof(NotebookElement, borderColorObj), "#9e9a91"},
     {"-lightcolor", ZU_OPTION_COLOR, offsetof(NotebookElement, lightColorObj), "#ffffff"},
     {"-darkcolor", ZU_OPTION_COLOR, offsetof(NotebookElement, darkColorObj), "#cfcdc8"},
+    {"-side", ZU_OPTION_STRING, offsetof(NotebookElement, sideObj), "n"},
     {nullptr, ZU_OPTION_STRING, 0, nullptr},
 };
 
-void TabSize(void *, void *, Zu_Window, int *, int *, Szu_Padding *paddingPtr) {
-    *paddingPtr = Szu_MakePadding(2, 2, 2, 0);
+void TabSize(void *, void *elementRecord, Zu_Window, int *, int *, Szu_Padding *paddingPtr) {
+    auto *e = static_cast<NotebookElement *>(elementRecord);
+    *paddingPtr = SzuTurnPadding(Szu_MakePadding(2, 2, 2, 0), SzuTabSideValue(e->sideObj));
 }
 
+// TabDraw --
+//   A flat tab framed in the border colour on its three outer sides, with
+//   a light line inside the outer side when that faces up or left (dark
+//   otherwise) and a dark line inside the side that faces down or right.
+//   The selected tab reaches a pixel further, joining the client area.
 void TabDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State state) {
     auto *e = static_cast<NotebookElement *>(elementRecord);
     Zu_3DBorder background = SzuBorderValue(zuwin, e->backgroundObj);
-    if (background == nullptr) return;
+    if (background == nullptr || b.width <= 0 || b.height <= 0) return;
+    int side = SzuTabSideValue(e->sideObj);
     Display *display = Zu_Display(zuwin);
-    if (state & SZU_STATE_SELECTED) b.height += 1;  // joins the client area
+    if (state & SZU_STATE_SELECTED) {
+        b = Szu_ExpandBox(b, SzuTurnPadding(Szu_MakePadding(0, 0, 0, 1), side));
+    }
     Zu_Fill3DRectangle(zuwin, d, background, b.x, b.y, b.width, b.height, 0, ZU_RELIEF_FLAT);
     GC border = ColorGC(SzuColorValue(zuwin, e->borderColorObj), d);
     GC light = ColorGC(SzuColorValue(zuwin, e->lightColorObj), d);
     GC dark = ColorGC(SzuColorValue(zuwin, e->darkColorObj), d);
-    int x2 = b.x + b.width - 1, y2 = b.y + b.height - 1;
-    if (border) {
-        XDrawLine(display, d, border, b.x, y2, b.x, b.y + 1);
-        XDrawLine(display, d, border, b.x + 1, b.y, x2 - 1, b.y);
-        XDrawLine(display, d, border, x2, b.y + 1, x2, y2);
+    int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    XPoint pts[6];
+    SzuTabOutline(b, side, 1, pts);
+    if (border) XDrawLines(display, d, border, pts, 6, CoordModeOrigin);
+    if (b.width < 4 || b.height < 4) return;
+    // One pixel in: the outer side (points 2 to 3) and the sides along
+    // the edge (0 to 1, 4 to 5).
+    SzuTabOutline(Szu_PadBox(b, SzuTurnPadding(Szu_MakePadding(1, 1, 1, 0), side)), side, 0, pts);
+    GC outer = SzuFacesTopLeft(pts[2], pts[3], cx, cy) ? light : dark;
+    if (outer) XDrawLine(display, d, outer, pts[2].x, pts[2].y, pts[3].x, pts[3].y);
+    for (int j : {0, 4}) {
+        if (dark && !SzuFacesTopLeft(pts[j], pts[j + 1], cx, cy)) {
+            XDrawLine(display, d, dark, pts[j].x, pts[j].y, pts[j + 1].x, pts[j + 1].y);
+        }
     }
-    if (light) XDrawLine(display, d, light, b.x + 1, b.y + 1, x2 - 1, b.y + 1);
-    if (dark) XDrawLine(display, d, dark, x2 - 1, b.y + 2, x2 - 1, y2);
 }
 
 const Szu_ElementSpec tabElementSpec = {ZU_STYLE_VERSION_2, sizeof(NotebookElement),
@@ -488,8 +506,17 @@ void ClientDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Bo
     FramedBox(zuwin, d, b, e->backgroundObj, e->borderColorObj, e->lightColorObj, e->darkColorObj);
 }
 
+// The client area reads the tab's options but the edge.
+const Szu_ElementOptionSpec clientOptions[] = {
+    {"-background", ZU_OPTION_BORDER, offsetof(NotebookElement, backgroundObj), "#dcdad5"},
+    {"-bordercolor", ZU_OPTION_COLOR, offsetof(NotebookElement, borderColorObj), "#9e9a91"},
+    {"-lightcolor", ZU_OPTION_COLOR, offsetof(NotebookElement, lightColorObj), "#ffffff"},
+    {"-darkcolor", ZU_OPTION_COLOR, offsetof(NotebookElement, darkColorObj), "#cfcdc8"},
+    {nullptr, ZU_OPTION_STRING, 0, nullptr},
+};
+
 const Szu_ElementSpec clientElementSpec = {ZU_STYLE_VERSION_2, sizeof(NotebookElement),
-                                           notebookOptions, ClientSize, ClientDraw};
+                                           clientOptions, ClientSize, ClientDraw};
 
 // ------------------------------------------------------------------
 // Grips of sashes and size grips.

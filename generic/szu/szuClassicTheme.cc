@@ -139,16 +139,99 @@ void ArrowSize(void *, void *elementRecord, Zu_Window zuwin, int *widthPtr, int 
     *widthPtr = *heightPtr = std::max(0, SzuPixelsValue(zuwin, e->sizeObj, 15));
 }
 
+// ArrowBounds --
+//   Where a triangle pointing in direction goes in box b, centred: its
+//   base spans the box across (an odd number of pixels, so that the tip
+//   sits on the middle line) and it reaches as far along as it is wide,
+//   or as far as the box allows.
+Szu_Box ArrowBounds(Szu_Box b, int direction) {
+    bool vertical = direction == SZU_ARROW_UP || direction == SZU_ARROW_DOWN;
+    int across = vertical ? b.width : b.height;
+    int along = vertical ? b.height : b.width;
+    int base = std::max(1, std::min(across, 2 * along));
+    if (base % 2 == 0) base--;
+    int length = std::max(1, std::min(along, base));
+    return vertical ? Szu_AnchorBox(b, base, length, ZU_ANCHOR_CENTER)
+                    : Szu_AnchorBox(b, length, base, ZU_ANCHOR_CENTER);
+}
+
+// Triangle --
+//   The corners of the triangle that fills box t, pointing in direction:
+//   the tip, then the base corners clockwise from it.
+void Triangle(Szu_Box t, int direction, XPoint p[3]) {
+    auto pt = [](int x, int y) { return XPoint{static_cast<short>(x), static_cast<short>(y)}; };
+    int x2 = t.x + t.width - 1, y2 = t.y + t.height - 1;
+    int cx = t.x + t.width / 2, cy = t.y + t.height / 2;
+    switch (direction) {
+    case SZU_ARROW_DOWN: p[0] = pt(cx, y2), p[1] = pt(t.x, t.y), p[2] = pt(x2, t.y); break;
+    case SZU_ARROW_LEFT: p[0] = pt(t.x, cy), p[1] = pt(x2, t.y), p[2] = pt(x2, y2); break;
+    case SZU_ARROW_RIGHT: p[0] = pt(x2, cy), p[1] = pt(t.x, y2), p[2] = pt(t.x, t.y); break;
+    default: p[0] = pt(cx, t.y), p[1] = pt(x2, y2), p[2] = pt(t.x, y2); break;
+    }
+}
+
+// ArrowDraw --
+//   A 3-D triangle in the background's shades, lit from the top left:
+//   raised, sunken while held, and greyed (its sides half-toned) while
+//   disabled. Each ring of the border is the triangle
+//   of a box one pixel smaller, so slanted sides stay solid lines.
 void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b,
-               Szu_State) {
+               Szu_State state) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     Zu_3DBorder border = SzuBorderValue(zuwin, e->borderObj);
-    if (border == nullptr) return;
-    int bw = SzuPixelsValue(zuwin, e->borderWidthObj, 2);
+    if (border == nullptr || b.width <= 0 || b.height <= 0) return;
+    int direction = SzuDirection(clientData);
     int relief = SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED);
-    XPoint points[4];
-    SzuArrowPoints(b, SzuDirection(clientData), points);
-    Zu_Fill3DPolygon(zuwin, d, border, points, 4, bw, relief);
+    if (SzuArrowPressed(state, direction)) relief = ZU_RELIEF_SUNKEN;
+    // A pixel of margin keeps neighbouring arrows (a spinbox's pair) apart.
+    if (b.width > 4 && b.height > 4) b = Szu_PadBox(b, Szu_UniformPadding(1));
+    Szu_Box t = ArrowBounds(b, direction);
+    // A border as wide as the style asks, but thin enough to leave a face
+    // on small arrows.
+    int bw = std::clamp(SzuPixelsValue(zuwin, e->borderWidthObj, 2), 1,
+                        std::max(1, std::min(t.width, t.height) / 6));
+    Display *display = Zu_Display(zuwin);
+    XPoint p[3];
+    Triangle(t, direction, p);
+    XFillPolygon(display, d, Zu_3DBorderGC(zuwin, border, ZU_3D_FLAT_GC), p, 3, Convex,
+                 CoordModeOrigin);
+    if (relief == ZU_RELIEF_FLAT) return;
+    bool raised = relief != ZU_RELIEF_SUNKEN && relief != ZU_RELIEF_GROOVE;
+    std::vector<XSegment> lit, shaded;
+    for (int i = 0; i < bw && t.width > 2 * i && t.height > 2 * i; i++) {
+        Triangle(Szu_PadBox(t, Szu_UniformPadding(static_cast<short>(i))), direction, p);
+        // The sides run clockwise on screen, so the outward normal of a
+        // side from a to c is (dy, -dx): the side faces the top left when
+        // the normal's x + y is negative.
+        for (int j = 0; j < 3; j++) {
+            XPoint a = p[j], c = p[(j + 1) % 3];
+            bool topLeft = (c.y - a.y) - (c.x - a.x) < 0;
+            (topLeft == raised ? lit : shaded).push_back(XSegment{a.x, a.y, c.x, c.y});
+        }
+    }
+    for (int shade : {ZU_3D_LIGHT_GC, ZU_3D_DARK_GC}) {
+        std::vector<XSegment> &segments = shade == ZU_3D_LIGHT_GC ? lit : shaded;
+        GC gc = Zu_3DBorderGC(zuwin, border, shade);
+        if (state & SZU_STATE_DISABLED) {
+            // Greyed: the sides half-toned, the two shades in opposite
+            // phases so that every slope stays a dotted line.
+            Szu_ResourceCache cache = Szu_GetResourceCache(Zu_Interp(zuwin));
+            Pixmap stipple = SzuUseBitmap(cache, zuwin, "gray50");
+            if (stipple == None) return;
+            XGCValues values;
+            XGetGCValues(display, gc, GCForeground, &values);
+            values.fill_style = FillStippled;
+            values.stipple = stipple;
+            values.ts_x_origin = shade == ZU_3D_LIGHT_GC ? 0 : 1;
+            values.ts_y_origin = 0;
+            gc = SzuScratchGC(cache, zuwin);
+            XChangeGC(
+                display, gc,
+                GCForeground | GCFillStyle | GCStipple | GCTileStipXOrigin | GCTileStipYOrigin,
+                &values);
+        }
+        XDrawSegments(display, d, gc, segments.data(), static_cast<int>(segments.size()));
+    }
 }
 
 const Szu_ElementSpec arrowElementSpec = {ZU_STYLE_VERSION_2, sizeof(ArrowElement), arrowOptions,

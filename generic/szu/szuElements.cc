@@ -412,12 +412,13 @@ void ArrowSize(void *clientData, void *elementRecord, Zu_Window zuwin, int *widt
 }
 
 void ArrowDraw(void *clientData, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b,
-               Szu_State) {
+               Szu_State state) {
     auto *e = static_cast<ArrowElement *>(elementRecord);
     Zu_3DBorder border = SzuBorderValue(zuwin, e->borderObj);
     XColor *color = SzuColorValue(zuwin, e->colorObj);
     if (border == nullptr || color == nullptr) return;
     int relief = SzuReliefValue(e->reliefObj, ZU_RELIEF_RAISED);
+    if (SzuArrowPressed(state, SzuDirection(clientData))) relief = ZU_RELIEF_SUNKEN;
     int bw = SzuPixelsValue(zuwin, e->borderWidthObj, 1);
     Zu_Fill3DRectangle(zuwin, d, border, b.x, b.y, b.width, b.height, bw, relief);
     GC gc = Zu_GCForColor(color, d);
@@ -601,54 +602,53 @@ const Szu_ElementSpec pbarElementSpec = {ZU_STYLE_VERSION_2, sizeof(PbarElement)
 struct TabElement {
     Tcl_Obj *borderWidthObj;
     Tcl_Obj *backgroundObj;
+    Tcl_Obj *sideObj;
 };
 
 const Szu_ElementOptionSpec tabOptions[] = {
     {"-borderwidth", ZU_OPTION_PIXELS, offsetof(TabElement, borderWidthObj), "1"},
     {"-background", ZU_OPTION_BORDER, offsetof(TabElement, backgroundObj), "#d9d9d9"},
+    {"-side", ZU_OPTION_STRING, offsetof(TabElement, sideObj), "n"},
     {nullptr, ZU_OPTION_STRING, 0, nullptr},
 };
 
 void TabSize(void *, void *elementRecord, Zu_Window zuwin, int *, int *, Szu_Padding *paddingPtr) {
     auto *e = static_cast<TabElement *>(elementRecord);
     short bw = Short(SzuPixelsValue(zuwin, e->borderWidthObj, 1));
-    *paddingPtr = Szu_MakePadding(bw, bw, bw, 0);
+    *paddingPtr = SzuTurnPadding(Szu_MakePadding(bw, bw, bw, 0), SzuTabSideValue(e->sideObj));
 }
 
+// TabDraw --
+//   A tab with cut outer corners, open towards the client area, filled
+//   with the background; the border width's worth of rings, each one
+//   pixel further in, light on the sides that face up or left and dark on
+//   the others. The selected tab reaches one border width further towards
+//   the client area, so that it merges with it.
 void TabDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_State state) {
     auto *e = static_cast<TabElement *>(elementRecord);
     Zu_3DBorder border = SzuBorderValue(zuwin, e->backgroundObj);
-    if (border == nullptr) return;
+    if (border == nullptr || b.width <= 0 || b.height <= 0) return;
     int bw = std::max(0, SzuPixelsValue(zuwin, e->borderWidthObj, 1));
-    int cut = 2;
+    int side = SzuTabSideValue(e->sideObj);
     Display *display = Zu_Display(zuwin);
-    int height = b.height;
-    if (state & SZU_STATE_SELECTED) height += bw;  // merges with the client area
-    int x1 = b.x, x2 = b.x + b.width - 1, y1 = b.y, y2 = b.y + height;
-    XPoint pts[6] = {
-        {static_cast<short>(x1), static_cast<short>(y2)},
-        {static_cast<short>(x1), static_cast<short>(y1 + cut)},
-        {static_cast<short>(x1 + cut), static_cast<short>(y1)},
-        {static_cast<short>(x2 - cut), static_cast<short>(y1)},
-        {static_cast<short>(x2), static_cast<short>(y1 + cut)},
-        {static_cast<short>(x2), static_cast<short>(y2)},
-    };
+    if (state & SZU_STATE_SELECTED) {
+        b = Szu_ExpandBox(b, SzuTurnPadding(Szu_MakePadding(0, 0, 0, Short(bw)), side));
+    }
+    XPoint pts[6];
+    SzuTabOutline(b, side, 2, pts);
     XFillPolygon(display, d, Zu_3DBorderGC(zuwin, border, ZU_3D_FLAT_GC), pts, 6, Convex,
                  CoordModeOrigin);
     GC light = Zu_3DBorderGC(zuwin, border, ZU_3D_LIGHT_GC);
     GC dark = Zu_3DBorderGC(zuwin, border, ZU_3D_DARK_GC);
-    for (int i = 0; i < bw; i++) {
-        // Left and top in the light shade, right in the dark one, each
-        // ring one pixel further in.
-        XDrawLines(display, d, light, pts, 4, CoordModeOrigin);
-        XDrawLine(display, d, dark, pts[4].x, pts[4].y, pts[5].x, pts[5].y);
-        XDrawLine(display, d, dark, pts[3].x, pts[3].y, pts[4].x, pts[4].y);
-        pts[0].x++;
-        pts[1].x++;
-        pts[2].y++;
-        pts[3].y++;
-        pts[4].x--;
-        pts[5].x--;
+    int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    for (int i = 0; i < bw && 2 * i < std::min(b.width, b.height); i++) {
+        Szu_Box ring =
+            Szu_PadBox(b, SzuTurnPadding(Szu_MakePadding(Short(i), Short(i), Short(i), 0), side));
+        SzuTabOutline(ring, side, 2, pts);
+        for (int j = 0; j < 5; j++) {
+            GC gc = SzuFacesTopLeft(pts[j], pts[j + 1], cx, cy) ? light : dark;
+            XDrawLine(display, d, gc, pts[j].x, pts[j].y, pts[j + 1].x, pts[j + 1].y);
+        }
     }
 }
 
@@ -669,7 +669,14 @@ void ClientDraw(void *, void *elementRecord, Zu_Window zuwin, Drawable d, Szu_Bo
                        SzuPixelsValue(zuwin, e->borderWidthObj, 1), ZU_RELIEF_RAISED);
 }
 
-const Szu_ElementSpec clientElementSpec = {ZU_STYLE_VERSION_2, sizeof(TabElement), tabOptions,
+// The client area reads the tab's options but the edge.
+const Szu_ElementOptionSpec clientOptions[] = {
+    {"-borderwidth", ZU_OPTION_PIXELS, offsetof(TabElement, borderWidthObj), "1"},
+    {"-background", ZU_OPTION_BORDER, offsetof(TabElement, backgroundObj), "#d9d9d9"},
+    {nullptr, ZU_OPTION_STRING, 0, nullptr},
+};
+
+const Szu_ElementSpec clientElementSpec = {ZU_STYLE_VERSION_2, sizeof(TabElement), clientOptions,
                                            ClientSize, ClientDraw};
 
 // The "indicator" element is the null element under another name.
@@ -748,6 +755,62 @@ void SzuDrawArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction)
     XPoint points[4];
     SzuArrowPoints(b, direction, points);
     XDrawLines(display, d, gc, points, 4, CoordModeOrigin);
+}
+
+int SzuTabSideValue(Tcl_Obj *objPtr) {
+    const char *s = objPtr ? Tcl_GetString(objPtr) : "n";
+    switch (s[0]) {
+    case 's': return SZU_SIDE_S;
+    case 'e': return SZU_SIDE_E;
+    case 'w': return SZU_SIDE_W;
+    default: return SZU_SIDE_N;
+    }
+}
+
+Szu_Padding SzuTurnPadding(Szu_Padding p, int side) {
+    // p.left and p.right run along the edge, p.top is the outer side and
+    // p.bottom the side towards the client area.
+    switch (side) {
+    case SZU_SIDE_S: return Szu_MakePadding(p.left, p.bottom, p.right, p.top);
+    case SZU_SIDE_W: return Szu_MakePadding(p.top, p.left, p.bottom, p.right);
+    case SZU_SIDE_E: return Szu_MakePadding(p.bottom, p.left, p.top, p.right);
+    default: return p;
+    }
+}
+
+void SzuTabOutline(Szu_Box b, int side, int cut, XPoint points[6]) {
+    auto pt = [](int x, int y) {
+        return XPoint{static_cast<short>(std::clamp(x, -32768, 32767)),
+                      static_cast<short>(std::clamp(y, -32768, 32767))};
+    };
+    int x1 = b.x, y1 = b.y, x2 = b.x + b.width - 1, y2 = b.y + b.height - 1;
+    cut = std::clamp(cut, 0, std::max(0, std::min(b.width, b.height) / 2 - 1));
+    switch (side) {
+    case SZU_SIDE_S:
+        points[0] = pt(x1, y1 - 1), points[1] = pt(x1, y2 - cut), points[2] = pt(x1 + cut, y2);
+        points[3] = pt(x2 - cut, y2), points[4] = pt(x2, y2 - cut), points[5] = pt(x2, y1 - 1);
+        break;
+    case SZU_SIDE_W:
+        points[0] = pt(x2 + 1, y1), points[1] = pt(x1 + cut, y1), points[2] = pt(x1, y1 + cut);
+        points[3] = pt(x1, y2 - cut), points[4] = pt(x1 + cut, y2), points[5] = pt(x2 + 1, y2);
+        break;
+    case SZU_SIDE_E:
+        points[0] = pt(x1 - 1, y1), points[1] = pt(x2 - cut, y1), points[2] = pt(x2, y1 + cut);
+        points[3] = pt(x2, y2 - cut), points[4] = pt(x2 - cut, y2), points[5] = pt(x1 - 1, y2);
+        break;
+    default:
+        points[0] = pt(x1, y2 + 1), points[1] = pt(x1, y1 + cut), points[2] = pt(x1 + cut, y1);
+        points[3] = pt(x2 - cut, y1), points[4] = pt(x2, y1 + cut), points[5] = pt(x2, y2 + 1);
+        break;
+    }
+}
+
+bool SzuFacesTopLeft(XPoint a, XPoint c, int cx, int cy) {
+    // The normal of the side that points away from the centre.
+    int nx = c.y - a.y, ny = a.x - c.x;
+    long long mx = a.x + c.x - 2LL * cx, my = a.y + c.y - 2LL * cy;
+    if (nx * mx + ny * my < 0) nx = -nx, ny = -ny;
+    return nx + ny < 0;
 }
 
 void SzuDrawFocusRing(Zu_Window zuwin, Drawable d, XColor *color, Szu_Box b) {

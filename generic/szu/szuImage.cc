@@ -96,6 +96,11 @@ void FreeImageData(void *clientData) {
 }  // namespace
 
 Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr) {
+    return SzuGetImageSpec(interp, zuwin, objPtr, NullImageChanged, nullptr);
+}
+
+Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                               Zu_ImageChangedProc *changed, ClientData clientData) {
     int objc;
     Tcl_Obj **objv;
     if (Tcl_ListObjGetElements(interp, objPtr, &objc, &objv) != TCL_OK) return nullptr;
@@ -112,7 +117,7 @@ Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *obj
     spec->images = ZuAlloc<Zu_Image>(static_cast<size_t>(n + 1));
 
     auto getImage = [&](Tcl_Obj *name) -> Zu_Image {
-        return Zu_GetImage(interp, zuwin, Tcl_GetString(name), NullImageChanged, nullptr);
+        return Zu_GetImage(interp, zuwin, Tcl_GetString(name), changed, clientData);
     };
     spec->baseImage = getImage(objv[0]);
     if (spec->baseImage == nullptr) {

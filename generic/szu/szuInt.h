@@ -381,6 +381,10 @@ struct Szu_ImageSpec {
 };
 
 Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
+// The same, with changed called (with clientData) whenever one of the
+// images changes (its size or its pixels).
+Szu_ImageSpec *SzuGetImageSpec(Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr,
+                               Zu_ImageChangedProc *changed, ClientData clientData);
 void SzuFreeImageSpec(Szu_ImageSpec *imageSpec);
 Zu_Image SzuSelectImage(Szu_ImageSpec *imageSpec, Szu_State state);
 int Szu_CreateImageElement(Tcl_Interp *interp, void *clientData, Szu_Theme theme,
@@ -388,6 +392,9 @@ int Szu_CreateImageElement(Tcl_Interp *interp, void *clientData, Szu_Theme theme
 // SzuDrawImage --
 //   Draws the region of an image that fits in the window at (x, y).
 void SzuDrawImage(Zu_Window zuwin, Drawable d, Zu_Image image, int x, int y, int width, int height);
+// SzuStippleBox --
+//   Greys what box b shows with a stipple of the colour (szuLabel.cc).
+void SzuStippleBox(Zu_Window zuwin, Drawable d, XColor *color, const char *stippleName, Szu_Box b);
 
 // ------------------------------------------------------------------
 // Start-up of the parts (one per module) and drawing helpers.
@@ -402,7 +409,7 @@ void SzuAltTheme_Init(Tcl_Interp *interp);
 void SzuClassicTheme_Init(Tcl_Interp *interp);
 void SzuClamTheme_Init(Tcl_Interp *interp);
 void SzuEntryFamily_Init(Tcl_Interp *interp);  // after the themes
-void SzuTreeview_Init(Tcl_Interp *interp);  // after the themes: it adds elements to them
+void SzuTreeview_Init(Tcl_Interp *interp);     // after the themes: it adds elements to them
 void SzuMisc_Init(Tcl_Interp *interp);
 void SzuMiscElements_Default(Tcl_Interp *interp, Szu_Theme theme);
 void SzuMiscElements_Clam(Tcl_Interp *interp, Szu_Theme theme);
@@ -417,6 +424,36 @@ void SzuArrowSize(int h, int direction, int *widthPtr, int *heightPtr);
 void SzuArrowPoints(Szu_Box b, int direction, XPoint points[4]);
 void SzuFillArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
 void SzuDrawArrow(Display *display, Drawable d, GC gc, Szu_Box b, int direction);
+// Notebook tabs: the edge of the notebook a tab sits on, which its
+// element reads as "-side" (n, s, e or w; szuElements.cc).
+enum SzuTabSide { SZU_SIDE_N = 0, SZU_SIDE_S = 1, SZU_SIDE_E = 2, SZU_SIDE_W = 3 };
+int SzuTabSideValue(Tcl_Obj *objPtr);
+// SzuTurnPadding --
+//   A padding given as for a tab on the top edge (left, the outer side,
+//   right, the side towards the client area) turned for a tab on side.
+Szu_Padding SzuTurnPadding(Szu_Padding p, int side);
+// SzuTabOutline --
+//   The outline of a tab in box b on side, open towards the client area:
+//   the corner on the open side, the outer corners cut by cut pixels, and
+//   the other corner on the open side (six points).
+void SzuTabOutline(Szu_Box b, int side, int cut, XPoint points[6]);
+// SzuFacesTopLeft --
+//   Whether the side from a to c of a shape around centre (cx, cy) faces
+//   up or to the left (and so takes the light shade of a raised border).
+bool SzuFacesTopLeft(XPoint a, XPoint c, int cx, int cy);
+
+// SzuArrowPressed --
+//   Whether an arrow element pointing in direction is held down. A widget
+//   with one arrow says so with "pressed"; one with two (spinbox,
+//   scrollbar) adds "user1" while the up or left one is held and "user2"
+//   while the down or right one is.
+inline bool SzuArrowPressed(Szu_State state, int direction) {
+    if (!(state & SZU_STATE_PRESSED) || (state & SZU_STATE_DISABLED)) return false;
+    bool first = (state & SZU_STATE_USER1) != 0, second = (state & SZU_STATE_USER2) != 0;
+    if (!first && !second) return true;
+    bool upOrLeft = direction == SZU_ARROW_UP || direction == SZU_ARROW_LEFT;
+    return upOrLeft ? first : second;
+}
 
 // SzuDrawFocusRing --
 //   A one-pixel dotted rectangle just inside the box.

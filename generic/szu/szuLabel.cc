@@ -196,23 +196,9 @@ void ImageDraw(ImageElement *image, Zu_Window zuwin, Drawable d, Szu_Box b, Szu_
     // background over it.
     if ((state & SZU_STATE_DISABLED) &&
         SzuSelectImage(image->imageSpec, 0) == SzuSelectImage(image->imageSpec, state)) {
-        XColor *color = SzuColorValue(zuwin, image->backgroundObj);
-        Szu_ResourceCache cache = Szu_GetResourceCache(Zu_Interp(zuwin));
         const char *stippleName = image->stippleObj ? Tcl_GetString(image->stippleObj) : "gray50";
-        Pixmap stipple = SzuUseBitmap(cache, zuwin, stippleName);
-        if (color == nullptr || stipple == None) return;
-        GC gc = SzuScratchGC(cache, zuwin);
-        XGCValues values;
-        values.foreground = color->pixel;
-        values.fill_style = FillStippled;
-        values.stipple = stipple;
-        values.ts_x_origin = b.x;
-        values.ts_y_origin = b.y;
-        XChangeGC(Zu_Display(zuwin), gc,
-                  GCForeground | GCFillStyle | GCStipple | GCTileStipXOrigin | GCTileStipYOrigin,
-                  &values);
-        XFillRectangle(Zu_Display(zuwin), d, gc, b.x, b.y, static_cast<unsigned>(width),
-                       static_cast<unsigned>(height));
+        SzuStippleBox(zuwin, d, SzuColorValue(zuwin, image->backgroundObj), stippleName,
+                      Szu_MakeBox(b.x, b.y, width, height));
     }
 }
 
@@ -398,6 +384,26 @@ const Szu_ElementSpec labelElementSpec = {ZU_STYLE_VERSION_2, sizeof(LabelElemen
                                           labelElementOptions, LabelElementSize, LabelElementDraw};
 
 }  // namespace
+
+// SzuStippleBox --
+//   Greys what box b shows: a stipple of the colour over it.
+void SzuStippleBox(Zu_Window zuwin, Drawable d, XColor *color, const char *stippleName, Szu_Box b) {
+    Szu_ResourceCache cache = Szu_GetResourceCache(Zu_Interp(zuwin));
+    Pixmap stipple = SzuUseBitmap(cache, zuwin, stippleName);
+    if (color == nullptr || stipple == None || b.width <= 0 || b.height <= 0) return;
+    GC gc = SzuScratchGC(cache, zuwin);
+    XGCValues values;
+    values.foreground = color->pixel;
+    values.fill_style = FillStippled;
+    values.stipple = stipple;
+    values.ts_x_origin = b.x;
+    values.ts_y_origin = b.y;
+    XChangeGC(Zu_Display(zuwin), gc,
+              GCForeground | GCFillStyle | GCStipple | GCTileStipXOrigin | GCTileStipYOrigin,
+              &values);
+    XFillRectangle(Zu_Display(zuwin), d, gc, b.x, b.y, static_cast<unsigned>(b.width),
+                   static_cast<unsigned>(b.height));
+}
 
 void SzuLabel_Init(Tcl_Interp *interp) {
     Szu_Theme theme = Szu_GetDefaultTheme(interp);

@@ -1,5 +1,6 @@
-// szuNotebook.cc -- the themed notebook: a row of tabs along the top and
-// a client area that shows the child window (pane) of the selected tab.
+// szuNotebook.cc -- the themed notebook: a row of tabs along one edge
+// (the style's -tabposition) and a client area that shows the child
+// window (pane) of the selected tab.
 // The panes are managed through the themed content manager; the tabs are
 // drawn with the tab sublayout ("Tab" below the widget's style), bound to
 // each tab's own options in turn. Selecting a tab sends
@@ -24,6 +25,11 @@ struct Tab {
     Tcl_Obj *imageObj;
     Tcl_Obj *compoundObj;
     Tcl_Obj *underlineObj;
+    Tcl_Obj *sideObj;  // the notebook's word for the edge, which the elements read
+    // The tab's images, held so that a change of one (its size, its
+    // pixels) lays out and draws the notebook again.
+    Szu_ImageSpec *imageSpec;
+    struct Notebook *notebook;
     Szu_Box parcel;  // where the tab is drawn; empty while it is hidden
     // The tab's own sublayout (made on first use), with its size and
     // placement kept until the tab, the theme or the state changes.
@@ -60,8 +66,12 @@ const Zu_OptionSpec TabOptionSpecs[] = {
     TAB_LABEL_OPTIONS{ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
 };
 
+// The tab's elements also read the edge the tab sits on ("-side"), which
+// is the notebook's to set, not a tab option.
 const Zu_OptionSpec TabLabelOptionSpecs[] = {
-    TAB_LABEL_OPTIONS{ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
+    TAB_LABEL_OPTIONS{ZU_OPTION_STRING, "-side", nullptr, nullptr, nullptr, TAB_OFF(sideObj), -1,
+                      ZU_OPT_NULL_OK, nullptr, 0},
+    {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, nullptr, 0},
 };
 
 struct Notebook {
@@ -78,11 +88,15 @@ struct Notebook {
     int active;                     // the tab under the pointer, or -1
     int reselect;                   // after the selected tab went: the tab to try first, or -1
     Szu_Box paneArea;               // where the panes go, after the last layout
-    int rowHeight;                  // of the tab row, after the last layout
+    int rowHeight;                  // the tab row's thickness, after the last layout
+    int side;                       // the edge the tabs are on (SzuTabSide)
+    int align;                      // where along it: -1 start, 0 middle, 1 end
+    Tcl_Obj *sideObjs[4];           // "n", "s", "e", "w": what the tabs' -side shows
     // The kept image of the window, the band of the tab row without the
-    // tabs, and what they were drawn for.
+    // tabs (bandBox in the window), and what they were drawn for.
     Pixmap image, band;
-    int imageWidth, imageHeight, bandHeight, imageRowHeight, imageTabs;
+    Szu_Box bandBox;
+    int imageWidth, imageHeight, imageRowHeight, imageTabs, imageSide;
     Szu_State imageState;
     Szu_Layout imageLayout, imageTabLayout;
 };
@@ -200,75 +214,140 @@ Szu_Padding PanePadding(Notebook *nb) {
     return PaddingOf(nb, Szu_QueryOption(nb->core.layout, "-padding", 0));
 }
 
+// TabPosition --
+//   Reads the style's -tabposition: the edge (n s e w) and, after it,
+//   where along the edge the row sits (for n and s: w the left, e the
+//   right; for e and w: n the top, s the bottom; none the middle). An
+//   unknown word is "nw". A change of edge measures every tab again.
+void TabPosition(Notebook *nb) {
+    static const char *const words[] = {"n",  "ne", "nw", "s",  "se", "sw",   "e",
+                                        "en", "es", "w",  "wn", "ws", nullptr};
+    Tcl_Obj *objPtr =
+        nb->core.layout ? Szu_QueryOption(nb->core.layout, "-tabposition", 0) : nullptr;
+    int index = 2;
+    if (objPtr) {
+        const char *word = Tcl_GetString(objPtr);
+        for (int i = 0; words[i]; i++) {
+            if (strcmp(word, words[i]) == 0) index = i;
+        }
+    }
+    static const int sides[] = {SZU_SIDE_N, SZU_SIDE_S, SZU_SIDE_E, SZU_SIDE_W};
+    int side = sides[index / 3];
+    // The second letter names the end of the edge the row keeps to: for
+    // n and s, e (the end) or w (the start); for e and w, n (the start)
+    // or s (the end).
+    static const int aligns[] = {0, 1, -1};
+    int align = aligns[index % 3];
+    if (side == SZU_SIDE_E || side == SZU_SIDE_W) align = -align;
+    nb->align = align;
+    if (side != nb->side) {
+        nb->side = side;
+        for (int i = 0; i < NumTabs(nb); i++) TabChanged(TabAt(nb, i));
+    }
+    for (int i = 0; i < NumTabs(nb); i++) TabAt(nb, i)->sideObj = nb->sideObjs[nb->side];
+}
+
+bool Across(Notebook *nb) { return nb->side == SZU_SIDE_E || nb->side == SZU_SIDE_W; }
+
+// -tabmargins of the style, given as for tabs on the top edge and turned
+// for the notebook's edge.
 Szu_Padding TabMargins(Notebook *nb) {
     Tcl_Obj *objPtr =
         nb->core.layout ? Szu_QueryOption(nb->core.layout, "-tabmargins", 0) : nullptr;
-    return PaddingOf(nb, objPtr);
+    return SzuTurnPadding(PaddingOf(nb, objPtr), nb->side);
 }
 
 // How far the selected tab reaches beyond its place ("-expand" of the
-// tab style).
+// tab style, turned like the margins).
 Szu_Padding SelectedExpand(Notebook *nb) {
     if (nb->tabLayout == nullptr) return Szu_UniformPadding(0);
-    return PaddingOf(nb, Szu_QueryOption(nb->tabLayout, "-expand", SZU_STATE_SELECTED));
+    return SzuTurnPadding(
+        PaddingOf(nb, Szu_QueryOption(nb->tabLayout, "-expand", SZU_STATE_SELECTED)), nb->side);
 }
 
 // MeasureTabs --
 //   Every shown tab's natural size into its parcel (at 0, 0); the row's
-//   width and height, margins included.
-void MeasureTabs(Notebook *nb, int *rowWidthPtr, int *rowHeightPtr) {
+//   length along the edge and its thickness across it, margins included.
+void MeasureTabs(Notebook *nb, int *rowLengthPtr, int *rowThicknessPtr) {
+    TabPosition(nb);
     Szu_Padding m = TabMargins(nb);
-    int width = 0, height = 0;
+    bool across = Across(nb);
+    long long length = 0;
+    int thickness = 0;
     for (int i = 0; i < NumTabs(nb); i++) {
         Tab *tab = TabAt(nb, i);
         int w = 0, h = 0;
         if (tab->state != TAB_HIDDEN) TabSize(nb, i, &w, &h);
         tab->parcel = Szu_MakeBox(0, 0, w, h);
-        width += w;
-        height = std::max(height, h);
+        length += across ? h : w;
+        thickness = std::max(thickness, across ? w : h);
     }
-    *rowWidthPtr = std::min(32767, width + m.left + m.right);
-    *rowHeightPtr = height > 0 ? std::min(32767, height + m.top + m.bottom) : 0;
+    int alongMargins = across ? m.top + m.bottom : m.left + m.right;
+    int acrossMargins = across ? m.left + m.right : m.top + m.bottom;
+    *rowLengthPtr = static_cast<int>(std::min<long long>(32767, length + alongMargins));
+    *rowThicknessPtr = thickness > 0 ? std::min(32767, thickness + acrossMargins) : 0;
 }
 
 // PlaceTabs --
-//   Lays the tabs out left to right from the margin, all as high as the
-//   highest, narrowed alike when the window is too narrow for them; the
-//   selected one reaches out by its -expand. Returns the row's height.
+//   Lays the tabs out along the notebook's edge from the margin (left to
+//   right, or top to bottom), all as thick as the thickest, shortened
+//   alike when the edge is too short for them; the selected one reaches
+//   out by its -expand. Returns the row's thickness.
 int PlaceTabs(Notebook *nb) {
-    int rowWidth, rowHeight;
-    MeasureTabs(nb, &rowWidth, &rowHeight);
-    if (rowHeight == 0) return 0;
+    int rowLength, rowThickness;
+    MeasureTabs(nb, &rowLength, &rowThickness);
+    if (rowThickness == 0) return 0;
     Szu_Padding m = TabMargins(nb);
-    int room = std::max(0, Zu_Width(nb->core.zuwin) - m.left - m.right);
-    int natural = rowWidth - m.left - m.right;
-    int x = m.left, height = rowHeight - m.top - m.bottom;
-    // "-tabposition" of the style: the row starts on the left ("nw"), ends
-    // on the right ("ne") or sits in the middle ("n").
+    bool across = Across(nb);
+    int width = Zu_Width(nb->core.zuwin), height = Zu_Height(nb->core.zuwin);
+    int start = across ? m.top : m.left;
+    int room = std::max(0, across ? height - m.top - m.bottom : width - m.left - m.right);
+    int natural = rowLength - (across ? m.top + m.bottom : m.left + m.right);
+    int thickness = rowThickness - (across ? m.left + m.right : m.top + m.bottom);
+    // Where across the row starts: at the margin on the outer side.
+    int outer;
+    switch (nb->side) {
+    case SZU_SIDE_S: outer = height - m.bottom - thickness; break;
+    case SZU_SIDE_E: outer = width - m.right - thickness; break;
+    case SZU_SIDE_W: outer = m.left; break;
+    default: outer = m.top; break;
+    }
+    int pos = start;
     if (natural < room) {
-        Tcl_Obj *objPtr = Szu_QueryOption(nb->core.layout, "-tabposition", 0);
-        const char *position = objPtr ? Tcl_GetString(objPtr) : "nw";
-        if (strcmp(position, "ne") == 0) {
-            x += room - natural;
-        } else if (strcmp(position, "n") == 0) {
-            x += (room - natural) / 2;
+        if (nb->align > 0) {
+            pos += room - natural;
+        } else if (nb->align == 0) {
+            pos += (room - natural) / 2;
         }
     }
     for (int i = 0; i < NumTabs(nb); i++) {
         Tab *tab = TabAt(nb, i);
         if (tab->parcel.width == 0) continue;
-        int w = tab->parcel.width;
+        int len = across ? tab->parcel.height : tab->parcel.width;
         if (natural > room && natural > 0) {
-            w = static_cast<int>(static_cast<long long>(w) * room / natural);
+            len = static_cast<int>(static_cast<long long>(len) * room / natural);
         }
-        tab->parcel = Szu_MakeBox(x, m.top, w, height);
-        x += w;
+        tab->parcel = across ? Szu_MakeBox(outer, pos, thickness, len)
+                             : Szu_MakeBox(pos, outer, len, thickness);
+        pos += len;
     }
     if (nb->current >= 0 && TabAt(nb, nb->current)->parcel.width > 0) {
         Tab *tab = TabAt(nb, nb->current);
         tab->parcel = Szu_ExpandBox(tab->parcel, SelectedExpand(nb));
     }
-    return rowHeight;
+    return rowThickness;
+}
+
+// The box of the window the client area takes: all but the tab row.
+Szu_Box ClientBox(Notebook *nb) {
+    int width = Zu_Width(nb->core.zuwin), height = Zu_Height(nb->core.zuwin);
+    int t = nb->rowHeight;
+    switch (nb->side) {
+    case SZU_SIDE_S: return Szu_MakeBox(0, 0, width, height - t);
+    case SZU_SIDE_E: return Szu_MakeBox(0, 0, width - t, height);
+    case SZU_SIDE_W: return Szu_MakeBox(t, 0, width - t, height);
+    default: return Szu_MakeBox(0, t, width, height - t);
+    }
 }
 
 // The tab at a point, or -1 (the selected tab first: it lies on top).
@@ -286,12 +365,9 @@ int TabAtPoint(Notebook *nb, int x, int y) {
 void NotebookDoLayout(void *recordPtr) {
     Notebook *nb = AsNotebook(recordPtr);
     if (nb->core.layout == nullptr) return;
-    Zu_Window zuwin = nb->core.zuwin;
-    int rowHeight = nb->rowHeight = PlaceTabs(nb);
-    Szu_Box client = Szu_MakeBox(0, rowHeight, Zu_Width(zuwin), Zu_Height(zuwin) - rowHeight);
-    Szu_PlaceLayout(nb->core.layout, nb->core.state, client);
-    nb->paneArea =
-        Szu_PadBox(Szu_ClientRegion(nb->core.layout, "client"), PanePadding(nb));
+    nb->rowHeight = PlaceTabs(nb);
+    Szu_PlaceLayout(nb->core.layout, nb->core.state, ClientBox(nb));
+    nb->paneArea = Szu_PadBox(Szu_ClientRegion(nb->core.layout, "client"), PanePadding(nb));
 }
 
 void DrawTab(Notebook *nb, int index, Drawable d) {
@@ -338,19 +414,60 @@ bool SameBox(const Szu_Box &a, const Szu_Box &b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// What a tab's drawing may cover: its parcel down to the band's bottom
+// What a tab's drawing may cover: its parcel on to the band's inner edge
 // (a selected tab reaches into the client's border).
 Szu_Box TabExtent(Notebook *nb, int index) {
     const Szu_Box &p = TabAt(nb, index)->parcel;
     if (p.width <= 0 || p.height <= 0) return Szu_MakeBox(0, 0, 0, 0);
-    return Szu_MakeBox(p.x, p.y, p.width, std::max(p.height, nb->bandHeight - p.y));
+    const Szu_Box &band = nb->bandBox;
+    switch (nb->side) {
+    case SZU_SIDE_S: {
+        int top = std::min(p.y, band.y);
+        return Szu_MakeBox(p.x, top, p.width, p.y + p.height - top);
+    }
+    case SZU_SIDE_E: {
+        int left = std::min(p.x, band.x);
+        return Szu_MakeBox(left, p.y, p.x + p.width - left, p.height);
+    }
+    case SZU_SIDE_W:
+        return Szu_MakeBox(p.x, p.y, std::max(p.width, band.x + band.width - p.x), p.height);
+    default: return Szu_MakeBox(p.x, p.y, p.width, std::max(p.height, band.y + band.height - p.y));
+    }
 }
 
-void Copy(Notebook *nb, Drawable from, Drawable to, const Szu_Box &b) {
+// Copy --
+//   Copies box b (in window coordinates) between drawables; a drawable
+//   that holds only part of the window has its origin at fromAt or toAt.
+void Copy(Notebook *nb, Drawable from, Drawable to, const Szu_Box &b, XPoint fromAt = {0, 0},
+          XPoint toAt = {0, 0}) {
     if (b.width <= 0 || b.height <= 0) return;
     GC gc = SzuScratchGC(Szu_GetResourceCache(nb->core.interp), nb->core.zuwin);
-    XCopyArea(Zu_Display(nb->core.zuwin), from, to, gc, b.x, b.y, static_cast<unsigned>(b.width),
-              static_cast<unsigned>(b.height), b.x, b.y);
+    XCopyArea(Zu_Display(nb->core.zuwin), from, to, gc, b.x - fromAt.x, b.y - fromAt.y,
+              static_cast<unsigned>(b.width), static_cast<unsigned>(b.height), b.x - toAt.x,
+              b.y - toAt.y);
+}
+
+XPoint BandOrigin(Notebook *nb) {
+    return XPoint{static_cast<short>(nb->bandBox.x), static_cast<short>(nb->bandBox.y)};
+}
+
+// The band: the tab row and the client's border along it, where tabs
+// are drawn.
+Szu_Box BandBox(Notebook *nb, int width, int height, Szu_Padding clientPad) {
+    int t = nb->rowHeight;
+    switch (nb->side) {
+    case SZU_SIDE_S: {
+        int b = std::min(height, t + std::max<int>(2, clientPad.bottom));
+        return Szu_MakeBox(0, height - b, width, b);
+    }
+    case SZU_SIDE_E: {
+        int b = std::min(width, t + std::max<int>(2, clientPad.right));
+        return Szu_MakeBox(width - b, 0, b, height);
+    }
+    case SZU_SIDE_W:
+        return Szu_MakeBox(0, 0, std::min(width, t + std::max<int>(2, clientPad.left)), height);
+    default: return Szu_MakeBox(0, 0, width, std::min(height, t + std::max<int>(2, clientPad.top)));
+    }
 }
 
 void MarkDrawn(Notebook *nb, int index) {
@@ -364,7 +481,7 @@ bool ImageValid(Notebook *nb, int width, int height) {
     return nb->image != None && nb->imageWidth == width && nb->imageHeight == height &&
            nb->imageState == nb->core.state && nb->imageLayout == nb->core.layout &&
            nb->imageTabLayout == nb->tabLayout && nb->imageRowHeight == nb->rowHeight &&
-           nb->imageTabs == NumTabs(nb);
+           nb->imageTabs == NumTabs(nb) && nb->imageSide == nb->side;
 }
 
 // DrawAll --
@@ -376,13 +493,14 @@ void DrawAll(Notebook *nb, Drawable d, int width, int height) {
     if (Szu_Element client = Szu_FindElement(nb->core.layout, "client")) {
         clientPad = Szu_LayoutNodeInternalPadding(nb->core.layout, client);
     }
-    nb->bandHeight = std::min(height, nb->rowHeight + std::max<int>(2, clientPad.top));
+    nb->bandBox = BandBox(nb, width, height, clientPad);
     SzuWidgetDisplay(nb, d);
     Display *display = Zu_Display(zuwin);
-    if (nb->tabLayout && nb->bandHeight > 0) {
+    const Szu_Box &band = nb->bandBox;
+    if (nb->tabLayout && band.width > 0 && band.height > 0) {
         nb->band =
-            Zu_GetPixmap(display, Zu_WindowId(zuwin), width, nb->bandHeight, Zu_Depth(zuwin));
-        Copy(nb, d, nb->band, Szu_MakeBox(0, 0, width, nb->bandHeight));
+            Zu_GetPixmap(display, Zu_WindowId(zuwin), band.width, band.height, Zu_Depth(zuwin));
+        Copy(nb, d, nb->band, band, XPoint{0, 0}, BandOrigin(nb));
         DrawTabs(nb, d);
     }
     for (int i = 0; i < NumTabs(nb); i++) MarkDrawn(nb, i);
@@ -394,6 +512,7 @@ void DrawAll(Notebook *nb, Drawable d, int width, int height) {
     nb->imageLayout = nb->core.layout;
     nb->imageTabLayout = nb->tabLayout;
     nb->imageRowHeight = nb->rowHeight;
+    nb->imageSide = nb->side;
     nb->imageTabs = NumTabs(nb);  // a tab that left takes what it drew along
 }
 
@@ -417,7 +536,7 @@ void DrawChangedTabs(Notebook *nb) {
         if (shown) dirty.push_back(extent);
     }
     if (dirty.empty()) return;
-    for (const Szu_Box &b : dirty) Copy(nb, nb->band, nb->image, b);
+    for (const Szu_Box &b : dirty) Copy(nb, nb->band, nb->image, b, BandOrigin(nb));
     std::vector<char> again(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; i++) {
         Szu_Box extent = TabExtent(nb, i);
@@ -600,10 +719,18 @@ int NotebookRequestedSize(void *managerData, int *widthPtr, int *heightPtr) {
         if (client)
             pad = Szu_AddPadding(pad, Szu_LayoutNodeInternalPadding(nb->core.layout, client));
     }
-    int rowWidth, rowHeight;
-    MeasureTabs(nb, &rowWidth, &rowHeight);
-    *widthPtr = std::min(32767, std::max(rowWidth, paneWidth + pad.left + pad.right));
-    *heightPtr = std::min(32767, rowHeight + paneHeight + pad.top + pad.bottom);
+    int rowLength, rowThickness;
+    MeasureTabs(nb, &rowLength, &rowThickness);
+    int reqWidth = paneWidth + pad.left + pad.right, reqHeight = paneHeight + pad.top + pad.bottom;
+    if (Across(nb)) {
+        reqWidth += rowThickness;
+        reqHeight = std::max(reqHeight, rowLength);
+    } else {
+        reqWidth = std::max(reqWidth, rowLength);
+        reqHeight += rowThickness;
+    }
+    *widthPtr = std::min(32767, reqWidth);
+    *heightPtr = std::min(32767, reqHeight);
     return 1;
 }
 
@@ -617,6 +744,7 @@ void NotebookPlaceSlaves(void *managerData) {
 int NotebookSlaveRequest(void *, int, int, int) { return 1; }
 
 void FreeTab(Notebook *nb, Tab *tab) {
+    SzuFreeImageSpec(tab->imageSpec);
     Szu_FreeLayout(tab->layout);
     Zu_FreeConfigOptions(tab, nb->tabOptionTable, nullptr);
     ZuFree(tab);
@@ -675,6 +803,13 @@ void NotebookInitialize(Tcl_Interp *interp, void *recordPtr) {
     nb->tabLayout = nullptr;
     nb->theme = nullptr;
     nb->rowHeight = 0;
+    nb->side = SZU_SIDE_N;
+    nb->align = -1;
+    const char *sideWords[] = {"n", "s", "e", "w"};
+    for (int i = 0; i < 4; i++) {
+        nb->sideObjs[i] = Tcl_NewStringObj(sideWords[i], -1);
+        Tcl_IncrRefCount(nb->sideObjs[i]);
+    }
     nb->image = nb->band = None;
     nb->current = nb->active = nb->reselect = -1;
     nb->paneArea = Szu_MakeBox(0, 0, 0, 0);
@@ -691,6 +826,10 @@ void NotebookCleanup(void *recordPtr) {
     nb->tabLayout = nullptr;
     Zu_DeleteOptionTable(nb->tabOptionTable);
     Zu_DeleteOptionTable(nb->tabLabelTable);
+    for (Tcl_Obj *&objPtr : nb->sideObjs) {
+        Tcl_DecrRefCount(objPtr);
+        objPtr = nullptr;
+    }
 }
 
 Szu_Layout NotebookGetLayout(Tcl_Interp *interp, Szu_Theme theme, void *recordPtr) {
@@ -785,6 +924,20 @@ int GetTabIndex(Tcl_Interp *interp, Notebook *nb, Tcl_Obj *objPtr, unsigned flag
 // Subcommands.
 // ------------------------------------------------------------------
 
+// TabImageChanged --
+//   An image a tab shows changed: the tab is measured again (the row and
+//   the notebook's request may change) and everything is drawn again.
+void TabImageChanged(ClientData clientData, int, int, int, int, int, int) {
+    auto *tab = static_cast<Tab *>(clientData);
+    Notebook *nb = tab->notebook;
+    if (nb == nullptr || Destroyed(nb) || nb->mgr == nullptr) return;
+    TabChanged(tab);
+    DropImage(nb);
+    Szu_ManagerSizeChanged(nb->mgr);
+    Szu_ManagerLayoutChanged(nb->mgr);
+    SzuRedisplayWidget(&nb->core);
+}
+
 // SetTabOptions --
 //   Sets tab options from words; a bad -sticky, -padding or -image puts
 //   every option back.
@@ -802,15 +955,17 @@ int SetTabOptions(Tcl_Interp *interp, Notebook *nb, Tab *tab, int objc, Tcl_Obj 
         saved.Restore();
         return TCL_ERROR;
     }
+    Szu_ImageSpec *spec = nullptr;
     if (tab->imageObj && Tcl_GetString(tab->imageObj)[0] != '\0') {
-        Szu_ImageSpec *spec = SzuGetImageSpec(interp, nb->core.zuwin, tab->imageObj);
+        spec = SzuGetImageSpec(interp, nb->core.zuwin, tab->imageObj, TabImageChanged, tab);
         if (spec == nullptr) {
             saved.Restore();
             return TCL_ERROR;
         }
-        SzuFreeImageSpec(spec);
     }
     saved.Commit();
+    SzuFreeImageSpec(tab->imageSpec);
+    tab->imageSpec = spec;
     return TCL_OK;
 }
 
@@ -856,11 +1011,13 @@ int AddTab(Tcl_Interp *interp, Notebook *nb, int index, Tcl_Obj *windowObj, bool
     } else {
         auto *tab = ZuAlloc<Tab>();
         memset(tab, 0, sizeof(Tab));
+        tab->notebook = nb;
         if (Zu_InitOptions(interp, tab, nb->tabOptionTable, nb->core.zuwin) != TCL_OK ||
             SetTabOptions(interp, nb, tab, objc, objv) != TCL_OK) {
             FreeTab(nb, tab);
             return TCL_ERROR;
         }
+        tab->sideObj = nb->sideObjs[nb->side];
         Szu_InsertSlave(nb->mgr, index, window, tab);
         SzuRaiseChild(window, nb->core.zuwin);
         if (nb->current >= index) nb->current++;

@@ -185,6 +185,7 @@ void TreeInitColumn(Tcl_Interp *interp, Treeview *tv, TreeColumn *column, const 
     Zu_InitOptions(interp, column, s->headingTable, tv->core.zuwin);
     column->idObj = Tcl_NewStringObj(id, -1);
     Tcl_IncrRefCount(column->idObj);
+    column->reqWidth = column->width;
 }
 
 void TreeFreeColumn(Treeview *tv, TreeColumn *column) {
@@ -303,6 +304,7 @@ int TreeColumnCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
     return Options(interp, c, szuTreeColumnOptionSpecs, s->columnTable, tv->core.zuwin, objc - 3,
                    objv + 3, [&](int mask) {
                        c->width = std::max(c->width, 0);
+                       c->reqWidth = c->width;
                        c->minWidth = std::max(c->minWidth, 0);
                        if (mask & SZU_GEOMETRY_CHANGED) SzuResizeWidget(&tv->core);
                        TreeChanged(tv);
@@ -374,6 +376,7 @@ int TreeDragCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *cons
                             static_cast<long>(c->minWidth), 32767L);
     int delta = static_cast<int>(width) - c->width;
     SetWidth(c, static_cast<int>(width));
+    c->reqWidth = c->width;
     // Stretchable columns to the right give or take what the edge moved.
     for (size_t j = static_cast<size_t>(i) + 1; j < s->shown.size() && delta != 0; j++) {
         TreeColumn *r = s->shown[j];
@@ -417,7 +420,46 @@ void TreeFreeTags(Treeview *tv) {
         Tcl_Free(reinterpret_cast<char *>(tag));
     }
     Tcl_DeleteHashTable(&s->tags);
+    s->tagged.clear();
 }
+
+namespace {
+
+// ForEachTagName --
+//   Calls visit with the unique name of each word of a tag list.
+template <typename F>
+void ForEachTagName(Tcl_Obj *list, F visit) {
+    int n;
+    Tcl_Obj **v;
+    if (list == nullptr || Tcl_ListObjGetElements(nullptr, list, &n, &v) != TCL_OK) return;
+    for (int i = 0; i < n; i++) visit(Zu_GetUid(Tcl_GetString(v[i])));
+}
+
+}  // namespace
+
+namespace {
+
+// Untag --
+//   The tag sets of the names in a list forget an item.
+void Untag(TreeState *s, TreeItem *item, Tcl_Obj *tags) {
+    ForEachTagName(tags, [&](Zu_Uid name) {
+        auto it = s->tagged.find(name);
+        if (it == s->tagged.end()) return;
+        it->second.erase(item);
+        if (it->second.empty()) s->tagged.erase(it);
+    });
+}
+
+}  // namespace
+
+void TreeTagsChanged(Treeview *tv, TreeItem *item, Tcl_Obj *oldTags) {
+    TreeState *s = tv->tree.state;
+    if (item == s->root) return;
+    Untag(s, item, oldTags);
+    ForEachTagName(item->tagsObj, [&](Zu_Uid name) { s->tagged[name].insert(item); });
+}
+
+void TreeUntagItem(Treeview *tv, TreeItem *item) { Untag(tv->tree.state, item, item->tagsObj); }
 
 namespace {
 
@@ -434,20 +476,24 @@ bool HasTag(TreeItem *item, const char *name) {
     return false;
 }
 
-void SetTags(TreeItem *item, Tcl_Obj *list) {
+// SetTags --
+//   Gives an item a new tag list; the tags' item sets follow.
+void SetTags(Treeview *tv, TreeItem *item, Tcl_Obj *list) {
     Tcl_IncrRefCount(list);
-    if (item->tagsObj) Tcl_DecrRefCount(item->tagsObj);
+    Tcl_Obj *old = item->tagsObj;
     item->tagsObj = list;
+    TreeTagsChanged(tv, item, old);
+    if (old) Tcl_DecrRefCount(old);
 }
 
-void AddTag(TreeItem *item, Tcl_Obj *tagObj) {
+void AddTag(Treeview *tv, TreeItem *item, Tcl_Obj *tagObj) {
     if (HasTag(item, Tcl_GetString(tagObj))) return;
     Tcl_Obj *list = item->tagsObj ? Tcl_DuplicateObj(item->tagsObj) : Tcl_NewListObj(0, nullptr);
     Tcl_ListObjAppendElement(nullptr, list, tagObj);
-    SetTags(item, list);
+    SetTags(tv, item, list);
 }
 
-void RemoveTag(TreeItem *item, const char *name) {
+void RemoveTag(Treeview *tv, TreeItem *item, const char *name) {
     if (!HasTag(item, name)) return;
     int n;
     Tcl_Obj **v;
@@ -456,22 +502,57 @@ void RemoveTag(TreeItem *item, const char *name) {
     for (int i = 0; i < n; i++) {
         if (strcmp(Tcl_GetString(v[i]), name) != 0) Tcl_ListObjAppendElement(nullptr, list, v[i]);
     }
-    SetTags(item, list);
+    SetTags(tv, item, list);
 }
 
-// AllItems --
-//   Every item but the root: those in the tree in the order it shows
-//   them, then the detached ones.
-std::vector<TreeItem *> AllItems(TreeState *s) {
-    std::vector<TreeItem *> out;
-    const SzuTreeNode *root = &s->root->node;
-    for (SzuTreeNode *n = SzuTree::NextInTree(root, root); n; n = SzuTree::NextInTree(root, n)) {
-        out.push_back(ItemOf(n));
+// Where an item is in the tree: the index of it and of each ancestor
+// among its siblings, from the top down. Comparing these orders items as
+// the tree lists them (detached ones after).
+std::vector<int> TreePath(TreeState *s, TreeItem *item) {
+    std::vector<int> path;
+    for (const SzuTreeNode *n = &item->node; n->parent; n = n->parent) {
+        path.push_back(SzuTree::IndexOf(n));
     }
-    s->items.ForEach([&](TreeItem *item) {
-        if (item != s->root && SzuTree::Top(&item->node) != root) out.push_back(item);
+    if (SzuTree::Top(&item->node) != &s->root->node) path.push_back(INT_MAX);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// TaggedItems --
+//   The items that carry a tag, in the order the tree lists them: only
+//   those are visited.
+std::vector<TreeItem *> TaggedItems(TreeState *s, const char *name) {
+    std::vector<TreeItem *> out;
+    auto it = s->tagged.find(Zu_GetUid(name));
+    if (it == s->tagged.end()) return out;
+    std::vector<std::pair<std::vector<int>, TreeItem *>> keyed;
+    keyed.reserve(it->second.size());
+    for (TreeItem *item : it->second) keyed.emplace_back(TreePath(s, item), item);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first) return a.first < b.first;
+        return strcmp(ItemId(a.second), ItemId(b.second)) < 0;
     });
+    for (auto &k : keyed) out.push_back(k.second);
     return out;
+}
+
+// DeleteTag --
+//   Takes a tag off every item that carries it and forgets its options
+//   and bindings.
+void DeleteTag(Treeview *tv, const char *name) {
+    TreeState *s = tv->tree.state;
+    auto it = s->tagged.find(Zu_GetUid(name));
+    if (it != s->tagged.end()) {
+        std::vector<TreeItem *> items(it->second.begin(), it->second.end());
+        for (TreeItem *item : items) RemoveTag(tv, item, name);
+    }
+    if (s->bindings) Zu_DeleteAllBindings(s->bindings, const_cast<char *>(Zu_GetUid(name)));
+    if (Tcl_HashEntry *e = Tcl_FindHashEntry(&s->tags, name)) {
+        auto *tag = static_cast<TreeTag *>(Tcl_GetHashValue(e));
+        Zu_FreeConfigOptions(tag, s->tagTable, tv->core.zuwin);
+        Tcl_Free(reinterpret_cast<char *>(tag));
+        Tcl_DeleteHashEntry(e);
+    }
 }
 
 int TagBind(Treeview *tv, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
@@ -512,9 +593,9 @@ int TagBind(Treeview *tv, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
 int TreeTagCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Treeview *tv = AsTree(recordPtr);
     TreeState *s = tv->tree.state;
-    static const char *const ops[] = {"add",   "bind",   "configure", "has",
-                                      "names", "remove", nullptr};
-    enum { ADD, BIND, CONFIGURE, HAS, NAMES, REMOVE };
+    static const char *const ops[] = {"add", "bind",  "configure", "delete",
+                                      "has", "names", "remove",    nullptr};
+    enum { ADD, BIND, CONFIGURE, DELETE, HAS, NAMES, REMOVE };
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 2, objv, "command ?arg ...?");
         return TCL_ERROR;
@@ -538,6 +619,15 @@ int TreeTagCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
         return TCL_OK;
     }
     if (op == BIND) return TagBind(tv, interp, objc, objv);
+    if (op == DELETE) {
+        if (objc < 4) {
+            Tcl_WrongNumArgs(interp, 3, objv, "tagName ?tagName ...?");
+            return TCL_ERROR;
+        }
+        for (int i = 3; i < objc; i++) DeleteTag(tv, Tcl_GetString(objv[i]));
+        TreeChanged(tv);
+        return TCL_OK;
+    }
     if (objc < 4) {
         Tcl_WrongNumArgs(interp, 3, objv, "tagName ?arg ...?");
         return TCL_ERROR;
@@ -570,10 +660,8 @@ int TreeTagCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
             return TCL_OK;
         }
         Tcl_Obj *list = Tcl_NewListObj(0, nullptr);
-        for (TreeItem *item : AllItems(s)) {
-            if (HasTag(item, name)) {
-                Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(ItemId(item), -1));
-            }
+        for (TreeItem *item : TaggedItems(s, name)) {
+            Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(ItemId(item), -1));
         }
         Tcl_SetObjResult(interp, list);
         return TCL_OK;
@@ -591,15 +679,15 @@ int TreeTagCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *const
             Tcl_WrongNumArgs(interp, 3, objv, "tagName items");
             return TCL_ERROR;
         } else {
-            items = AllItems(s);
+            items = TaggedItems(s, name);
         }
         if (op == ADD) TreeGetTag(tv, name, true);
         for (TreeItem *item : items) {
             if (item == s->root) continue;
             if (op == ADD) {
-                AddTag(item, objv[3]);
+                AddTag(tv, item, objv[3]);
             } else {
-                RemoveTag(item, name);
+                RemoveTag(tv, item, name);
             }
         }
         TreeChanged(tv);

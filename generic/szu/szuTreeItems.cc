@@ -63,12 +63,17 @@ int CheckItemOptions(Tcl_Interp *interp, Treeview *tv, TreeItem *item) {
 int ConfigureItem(Tcl_Interp *interp, Treeview *tv, TreeItem *item, int objc,
                   Tcl_Obj *const objv[]) {
     ZuSavedOptionsGuard saved;
+    Tcl_Obj *oldTags = item->tagsObj;
+    if (oldTags) Tcl_IncrRefCount(oldTags);
     if (Zu_SetOptions(interp, item, tv->tree.state->itemTable, objc, objv, nullptr, saved.get(),
                       nullptr) != TCL_OK ||
         CheckItemOptions(interp, tv, item) != TCL_OK) {
+        if (oldTags) Tcl_DecrRefCount(oldTags);
         return TCL_ERROR;
     }
     saved.Commit();
+    if (item->tagsObj != oldTags) TreeTagsChanged(tv, item, oldTags);
+    if (oldTags) Tcl_DecrRefCount(oldTags);
     if ((item->open != 0) != item->node.open) TreeSetOpen(tv, item, item->open != 0);
     TreeChanged(tv);
     return TCL_OK;
@@ -274,6 +279,7 @@ int TreeInsertCommand(void *recordPtr, Tcl_Interp *interp, int objc, Tcl_Obj *co
     }
     item->node.open = item->open != 0;
     s->items.Add(item, hash);
+    TreeTagsChanged(tv, item, nullptr);
     SzuTree::Insert(&parent->node, index, &item->node);
     TreeChanged(tv);
     Tcl_SetObjResult(interp, IdObj(item));

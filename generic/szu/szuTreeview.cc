@@ -46,6 +46,8 @@ const Zu_OptionSpec treeviewOptionSpecs[] = {
      TV_OFF(xScrollCmdObj), -1, ZU_OPT_NULL_OK, nullptr, TREE_SCROLL_CHANGED},
     {ZU_OPTION_STRING, "-yscrollcommand", "yScrollCommand", "ScrollCommand", "",
      TV_OFF(yScrollCmdObj), -1, ZU_OPT_NULL_OK, nullptr, TREE_SCROLL_CHANGED},
+    {ZU_OPTION_BOOLEAN, "-striped", "striped", "Striped", "0", TV_OFF(stripedObj), TV_OFF(striped),
+     0, nullptr, 0},
     {ZU_OPTION_STRING, "-takefocus", "takeFocus", "TakeFocus", "szu::takefocus",
      SZU_CORE_OFF(takeFocusPtr), -1, ZU_OPT_NULL_OK, nullptr, 0},
     {ZU_OPTION_END, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, szuCoreOptionSpecs, 0},
@@ -112,6 +114,7 @@ void TreeviewCleanup(void *recordPtr) {
     TreeState *s = tv->tree.state;
     Zu_DeleteEventHandler(tv->core.zuwin, kBindMask, ItemEventProc, tv);
     if (s->scrollPending) Tcl_CancelIdleCall(ScrollNotify, tv);
+    TreeFreeImages(tv);
     s->items.ForEach([s](TreeItem *item) {
         Zu_FreeConfigOptions(item, s->itemTable, nullptr);
         Tcl_Free(reinterpret_cast<char *>(item));
@@ -189,7 +192,9 @@ int TreeviewSize(void *recordPtr, int *widthPtr, int *heightPtr) {
     int rows = 10;
     Tcl_GetIntFromObj(nullptr, tv->tree.heightObj, &rows);
     long width = lw, height = lh + s->geo.headingHeight;
-    for (TreeColumn *c : s->shown) width += c->width;
+    // The columns' own widths, not as stretched: what the widget asks for
+    // does not follow the room it was given.
+    for (TreeColumn *c : s->shown) width += c->reqWidth;
     height += static_cast<long>(std::max(rows, 0)) * s->geo.rowHeight;
     *widthPtr = static_cast<int>(std::clamp(width, 1L, 32767L));
     *heightPtr = static_cast<int>(std::clamp(height, 1L, 32767L));
@@ -300,11 +305,15 @@ Szu_Box ItemBox(Treeview *tv, TreeItem *item, Szu_Box cell) {
     return Szu_MakeBox(cell.x + indent, cell.y, cell.width - indent, cell.height);
 }
 
-void DrawRow(Treeview *tv, const AreaPainter &paint, TreeItem *item, int y) {
+// DrawRow --
+//   One item's row at y: its background (a tag's, else the stripe when
+//   given and the row is not selected), then its cells.
+void DrawRow(Treeview *tv, const AreaPainter &paint, TreeItem *item, int y, Tcl_Obj *stripe) {
     TreeState *s = tv->tree.state;
     const TreeGeometry &g = s->geo;
     Szu_State state = ItemState(tv, item);
     s->display0 = TreeDisplay{};
+    if (!item->selected) s->display0.backgroundObj = stripe;
     ApplyTags(tv, item, &s->display0, false);
     paint.Draw(s->rowLayout, state, Szu_MakeBox(g.area.x, y, g.area.width, g.rowHeight));
     for (size_t i = 0; i < s->shown.size(); i++) {
@@ -314,6 +323,7 @@ void DrawRow(Treeview *tv, const AreaPainter &paint, TreeItem *item, int y) {
         Szu_Box cell = Szu_MakeBox(x, y, c->width, g.rowHeight);
         if (c == &s->treeColumn) {
             FillItemDisplay(tv, item);
+            TreeShowImage(tv, s->display0.imageObj);
             paint.Draw(s->itemLayout, state, ItemBox(tv, item, cell));
         } else {
             FillCellDisplay(tv, item, c);
@@ -331,6 +341,9 @@ void DrawHeadings(Treeview *tv, const AreaPainter &paint) {
         TreeColumn *c = s->shown[i];
         int x = TreeColumnX(tv, i);
         right = x + c->width;
+        // Every heading's image counts, shown or scrolled off: they set the
+        // headings' height.
+        TreeShowImage(tv, c->headingImageObj);
         if (right <= g.area.x || x >= g.area.x + g.area.width) continue;
         s->display0 = TreeDisplay{};
         s->display0.textObj = c->headingTextObj;
@@ -370,14 +383,24 @@ void TreeviewDisplay(void *recordPtr, Drawable d) {
     // The field shows through where no row is.
     XCopyArea(display, d, s->area, gc, g.area.x, g.area.y, w, h, 0, 0);
     AreaPainter paint{tv, s->area};
+    TreeBeginImagePass(tv);
     DrawHeadings(tv, paint);
     int bottom = g.area.y + g.area.height;
+    // Striped: the odd rows of the whole list (so the stripes scroll with
+    // the rows) take the style's -stripedbackground.
+    Tcl_Obj *stripe = nullptr;
+    if (tv->tree.striped) {
+        stripe = Szu_QueryOption(tv->core.layout, "-stripedbackground", tv->core.state);
+        if (stripe && Tcl_GetString(stripe)[0] == '\0') stripe = nullptr;
+    }
     TreeItem *item = ItemOf(SzuTree::AtRow(&s->root->node, s->yTop));
-    for (int y = g.rowsTop; item && y < bottom; y += g.rowHeight) {
-        DrawRow(tv, paint, item, y);
+    int row = s->yTop;
+    for (int y = g.rowsTop; item && y < bottom; y += g.rowHeight, row++) {
+        DrawRow(tv, paint, item, y, row % 2 ? stripe : nullptr);
         item = ItemOf(SzuTree::NextShown(&s->root->node, &item->node));
     }
     s->display0 = TreeDisplay{};
+    TreeEndImagePass(tv);
     XCopyArea(display, s->area, d, SzuScratchGC(Szu_GetResourceCache(tv->core.interp), zuwin), 0, 0,
               w, h, g.area.x, g.area.y);
 }
@@ -651,6 +674,7 @@ void TreeUpdateGeometry(Treeview *tv) {
                 s->display0 = TreeDisplay{};
                 s->display0.textObj = c->headingTextObj;
                 if (NonEmpty(c->headingImageObj)) s->display0.imageObj = c->headingImageObj;
+                TreeShowImage(tv, s->display0.imageObj);
                 int w, h;
                 Szu_LayoutSize(s->headingLayout, c->headingState, &w, &h);
                 g.headingHeight = std::max(g.headingHeight, h);
@@ -764,6 +788,7 @@ void TreeFreeItem(Treeview *tv, TreeItem *item) {
     TreeState *s = tv->tree.state;
     TreeSelect(tv, item, false);
     if (s->focus == item) s->focus = nullptr;
+    TreeUntagItem(tv, item);
     s->items.Remove(item, item->hash);
     Zu_FreeConfigOptions(item, s->itemTable, nullptr);
     Tcl_Free(reinterpret_cast<char *>(item));

@@ -16,6 +16,8 @@
 #include "szu/szuIdTable.h"
 #include "szu/szuTreeModel.h"
 
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,7 +49,8 @@ struct TreeColumn {
     Tcl_Obj *minWidthObj;
     Tcl_Obj *stretchObj;
     Tcl_Obj *widthObj;
-    int width;
+    int width;     // as shown: stretched to the room there is
+    int reqWidth;  // as set by -width or a drag: what the widget asks room for
     int minWidth;
     int stretch;
     // Heading options.
@@ -89,6 +92,13 @@ struct TreeGeometry {
 
 struct TreeState;  // the widget's C++ side (szuTreeview.cc)
 
+// An image specification the widget shows, held with a change callback
+// (szuTreeImages.cc).
+struct TreeHeldImage {
+    Szu_ImageSpec *spec = nullptr;
+    unsigned long pass = 0;  // the last draw or measure that showed it
+};
+
 struct TreeviewPart {
     // Widget options.
     Tcl_Obj *columnsObj;
@@ -99,6 +109,8 @@ struct TreeviewPart {
     Tcl_Obj *paddingObj;
     Tcl_Obj *xScrollCmdObj;
     Tcl_Obj *yScrollCmdObj;
+    Tcl_Obj *stripedObj;
+    int striped;  // every other row shows the style's -stripedbackground
     TreeState *state;
 };
 
@@ -128,6 +140,9 @@ struct TreeState {
     bool showHeadings;
 
     Tcl_HashTable tags;  // name -> TreeTag
+    // The items that carry each tag name (whether or not the tag has
+    // options), so that what acts on a tag's items never walks them all.
+    std::unordered_map<Zu_Uid, std::unordered_set<TreeItem *>> tagged;
     Zu_BindingTable bindings;
 
     Szu_Layout rowLayout;
@@ -145,6 +160,9 @@ struct TreeState {
     int areaWidth, areaHeight;
     bool measured;  // rowHeight, indent and headingHeight are up to date
     std::unordered_set<TreeItem *> selection;
+    // The images shown, by the text of their specification.
+    std::unordered_map<std::string, TreeHeldImage> images;
+    unsigned long imagePass = 0;
 };
 
 // ---- szuTreeview.cc ------------------------------------------------
@@ -193,6 +211,18 @@ const char *TreeIdentifyElement(Treeview *tv, int x, int y);
 
 // The treeview's elements in every built-in theme (szuTreeElements.cc).
 void SzuTreeElements_Init(Tcl_Interp *interp);
+
+// ---- szuTreeImages.cc ---------------------------------------------
+
+// TreeShowImage --
+//   The widget shows (or measures) an image specification in this pass:
+//   it holds the images, hearing of their changes. NULL or "" shows none.
+void TreeShowImage(Treeview *tv, Tcl_Obj *imageObj);
+// A draw starts a pass; at its end the images it did not show are let go.
+void TreeBeginImagePass(Treeview *tv);
+void TreeEndImagePass(Treeview *tv);
+// The widget is going: every image is let go.
+void TreeFreeImages(Treeview *tv);
 
 // ---- szuTreeItems.cc ----------------------------------------------
 
@@ -246,6 +276,13 @@ void TreeStretchColumns(Treeview *tv, int available);
 // The tag of a name, made on first use when create is set.
 TreeTag *TreeGetTag(Treeview *tv, const char *name, bool create);
 void TreeFreeTags(Treeview *tv);
+// TreeTagsChanged --
+//   An item's -tags changed from oldTags (NULL for a new item): the tags'
+//   item sets follow.
+void TreeTagsChanged(Treeview *tv, TreeItem *item, Tcl_Obj *oldTags);
+// TreeUntagItem --
+//   An item is going: no tag's item set keeps it.
+void TreeUntagItem(Treeview *tv, TreeItem *item);
 
 // Type masks of the widget options.
 constexpr int TREE_COLUMNS_CHANGED = 0x100;

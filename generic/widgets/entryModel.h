@@ -529,11 +529,6 @@ long long ZuEntryScanTarget(R *e, int x, int avgWidth) {
 //   int cachedOverflow, cachedMaxOffScreen, cachedMaxX;
 // ------------------------------------------------------------------
 
-// ZuEntryEncodeUtf8 --
-//   One character in the shortest UTF-8 (NUL as Tcl writes it, C0 80, so
-//   that strings stay terminated); what is not a character becomes U+FFFD.
-int ZuEntryEncodeUtf8(int ch, char *buf);
-
 // ZuEntryLayoutText --
 //   Makes the shown string (the text, or the first character of show
 //   once per character) and lays it out on one line.
@@ -544,7 +539,7 @@ void ZuEntryLayoutText(R *e, Zu_Font font, const char *show, Zu_Justify justify)
         int ch;
         ZuUtfToChar(show, show + strlen(show), &ch);
         char buf[8];
-        int size = ZuEntryEncodeUtf8(ch, buf);
+        int size = ZuCharToUtf(ch, buf);
         size_t total = size_t(size) * size_t(e->numChars);
         char *p = ZuAlloc<char>(total + 1);
         for (int i = 0; i < e->numChars; i++) memcpy(p + size_t(i) * size, buf, size);

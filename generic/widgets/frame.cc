@@ -50,8 +50,8 @@ struct Frame {
     int padX;
     Tcl_Obj *padYPtr;
     int padY;
-    char *menuInstalled;  // the menu bar installed for menuName, or NULL
     bool retyped;         // wm manage or wm forget changed the type
+    char *menuInstalled;  // the menu bar installed for menuName, or NULL
 };
 ZU_WIDGET_RECORD(Frame);
 

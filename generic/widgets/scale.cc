@@ -138,7 +138,7 @@ void ZuScaleSetValue(ZuScale *s, double value, bool setVar, bool invokeCommand) 
 //   value again; a write from outside becomes the scale's value (rounded,
 //   clamped, and written back when it was out of range), and a value that
 //   is no number is replaced by the scale's and the write fails.
-char *ScaleVarProc(ClientData clientData, Tcl_Interp *interp, const char *name1, const char *name2,
+char *ScaleVarProc(ClientData clientData, Tcl_Interp *interp, const char *, const char *,
                    int flags) {
     ZuScale *s = Rec(clientData);
     if (ZuWidgetGone(&s->core)) return nullptr;
@@ -155,7 +155,11 @@ char *ScaleVarProc(ClientData clientData, Tcl_Interp *interp, const char *name1,
         return nullptr;
     }
     if (s->flags & ZU_SCALE_SETTING_VAR) return nullptr;
-    Tcl_Obj *valueObj = Tcl_GetVar2Ex(interp, name1, name2, TCL_GLOBAL_ONLY);
+    // name1 is the name the writer used, which may be a procedure's alias
+    // of the variable (upvar): read the global the scale is tied to.
+    Tcl_Obj *valueObj = s->tracedVar != nullptr
+                            ? Tcl_ObjGetVar2(interp, s->tracedVar, nullptr, TCL_GLOBAL_ONLY)
+                            : nullptr;
     double value;
     if (valueObj == nullptr || Tcl_GetDoubleFromObj(nullptr, valueObj, &value) != TCL_OK) {
         ScaleSetVariable(s);

@@ -25,7 +25,8 @@ proc ::szu::theme::alt::settings {} {
     szu::style map . \
         -background [list disabled $c(frame) active $c(active)] \
         -foreground [list disabled $c(disabledfg)] \
-        -embossed {disabled 1}
+        -embossed {disabled 1} \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -width -11 -padding {1 1} \
         -relief raised -borderwidth 2 -shiftrelief 1
@@ -43,7 +44,8 @@ proc ::szu::theme::alt::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings alt }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings alt
 }
 
 szu::style theme settings alt ::szu::theme::alt::settings

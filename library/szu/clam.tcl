@@ -28,7 +28,8 @@ proc ::szu::theme::clam::settings {} {
         -selectbackground $c(selectbg) -selectforeground $c(selectfg)
     szu::style map . \
         -background [list disabled $c(frame) active $c(lighter)] \
-        -foreground [list disabled $c(disabledfg)]
+        -foreground [list disabled $c(disabledfg)] \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -width -11 -padding 5 \
         -relief raised -borderwidth 2
@@ -51,7 +52,8 @@ proc ::szu::theme::clam::settings {} {
 
     szu::style configure SLabelframe -relief groove -borderwidth 2 \
         -labeloutside 1 -labelmargins {0 0 0 4}
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings clam }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings clam
 }
 
 szu::style theme settings clam ::szu::theme::clam::settings

@@ -47,7 +47,8 @@ proc ::szu::theme::classic::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings classic }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings classic
 }
 
 szu::style theme settings classic ::szu::theme::classic::settings

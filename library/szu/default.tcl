@@ -27,7 +27,8 @@ proc ::szu::theme::default::settings {} {
         -indicatordiameter 10
     szu::style map . \
         -background [list disabled $c(frame) active $c(active)] \
-        -foreground [list disabled $c(disabledfg)]
+        -foreground [list disabled $c(disabledfg)] \
+        -arrowcolor [list disabled $c(disabledfg)]
 
     szu::style configure SButton -anchor center -padding {3 3} -width -9 \
         -relief raised -shiftrelief 1
@@ -46,7 +47,8 @@ proc ::szu::theme::default::settings {} {
     szu::style map SMenubutton -relief {{pressed !disabled} sunken}
 
     szu::style configure SLabelframe -relief groove -borderwidth 2
-    if {[llength [info commands ::szu::treeview::settings]]} { ::szu::treeview::settings default }
+    # Every other widget family adds its own.
+    ::szu::theme::familySettings default
 }
 
 szu::style theme settings default ::szu::theme::default::settings

@@ -19,9 +19,9 @@ proc ::szu::theme::entries::settings {theme} {
     }
     szu::style configure SCombobox -arrowsize 12
     szu::style configure SSpinbox -arrowsize 10 -padding {1 0}
-    # Pressing an arrow sinks it.
+    # Pressing an arrow sinks it; the spinbox's arrow elements tell which
+    # of its two is held.
     szu::style map SCombobox -relief {{pressed !disabled} sunken}
-    szu::style map SSpinbox -relief {{pressed !disabled} sunken}
     switch -- $theme {
         alt {
             szu::style configure SEntry -padding 2
@@ -47,8 +47,4 @@ proc ::szu::theme::entries::settings {theme} {
     }
 }
 
-apply {{} {
-    foreach theme {default alt classic clam} {
-        szu::style theme settings $theme [list ::szu::theme::entries::settings $theme]
-    }
-}}
+::szu::theme::addFamily entries ::szu::theme::entries::settings

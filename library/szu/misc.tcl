@@ -13,10 +13,13 @@ apply {{} {
 namespace eval ::szu::theme::misc {}
 
 # szu::theme::misc::settings --
-#   The settings of these widgets in the current theme, from the colours
-#   of one of the built-in themes (a dict as in their "colors" variables).
-proc ::szu::theme::misc::settings {colors} {
-    set c [dict merge {frame #d9d9d9 active #ececec darker #c3c3c3 selectbg #4a6984} $colors]
+#   The settings of these widgets in the current theme, in the look of the
+#   built-in theme named (its colours, and its own touches).
+proc ::szu::theme::misc::settings {theme} {
+    set c {frame #d9d9d9 active #ececec darker #c3c3c3 selectbg #4a6984}
+    if {[info exists ::szu::theme::${theme}::colors]} {
+        set c [dict merge $c [set ::szu::theme::${theme}::colors]]
+    }
     set frame [dict get $c frame]
     set darker [dict get $c darker]
     set active [dict get $c active]
@@ -31,33 +34,19 @@ proc ::szu::theme::misc::settings {colors} {
     szu::style configure SProgressbar -background [dict get $c selectbg] \
         -thickness 15 -barsize 30
     szu::style configure Sash -sashthickness 5
-}
-
-apply {{} {
-    foreach theme {default alt classic clam} {
-        if {$theme ni [szu::style theme names]} {
-            continue
+    switch -- $theme {
+        classic {
+            # The bar is a raised piece of the surface, as the scale's
+            # slider is.
+            szu::style configure SProgressbar -background $frame
         }
-        set colors {}
-        if {[info exists ::szu::theme::${theme}::colors]} {
-            set colors [set ::szu::theme::${theme}::colors]
-        }
-        szu::style theme settings $theme [list ::szu::theme::misc::settings $colors]
-    }
-    # In classic the selection colour is the trough's: its bar is a raised
-    # piece of the surface, as its scale's slider is.
-    if {"classic" in [szu::style theme names]} {
-        szu::style theme settings classic {
-            szu::style configure SProgressbar \
-                -background [dict get $::szu::theme::classic::colors frame]
-        }
-    }
-    # Clam's own touches: tabs framed in its border colour, a grip on the
-    # sashes that needs a little more room.
-    if {"clam" in [szu::style theme names]} {
-        szu::style theme settings clam {
+        clam {
+            # Tabs framed in the border colour, a grip on the sashes that
+            # needs a little more room.
             szu::style configure Sash -sashthickness 6 -gripcount 5
             szu::style configure SNotebook -tabmargins {2 2 2 0}
         }
     }
-}}
+}
+
+::szu::theme::addFamily misc ::szu::theme::misc::settings

@@ -47,8 +47,14 @@ proc ::szu::scrollbar::Press {w x y} {
     set priv(y) $y
     set priv(first) ""
     switch -glob -- [$w identify $x $y] {
-        *uparrow - *leftarrow { Repeat $w units -1 $delay }
-        *downarrow - *rightarrow { Repeat $w units 1 $delay }
+        *uparrow - *leftarrow {
+            $w state {pressed user1}
+            Repeat $w units -1 $delay
+        }
+        *downarrow - *rightarrow {
+            $w state {pressed user2}
+            Repeat $w units 1 $delay
+        }
         *thumb - *grip { set priv(first) [lindex [$w get] 0] }
         *trough { Repeat $w pages [Toward $w $x $y] $delay }
     }
@@ -100,6 +106,10 @@ proc ::szu::scrollbar::Drag {w x y} {
 proc ::szu::scrollbar::Release {w} {
     variable priv
     Cancel
+    # A held arrow comes up.
+    if {[winfo exists $w]} {
+        $w state {!pressed !user1 !user2}
+    }
     set priv(w) ""
     set priv(first) ""
 }

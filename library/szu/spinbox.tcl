@@ -46,6 +46,9 @@ proc ::szu::spinbox::Press {w x y} {
     }
     focus $w
     set Priv(held) $event
+    # The held arrow is drawn pressed ("user1" names the up arrow,
+    # "user2" the down one).
+    $w state [list pressed [expr {$event eq "<<Increment>>" ? "user1" : "user2"}]]
     Repeat $w $event $repeatDelay
 }
 
@@ -71,6 +74,9 @@ proc ::szu::spinbox::Release {w} {
     after cancel $Priv(afterId)
     set Priv(afterId) {}
     set Priv(held) {}
+    if {[winfo exists $w]} {
+        $w state {!pressed !user1 !user2}
+    }
     ::zu::entry::CancelRepeat
 }
 

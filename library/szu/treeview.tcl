@@ -420,7 +420,7 @@ proc ::szu::treeview::Space {w} {
 proc ::szu::treeview::settings {theme} {
     array set c {
         frame #d9d9d9 active #ececec darker #c3c3c3 disabledfg #a3a3a3
-        selectbg #4a6984 selectfg #ffffff field #ffffff
+        selectbg #4a6984 selectfg #ffffff field #ffffff stripe #eef0f3
     }
     set headingRelief raised
     set headingBorder 1
@@ -429,15 +429,17 @@ proc ::szu::treeview::settings {theme} {
             set headingBorder 2
         }
         classic {
-            array set c {selectbg #c3c3c3 selectfg #000000}
+            array set c {selectbg #c3c3c3 selectfg #000000 stripe #ececec}
             set headingBorder 2
         }
         clam {
-            array set c {frame #dcdad5 active #eeebe7 darker #bab5ab selectbg #4a6984}
+            array set c {frame #dcdad5 active #eeebe7 darker #bab5ab selectbg #4a6984
+                stripe #f2f1ee}
             set headingRelief flat
         }
     }
-    szu::style configure STreeview -fieldbackground $c(field) -borderwidth 1 -indent 20
+    szu::style configure STreeview -fieldbackground $c(field) -borderwidth 1 -indent 20 \
+        -stripedbackground $c(stripe)
     szu::style configure Heading -font ZuDefaultFont -relief $headingRelief \
         -borderwidth $headingBorder -padding {3 1} -background $c(frame)
     szu::style map Heading -relief [list pressed sunken] \
@@ -459,8 +461,4 @@ proc ::szu::treeview::settings {theme} {
         selected $c(selectbg)]
 }
 
-apply {{} {
-    foreach theme {default alt classic clam} {
-        szu::style theme settings $theme [list ::szu::treeview::settings $theme]
-    }
-}}
+::szu::theme::addFamily treeview ::szu::treeview::settings

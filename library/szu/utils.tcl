@@ -37,6 +37,46 @@ proc ::szu::takefocus {w} {
     return [winfo viewable $w]
 }
 
+# ---- Style settings of the widget families -------------------------------
+#
+# Each built-in theme's settings procedure (szu::theme::<name>::settings)
+# makes the look of the theme's buttons, labels and frames, then calls
+# szu::theme::familySettings, through which every other widget family
+# (entries, the treeview, the notebook and its neighbours) adds its own
+# settings. A theme a script makes from one of those procedures so gets
+# every family's styles without knowing them.
+
+namespace eval ::szu::theme {
+    # Family name -> command prefix, called with a built-in theme's name.
+    variable families {}
+}
+
+# szu::theme::addFamily --
+#   Registers a family's settings: cmd, called with the name of a built-in
+#   theme, makes the family's settings in the current theme in that
+#   theme's look. They are made at once in the built-in themes, and from
+#   then on in every theme whose settings start from one of them. A name
+#   registered again replaces its command.
+proc ::szu::theme::addFamily {name cmd} {
+    variable families
+    dict set families $name $cmd
+    foreach theme {default alt classic clam} {
+        if {$theme in [szu::style theme names]} {
+            szu::style theme settings $theme [list {*}$cmd $theme]
+        }
+    }
+}
+
+# szu::theme::familySettings --
+#   Makes every registered family's settings in the current theme, in the
+#   look of the built-in theme named.
+proc ::szu::theme::familySettings {theme} {
+    variable families
+    dict for {name cmd} $families {
+        uplevel #0 [list {*}$cmd $theme]
+    }
+}
+
 # szu::setTheme --
 #   Makes a theme current (the same as "szu::style theme use name").
 proc ::szu::setTheme {theme} {

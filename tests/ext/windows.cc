@@ -27,10 +27,17 @@
 //   zutest::visual path string               Zu_GetVisual's choice
 //   zutest::unsynced                         requests the server has not
 //       yet been seen to process
+//   zutest::lastrequest                      serial of the last request sent
+//   zutest::foreignproperty path             requests sent in dispatching a
+//       PropertyNotify of a window no record holds
+//   zutest::heldchanges path ?forget?        geometry read through a kept
+//       Zu_Changes pointer
 //   zutest::generic, zutest::clientmessage, zutest::restrict: generic and
 //       client-message handlers and the event filter (see each below)
 
 #include "zutest.h"
+
+#include <X11/Xatom.h>
 
 #include <cstring>
 #include <map>
@@ -41,6 +48,7 @@ namespace {
 
 struct HandlerRec {
     Tcl_Interp *interp;
+    std::string path;  // the window the handler is on
     std::string script;
     unsigned long mask;
     bool active;
@@ -83,8 +91,12 @@ const char *EventName(int type) {
 void HandlerProc(ClientData clientData, XEvent *eventPtr) {
     auto *rec = static_cast<HandlerRec *>(clientData);
     Tcl_Interp *interp = rec->interp;
+    // An event naming no X window (the DestroyNotify of a window that never
+    // had one) is about the handler's own window.
     Zu_Window zuwin = Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window);
-    const char *path = zuwin && Zu_PathName(zuwin) ? Zu_PathName(zuwin) : "";
+    const char *path = zuwin && Zu_PathName(zuwin)     ? Zu_PathName(zuwin)
+                       : eventPtr->xany.window == None ? rec->path.c_str()
+                                                       : "";
     Tcl_Obj *cmd = Tcl_NewStringObj(rec->script.c_str(), -1);
     Tcl_IncrRefCount(cmd);
     Tcl_Obj *ev = Tcl_NewListObj(0, nullptr);
@@ -164,6 +176,7 @@ int HandlerCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
             rec = it->second;
         }
         rec->interp = interp;
+        rec->path = Tcl_GetString(objv[2]);
         rec->script = Tcl_GetString(objv[5]);
         rec->mask = mask;
         rec->active = true;
@@ -576,8 +589,85 @@ int UnsyncedCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// zutest::lastrequest -- the serial of the last request sent on the main
+// window's display.
+int LastRequestCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[]) {
+    Zu_Window mainWin = Zu_MainWindow(interp);
+    if (mainWin == nullptr) return TCL_ERROR;
+    Display *display = Zu_Display(mainWin);
+    Tcl_SetObjResult(interp, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(NextRequest(display) - 1)));
+    return TCL_OK;
+}
+
+// zutest::foreignproperty path -- an X window that no window record holds
+// (as another client's window looks to the dispatcher), made a child of
+// path's X window with property changes selected; a property is changed
+// on it and the PropertyNotify handed to Zu_HandleEvent. The result is the
+// number of requests the dispatch sent.
+int ForeignPropertyCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Zu_Window zuwin = Lookup(interp, objv[1]);
+    if (zuwin == nullptr) return TCL_ERROR;
+    Zu_MakeWindowExist(zuwin);
+    Display *display = Zu_Display(zuwin);
+    Window w = XCreateSimpleWindow(display, Zu_WindowId(zuwin), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, w, PropertyChangeMask);
+    Atom atom = XInternAtom(display, "ZUTEST_FOREIGN", False);
+    unsigned char byte = 'x';
+    XChangeProperty(display, w, atom, XA_STRING, 8, PropModeReplace, &byte, 1);
+    XSync(display, False);
+    XEvent event;
+    int sent = -1;
+    if (XCheckTypedWindowEvent(display, w, PropertyNotify, &event)) {
+        unsigned long before = NextRequest(display);
+        Zu_HandleEvent(&event);
+        sent = static_cast<int>(NextRequest(display) - before);
+    }
+    XDestroyWindow(display, w);
+    XSync(display, False);
+    if (sent < 0) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("no PropertyNotify", -1));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(sent));
+    return TCL_OK;
+}
+
+// zutest::heldchanges path ?forget? -- the geometry of path read through the
+// structure Zu_Changes handed out at the first call for path (as a caller
+// keeping the pointer reads it): x y width height border_width. forget
+// drops the kept pointer.
+int HeldChangesCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    static std::map<std::string, XWindowChanges *> held;
+    if (objc != 2 && !(objc == 3 && strcmp(Tcl_GetString(objv[2]), "forget") == 0)) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path ?forget?");
+        return TCL_ERROR;
+    }
+    std::string path = Tcl_GetString(objv[1]);
+    if (objc == 3) {
+        held.erase(path);
+        return TCL_OK;
+    }
+    auto it = held.find(path);
+    if (it == held.end()) {
+        Zu_Window zuwin = Lookup(interp, objv[1]);
+        if (zuwin == nullptr) return TCL_ERROR;
+        it = held.emplace(path, Zu_Changes(zuwin)).first;
+    }
+    const XWindowChanges *c = it->second;
+    Tcl_SetObjResult(
+        interp, Tcl_ObjPrintf("%d %d %d %d %d", c->x, c->y, c->width, c->height, c->border_width));
+    return TCL_OK;
+}
+
 int Register(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::unsynced", UnsyncedCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::lastrequest", LastRequestCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::foreignproperty", ForeignPropertyCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::heldchanges", HeldChangesCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::generic", GenericCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::clientmessage", ClientMessageCmd, nullptr, nullptr);
     Tcl_CreateObjCommand(interp, "::zutest::restrict", RestrictCmd, nullptr, nullptr);

@@ -14,13 +14,15 @@ namespace {
 struct FakeScreen {
     std::remove_pointer_t<_XPrivDisplay> display{};
     Screen screen{};
+    ZuDisplay disp{};
     ZuWindow win{};
     FakeScreen(int width, int mm) {
         screen.width = width;
         screen.mwidth = mm;
         display.screens = &screen;
         display.nscreens = 1;
-        win.display = reinterpret_cast<Display *>(&display);
+        disp.display = reinterpret_cast<Display *>(&display);
+        win.dispPtr = &disp;
         win.screenNum = 0;
     }
     Zu_Window handle() { return ZuHandle(&win); }
@@ -514,10 +516,12 @@ TEST(Placement, ComputeAnchor) {
     ZuComputeAnchor(ZU_ANCHOR_CENTER, ZuHandle(&win), 3, 3, 50, 20, &x, &y);
     EXPECT_EQ(x, 25);
     EXPECT_EQ(y, 20);
-    win.internalBorderLeft = 2;
-    win.internalBorderRight = 4;
-    win.internalBorderTop = 1;
-    win.internalBorderBottom = 5;
+    ZuWindowExtra extra{};
+    win.extra = &extra;
+    extra.internalBorderLeft = 2;
+    extra.internalBorderRight = 4;
+    extra.internalBorderTop = 1;
+    extra.internalBorderBottom = 5;
     ZuComputeAnchor(ZU_ANCHOR_NW, ZuHandle(&win), 3, 3, 50, 20, &x, &y);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 4);

@@ -44,7 +44,7 @@ TEST_F(WmXTest, SitsAboveTheToplevelAndFollowsIt) {
     ASSERT_EQ(Eval("wm geometry . 200x100+30+40"), TCL_OK);
     Update();
     ZuWindow *winPtr = ZuWin(mainWin);
-    ZuWindow *wrapperPtr = winPtr->wmInfoPtr->wrapperPtr;
+    ZuWindow *wrapperPtr = ZU_EXTRA(winPtr, wmInfoPtr)->wrapperPtr;
     ASSERT_NE(wrapperPtr, nullptr);
     Update();
     EXPECT_EQ(wrapperPtr->changes.height, 120);
@@ -92,7 +92,7 @@ TEST_F(WmXTest, ManageAndForget) {
     ASSERT_EQ(Eval("wm forget .f"), TCL_OK);
     Update();
     EXPECT_FALSE(Zu_IsTopLevel(frame));
-    EXPECT_EQ(ZuWin(frame)->wmInfoPtr, nullptr);
+    EXPECT_EQ(ZU_EXTRA(ZuWin(frame), wmInfoPtr), nullptr);
     EXPECT_EQ(Eval("wm title .f"), TCL_ERROR);
     Window root, parent, *children = nullptr;
     unsigned int n;

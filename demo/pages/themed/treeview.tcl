@@ -1,7 +1,7 @@
 # treeview.tcl -- the themed treeview section of the themed-widgets demo
 # page: a tree of a small library with columns, sortable headings, tags,
-# a scrollbar, and a branch of a hundred thousand items filled in when it
-# is first opened.
+# striped rows, a themed scrollbar, and a branch of a hundred thousand
+# items filled in when it is first opened.
 
 namespace eval ::demo::themed::section {}
 
@@ -9,9 +9,9 @@ namespace eval ::demo::themed::section {}
 #   Builds the section inside the frame parent.
 proc ::demo::themed::section::treeview {parent} {
     set t $parent.tree
-    szu::treeview $t -columns {pages year} -height 10 \
+    szu::treeview $t -columns {pages year} -height 10 -striped 1 \
         -yscrollcommand [list $parent.sb set]
-    scrollbar $parent.sb -orient vertical -command [list $t yview]
+    szu::scrollbar $parent.sb -orient vertical -command [list $t yview]
     grid $t $parent.sb -sticky nsew
     grid columnconfigure $parent 0 -weight 1
     grid rowconfigure $parent 0 -weight 1
