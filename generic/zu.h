@@ -1238,6 +1238,7 @@ typedef struct ZuWidgetCore {
     const ZuWidgetClass *classPtr;
     const ZuWidgetCommand *commands; /* every subcommand, base's and class's */
     unsigned int flags;              /* ZU_WIDGET_* */
+    unsigned int displays;           /* how often the display procedure ran */
 } ZuWidgetCore;
 
 /* A subcommand: objv[0] is the widget, objv[1] the subcommand's name. */

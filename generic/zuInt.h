@@ -4,11 +4,6 @@
 // per-thread lists, the error helper, small RAII guards, and the calls that
 // cross from one module into another. A module's private types stay in its
 // own file.
-//
-// Modules that are built later than the core are reached through weak
-// references (ZU_LATER): the core calls such a function only when the module
-// that defines it is linked in, so the toolkit grows module by module
-// without stand-ins.
 
 #ifndef ZU_INT_H
 #define ZU_INT_H
@@ -29,18 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#define ZU_LATER __attribute__((weak))
-
-// ZuHave --
-//   True when a ZU_LATER function is linked in. (A function, not a plain
-//   test, so that it stays quiet once the function is always present.)
-template <class F>
-inline bool ZuHave(F *f) {
-    return f != nullptr;
-}
-
 // ------------------------------------------------------------------
-// Forward declarations of records owned by later modules.
+// Forward declarations of records owned by other modules.
 // ------------------------------------------------------------------
 
 struct ZuDisplay;
@@ -135,6 +120,12 @@ struct ZuWindowExtra {
     ZuSelHandler *selHandlerList;
     ZuWmInfo *wmInfoPtr;
     char *geometryMaster;
+    // The last copy of a drawn buffer to the window (ZuWindowBuffer): its
+    // request serial and rectangle; an empty one when the copy's GC may
+    // have clipped it. An Expose the server sent before that copy, inside
+    // it, was painted over by it.
+    unsigned long copySerial;
+    XRectangle copyRect;
 };
 
 // The window record. It is kept to 240 bytes, the largest record Tcl's
@@ -644,69 +635,69 @@ int ZupServiceSources();
 int ZupNotifierPollDue();
 
 // ------------------------------------------------------------------
-// Calls into modules that arrive later (weak: absent until linked in).
+// Calls from the core into the modules it drives.
 // ------------------------------------------------------------------
 
 // Core commands.
-ZU_LATER void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuFreeBindingTags(ZuWindow *winPtr);
+void ZuBindEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuFreeBindingTags(ZuWindow *winPtr);
 
 // Values.
-ZU_LATER void ZuRegisterObjTypes();
+void ZuRegisterObjTypes();
 
 // Bindings.
-ZU_LATER Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
-ZU_LATER void Zu_DeleteBindingTable(Zu_BindingTable table);
-ZU_LATER void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
-ZU_LATER void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
-                           ClientData *objects);
-ZU_LATER void ZuBindInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuBindFree(ZuMainInfo *mainPtr);
-ZU_LATER void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
+Zu_BindingTable Zu_CreateBindingTable(Tcl_Interp *interp);
+void Zu_DeleteBindingTable(Zu_BindingTable table);
+void Zu_DeleteAllBindings(Zu_BindingTable table, ClientData object);
+void Zu_BindEvent(Zu_BindingTable table, XEvent *eventPtr, Zu_Window zuwin, int numObjects,
+                  ClientData *objects);
+void ZuBindInit(ZuMainInfo *mainPtr);
+void ZuBindFree(ZuMainInfo *mainPtr);
+void ZupGetString(ZuWindow *winPtr, XEvent *eventPtr, Tcl_DString *dsPtr);
 
 // Focus and grabs.
-ZU_LATER int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuFocusDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuFocusFree(ZuMainInfo *mainPtr);
-ZU_LATER ZuWindow *ZuGetFocusWin(ZuDisplay *dispPtr);
-ZU_LATER int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr);
-ZU_LATER void ZuGrabDeadWindow(ZuWindow *winPtr);
+int ZuFocusFilterEvent(ZuWindow *winPtr, XEvent *eventPtr);
+ZuWindow *ZuFocusKeyEvent(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuFocusDeadWindow(ZuWindow *winPtr);
+void ZuFocusFree(ZuMainInfo *mainPtr);
+ZuWindow *ZuGetFocusWin(ZuDisplay *dispPtr);
+int ZuPointerEvent(XEvent *eventPtr, ZuWindow *winPtr);
+void ZuGrabDeadWindow(ZuWindow *winPtr);
 
 // Option database.
-ZU_LATER void ZuOptionClassChanged(ZuWindow *winPtr);
-ZU_LATER void ZuOptionDeadWindow(ZuWindow *winPtr);
+void ZuOptionClassChanged(ZuWindow *winPtr);
+void ZuOptionDeadWindow(ZuWindow *winPtr);
 
 // Fonts.
-ZU_LATER void ZuFontPkgInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuFontPkgFree(ZuMainInfo *mainPtr);
+void ZuFontPkgInit(ZuMainInfo *mainPtr);
+void ZuFontPkgFree(ZuMainInfo *mainPtr);
 
 // Element styles.
-ZU_LATER void ZuStylePkgInit(ZuMainInfo *mainPtr);
-ZU_LATER void ZuStylePkgFree(ZuMainInfo *mainPtr);
+void ZuStylePkgInit(ZuMainInfo *mainPtr);
+void ZuStylePkgFree(ZuMainInfo *mainPtr);
 
 // Graphics contexts.
-ZU_LATER void ZuGCCleanup(ZuDisplay *dispPtr);
+void ZuGCCleanup(ZuDisplay *dispPtr);
 
 // Frames (the main window is created through the frame module).
-ZU_LATER int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc,
-                           const char *const *argv, int toplevel, const char *appName);
+int ZuCreateFrame(ClientData clientData, Tcl_Interp *interp, int argc, const char *const *argv,
+                  int toplevel, const char *appName);
 
 // Themed layer.
-ZU_LATER int Szu_Init(Tcl_Interp *interp);
+int Szu_Init(Tcl_Interp *interp);
 
 // Window manager.
-ZU_LATER void ZuWmNewWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmMapWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmUnmapWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmDeadWindow(ZuWindow *winPtr);
-ZU_LATER void ZuWmSetClass(ZuWindow *winPtr);
-ZU_LATER void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr);
-ZU_LATER void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr);
-ZU_LATER void ZuWmAddToColormapWindows(ZuWindow *winPtr);
-ZU_LATER void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
-ZU_LATER void ZuWmCleanup(ZuDisplay *dispPtr);
-ZU_LATER void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
+void ZuWmNewWindow(ZuWindow *winPtr);
+void ZuWmMapWindow(ZuWindow *winPtr);
+void ZuWmUnmapWindow(ZuWindow *winPtr);
+void ZuWmDeadWindow(ZuWindow *winPtr);
+void ZuWmSetClass(ZuWindow *winPtr);
+void ZuWmRestackToplevel(ZuWindow *winPtr, int aboveBelow, ZuWindow *otherPtr);
+void ZuWmProtocolEventProc(ZuWindow *winPtr, XEvent *eventPtr);
+void ZuWmAddToColormapWindows(ZuWindow *winPtr);
+void ZuWmRemoveFromColormapWindows(ZuWindow *winPtr);
+void ZuWmCleanup(ZuDisplay *dispPtr);
+void ZuGetPointerCoords(Zu_Window zuwin, int *xPtr, int *yPtr);
 
 // Embedding (unix/embed.cc).
 ZuWindow *ZupGetOtherWindow(ZuWindow *winPtr);

@@ -8,7 +8,8 @@
 # started on any exit. A line "# needs: depth D CLASS" (CLASS one of
 # StaticGray GrayScale StaticColor PseudoColor TrueColor DirectColor)
 # gives the screen that depth and default visual class instead of 24-bit
-# TrueColor. The exit status is drev's: non-zero when a test
+# TrueColor. A line "# needs: noshm" starts the server without the
+# MIT-SHM extension. The exit status is drev's: non-zero when a test
 # failed or the file could not run.
 set -u
 drev=$1
@@ -33,6 +34,7 @@ if spec=$(grep -m1 '^# needs: depth ' "$file"); then
     done
     screen=1280x1024x$4
 fi
+grep -q '^# needs: noshm' "$file" && visual+=(-extension MIT-SHM)
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 "$screen" "${visual[@]}" -nolisten tcp -noreset \
      >"$work/xvfb.log" 2>&1 &

@@ -1,30 +1,32 @@
 #!/usr/bin/env bash
-# check-weak-symbols.sh -- lists a shared library's weak undefined symbols
-# (calls into modules that may not be built) and fails when one of them
-# names a function the library itself defines under another declaration:
-# a declaration that drifted from its definition would otherwise leave
-# the feature silently absent.
+# check-weak-symbols.sh -- fails when a shared library has weak undefined
+# symbols of ours. Every module is part of every build, so each call
+# between modules must resolve at link time; a weak reference would let a
+# declaration that drifted from its definition (another linkage, other
+# parameters) leave the call silently unresolved. For each one found, the
+# definitions of the same name the library does have are listed, which is
+# where a drifted declaration shows. The toolchain's own weak references
+# (__gmon_start__, _ITM_*, __cxa_finalize) are not ours and are ignored.
 #
 # Usage: tools/check-weak-symbols.sh path/to/library.so
 set -eu
 lib=$1
 # The name of a function: its demangled form up to the parameter list.
 base() { sed -e 's/(.*$//'; }
-weak=$(nm -D --undefined-only "$lib" | awk '$1 == "w" { print $2 }' | c++filt)
+weak=$(nm -D --undefined-only "$lib" | awk '$1 == "w" { print $2 }' | c++filt |
+    grep -E '^(Zu|Szu|zu|szu)' || true)
 defined=$(nm --defined-only "$lib" | awk '$2 ~ /^[TtWw]$/ { print $3 }' | c++filt | sort -u)
-definedBases=$(printf '%s\n' "$defined" | base | sort -u)
-status=0
 count=0
 while IFS= read -r sym; do
     [ -n "$sym" ] || continue
     count=$((count + 1))
+    echo "weak reference $sym" >&2
     name=$(printf '%s\n' "$sym" | base)
-    [ -n "$name" ] || continue
-    if printf '%s\n' "$definedBases" | grep -qxF -- "$name"; then
-        echo "weak reference $sym, but the library defines:" >&2
-        printf '%s\n' "$defined" | awk -v n="$name" '$0 == n || index($0, n "(") == 1' | sed 's/^/    /' >&2
-        status=1
+    matches=$(printf '%s\n' "$defined" | awk -v n="$name" '$0 == n || index($0, n "(") == 1')
+    if [ -n "$matches" ]; then
+        echo "  declared differently from what the library defines:" >&2
+        printf '%s\n' "$matches" | sed 's/^/    /' >&2
     fi
 done <<< "$weak"
-echo "$count weak references in $(basename "$lib")"
-exit $status
+echo "$count weak references of ours in $(basename "$lib")"
+[ "$count" -eq 0 ]

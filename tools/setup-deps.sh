@@ -5,7 +5,7 @@
 #
 # Usage: tools/setup-deps.sh [build|test|bench|demo]...
 set -eu
-build_pkgs="build-essential cmake pkg-config tcl8.6 tcl8.6-dev libx11-dev libxss-dev"
+build_pkgs="build-essential cmake pkg-config tcl8.6 tcl8.6-dev libx11-dev libxss-dev libxext-dev"
 test_pkgs="xvfb xauth openbox xdotool x11-utils x11-xserver-utils x11-xkb-utils xclip xsel xfonts-base xfonts-75dpi xfonts-100dpi xfonts-scalable libgtest-dev imagemagick ghostscript"
 bench_pkgs="xvfb xauth xfonts-base libpng-dev libgif-dev zlib1g-dev libcairo2-dev"
 demo_pkgs="xvfb xauth x11-utils xfonts-base xfonts-75dpi xfonts-100dpi imagemagick"

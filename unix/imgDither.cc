@@ -3,17 +3,24 @@
 // on true-colour screens with 8 bits a component, error diffusion
 // elsewhere (colour, grey, or 1 bit).
 //
-// Rows go to the server in bands of at most 64K pixels; 8- and 32-bit
-// pixels are stored directly, other depths through the image's put-pixel
-// operation.
+// Rows go to the server in bands: through shared memory where the server
+// can read it, else in requests of up to 4 MB; 8- and 32-bit pixels are
+// stored directly, other depths through the image's put-pixel operation.
 
 #include "zuInt.h"
 
+#include <bit>
 #include <cstdio>
 
 namespace {
 
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Regions of fewer pixels go through the connection: for them a wait for
+// the server costs more than the transfer.
+constexpr int64_t kShmMinPixels = 16384;
+// The largest band sent through the connection in one request.
+constexpr size_t kMaxBand = 4u << 20;
 
 }  // namespace
 
@@ -64,14 +71,39 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
     }
     const bool shifts = shift[0] >= 0 && shift[1] >= 0 && shift[2] >= 0;
     const bool oneBit = imagePtr->depth == 1;
-    int nLines = std::clamp((65536 + width - 1) / width, 1, height);
-    int bytesPerLine = ((bitsPerPixel * width + 31) >> 3) & ~3;
-    std::vector<uint32_t> storage((static_cast<size_t>(bytesPerLine) * nLines + 3) / 4);
-    auto *data = reinterpret_cast<unsigned char *>(storage.data());
-    imagePtr->width = width;
-    imagePtr->height = nLines;
-    imagePtr->bytes_per_line = bytesPerLine;
-    imagePtr->data = reinterpret_cast<char *>(data);
+    // Where the pixel values go: a band of the display's shared segment,
+    // which the server reads itself, or else a band buffer sent through
+    // the connection in requests of up to the server's largest size.
+    Display *display = instancePtr->display;
+    int nLines = 0;
+    XImage *shmImage = nullptr;
+    if (!oneBit && static_cast<int64_t>(width) * height >= kShmMinPixels) {
+        shmImage = ZuImgShmImage(display, instancePtr->visualInfo.visual, imagePtr->depth, width,
+                                 height, &nLines);
+    }
+    std::vector<uint32_t> storage;
+    int bytesPerLine;
+    unsigned char *data;
+    XImage *outImage;
+    if (shmImage) {
+        outImage = shmImage;
+        bytesPerLine = shmImage->bytes_per_line;
+        data = reinterpret_cast<unsigned char *>(shmImage->data);
+    } else {
+        bytesPerLine = ((bitsPerPixel * width + 31) >> 3) & ~3;
+        long maxRequest = XExtendedMaxRequestSize(display);
+        if (maxRequest == 0) maxRequest = XMaxRequestSize(display);
+        size_t bandBytes = std::min<size_t>(static_cast<size_t>(maxRequest) * 4 - 64, kMaxBand);
+        nLines =
+            std::clamp(static_cast<int>(bandBytes / static_cast<size_t>(bytesPerLine)), 1, height);
+        storage.resize((static_cast<size_t>(bytesPerLine) * nLines + 3) / 4);
+        data = reinterpret_cast<unsigned char *>(storage.data());
+        outImage = imagePtr;
+        imagePtr->width = width;
+        imagePtr->height = nLines;
+        imagePtr->bytes_per_line = bytesPerLine;
+        imagePtr->data = reinterpret_cast<char *>(data);
+    }
     const uint32_t firstBit = imagePtr->bitmap_bit_order == MSBFirst ? (1u << 31) : 1u;
     const bool native32 = bitsPerPixel == 32;
     signed char *errStore = instancePtr->error;
@@ -79,6 +111,7 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
 
     for (int bandStart = yStart; bandStart < yStart + height; bandStart += nLines) {
         int lines = std::min(nLines, yStart + height - bandStart);
+        if (shmImage) ZuImgShmWait(display);
         for (int y = bandStart; y < bandStart + lines; y++) {
             const unsigned char *src =
                 masterPtr->pix32 + (static_cast<size_t>(y) * masterW + xStart) * 4;
@@ -87,7 +120,25 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
                 errStore ? errStore + y * errStride + static_cast<size_t>(xStart) * 3 : nullptr;
             if (colorWindow && !doDithering) {
                 // Exact: component values straight into pixel values.
-                if (native32 && shifts) {
+                if (native32 && shifts && shift[0] == 16 && shift[1] == 8 && shift[2] == 0 &&
+                    std::endian::native == std::endian::little) {
+                    // The usual 8-8-8 visual: red and blue trade places.
+                    // Two pixels at a time.
+                    constexpr uint64_t low = 0x000000FF000000FFull, mid = 0x0000FF000000FF00ull;
+                    int x = 0;
+                    for (; x + 1 < width; x += 2, src += 8) {
+                        uint64_t v;
+                        memcpy(&v, src, 8);
+                        v = ((v & low) << 16) | (v & mid) | ((v >> 16) & low);
+                        memcpy(dstRow + static_cast<size_t>(x) * 4, &v, 8);
+                    }
+                    if (x < width) {
+                        uint32_t v;
+                        memcpy(&v, src, 4);
+                        v = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+                        memcpy(dstRow + static_cast<size_t>(x) * 4, &v, 4);
+                    }
+                } else if (native32 && shifts) {
                     auto *out = reinterpret_cast<uint32_t *>(dstRow);
                     const int rs = shift[0], gs = shift[1], bs = shift[2];
                     for (int x = 0; x < width; x++, src += 4) {
@@ -110,7 +161,7 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
                         if (bitsPerPixel == 8) {
                             dstRow[x] = static_cast<unsigned char>(pixel);
                         } else {
-                            XPutPixel(imagePtr, x, y - bandStart, pixel);
+                            XPutPixel(outImage, x, y - bandStart, pixel);
                         }
                     }
                 }
@@ -179,15 +230,24 @@ void ZuImgDitherInstance(PhotoInstance *instancePtr, int xStart, int yStart, int
                 } else if (native32) {
                     reinterpret_cast<uint32_t *>(dstRow)[x] = static_cast<uint32_t>(pixel);
                 } else {
-                    XPutPixel(imagePtr, x, y - bandStart, pixel);
+                    XPutPixel(outImage, x, y - bandStart, pixel);
                 }
             }
             if (oneBit && bit != firstBit) *wordOut = word;
         }
+        if (shmImage) {
+            ZuImgShmPut(display, instancePtr->pixels, instancePtr->gc, shmImage, xStart, bandStart,
+                        lines);
+            continue;
+        }
         imagePtr->height = lines;
-        XPutImage(instancePtr->display, instancePtr->pixels, instancePtr->gc, imagePtr, 0, 0,
-                  xStart, bandStart, static_cast<unsigned>(width), static_cast<unsigned>(lines));
+        XPutImage(display, instancePtr->pixels, instancePtr->gc, imagePtr, 0, 0, xStart, bandStart,
+                  static_cast<unsigned>(width), static_cast<unsigned>(lines));
         imagePtr->height = nLines;
     }
-    imagePtr->data = nullptr;
+    if (shmImage) {
+        ZuImgShmDone(shmImage);
+    } else {
+        imagePtr->data = nullptr;
+    }
 }

@@ -111,6 +111,7 @@ ClientData ZuImgPhotoGet(Zu_Window zuwin, ClientData masterData) {
     instancePtr->colormap = colormap;
     Zu_PreserveColormap(display, colormap);
     instancePtr->refCount = 1;
+    ZuImgShmHold(display);
     instancePtr->nextPtr = masterPtr->instancePtr;
     masterPtr->instancePtr = instancePtr;
 
@@ -353,5 +354,6 @@ void ZuImgDisposeInstance(ClientData clientData) {
         }
     }
     Zu_FreeColormap(instancePtr->display, instancePtr->colormap);
+    ZuImgShmRelease(instancePtr->display);
     ZuFree(instancePtr);
 }

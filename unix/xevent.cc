@@ -150,8 +150,7 @@ void ZupTransferEvents(Display *display) {
         }
         Window w = None;
         if (event.general.type == KeyPress || event.general.type == KeyRelease) {
-            ZuWindow *focusPtr =
-                (dispPtr && ZuHave(ZuGetFocusWin)) ? ZuGetFocusWin(dispPtr) : nullptr;
+            ZuWindow *focusPtr = dispPtr ? ZuGetFocusWin(dispPtr) : nullptr;
             if (focusPtr) w = focusPtr->window;
         }
         if (XFilterEvent(&event.general, w)) continue;
@@ -159,9 +158,8 @@ void ZupTransferEvents(Display *display) {
             event.key.charValuePtr = nullptr;
             event.key.charValueLen = 0;
             event.key.keysym = NoSymbol;
-            if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM) &&
-                ZuHave(ZupGetString)) {
-                ZuWindow *focusPtr = ZuHave(ZuGetFocusWin) ? ZuGetFocusWin(dispPtr) : nullptr;
+            if (event.general.type == KeyPress && dispPtr && (dispPtr->flags & ZU_DISPLAY_USE_IM)) {
+                ZuWindow *focusPtr = ZuGetFocusWin(dispPtr);
                 if (focusPtr && ZU_EXTRA(focusPtr, inputContext)) {
                     Tcl_DString ds;
                     Tcl_DStringInit(&ds);
@@ -194,7 +192,7 @@ void ZupUseInputMethods(ZuDisplay *dispPtr) {
 
 void ZupCloseDisplay(ZuDisplay *dispPtr) {
     ZuSendCleanup(dispPtr);
-    if (ZuHave(ZuWmCleanup)) ZuWmCleanup(dispPtr);
+    ZuWmCleanup(dispPtr);
     if (dispPtr->inputXfs) XFreeFontSet(dispPtr->display, dispPtr->inputXfs);
     if (dispPtr->inputMethod) XCloseIM(dispPtr->inputMethod);
     Tcl_DeleteFileHandler(ConnectionNumber(dispPtr->display));

@@ -1,11 +1,14 @@
-# Embedding and busy windows: a container running a second program, and a
-# frame that zu busy covers and uncovers.
+# Embedding, busy windows and the console: a container running a second
+# program, a frame that zu busy covers and uncovers, and a console.
 # Area: Embedding
 #
 # The cells on the left belong to another drev process living in the
 # container; click them. The cells on the right light up under the
 # pointer, except while the frame is busy (every other two seconds): then
-# they ignore the pointer and show a watch.
+# they ignore the pointer and show a watch. "Open the console" opens a
+# console on this page's application (package ZuConsole): type commands
+# at its prompt, such as "winfo children .", or press the button that
+# prints. Leaving the page closes it.
 
 labelframe .embed -text "A container with another application in it" -padx 6 -pady 6
 pack .embed -side top -fill x -padx 8 -pady 8
@@ -44,3 +47,24 @@ proc toggleBusy {} {
     after 2000 toggleBusy
 }
 toggleBusy
+
+labelframe .console -text "package require ZuConsole" -padx 6 -pady 6
+pack .console -side top -fill x -padx 8 -pady 8
+button .console.open -text "Open the console" -command openConsole
+button .console.print -text "Print something" -state disabled -command {
+    puts "[clock format [clock seconds] -format %T]: printed on stdout"
+    puts stderr "and this on stderr"
+}
+label .console.note -anchor w -justify left -wraplength 360
+pack .console.open .console.print -side left -padx 4
+pack .console.note -side left -padx 8 -fill x -expand 1
+proc openConsole {} {
+    if {[catch {package require ZuConsole} message]} {
+        .console.note configure -text "No console: $message"
+        return
+    }
+    console show
+    .console.print configure -state normal
+    .console.note configure -text "Standard output and errors now go to the console."
+    puts "This page's output now comes here."
+}

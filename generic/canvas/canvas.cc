@@ -97,7 +97,6 @@ void InitTypes() {
                             &zuBitmapType,    &zuArcType,   &zuWindowType};
     Zu_ItemType **tail = &typeList;
     for (Zu_ItemType *t : order) {
-        if (t == nullptr) continue;  // a kind whose module is not built
         *tail = t;
         tail = &t->nextPtr;
     }

@@ -58,16 +58,6 @@ size_t InternalSize(Zu_OptionType type) {
 static_assert(sizeof(double) >= sizeof(void *) && sizeof(double) >= sizeof(Pixmap),
               "a saved internal form must fit in a double's room");
 
-const char *TypeWord(Zu_OptionType type) {
-    switch (type) {
-    case ZU_OPTION_COLOR: return "color";
-    case ZU_OPTION_BORDER: return "border";
-    case ZU_OPTION_FONT: return "font";
-    case ZU_OPTION_STYLE: return "style";
-    default: return "resource";
-    }
-}
-
 // The internal value of a parsed option, before it goes into the record.
 union NewValue {
     int i;
@@ -174,13 +164,7 @@ int DoObjConfig(Tcl_Interp *interp, char *recordPtr, ZuOption *optionPtr, Tcl_Ob
             valuePtr = nullptr;
             value.p = nullptr;
         } else {
-            int kind = LinkedKind(specPtr->type);
-            if (!ZuOptResourceLinked(kind)) {
-                return ZuError(interp, {"ZU", "BAD_CONFIG"},
-                               "no %s support for option \"%s\" in this build",
-                               TypeWord(specPtr->type), specPtr->optionName);
-            }
-            value.p = ZuOptAllocResource(kind, interp, zuwin, valuePtr);
+            value.p = ZuOptAllocResource(LinkedKind(specPtr->type), interp, zuwin, valuePtr);
             if (value.p == nullptr) {
                 // Style values convert without complaint and are merely
                 // null for unknown names: say so instead of failing silently.

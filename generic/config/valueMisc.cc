@@ -136,14 +136,11 @@ void ZuSendVirtualEvent(Zu_Window target, const char *eventName) {
 }
 
 // ZuRegisterObjTypes --
-//   Start-up: makes the toolkit's value types known to Tcl by name, those
-//   of modules not linked in excepted.
+//   Start-up: makes the toolkit's value types known to Tcl by name.
 void ZuRegisterObjTypes() {
     const Tcl_ObjType *types[] = {
         &zuBorderObjType, &zuBitmapObjType, &zuColorObjType,    &zuCursorObjType,
         &zuMMObjType,     &zuPixelObjType,  &zuStateKeyObjType, &zuWindowObjType,
     };
-    for (const Tcl_ObjType *t : types) {
-        if (t != nullptr) Tcl_RegisterObjType(t);
-    }
+    for (const Tcl_ObjType *t : types) Tcl_RegisterObjType(t);
 }

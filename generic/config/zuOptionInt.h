@@ -5,7 +5,6 @@
 #ifndef ZU_OPTION_INT_H
 #define ZU_OPTION_INT_H
 
-#include "config/zuOptionLinks.h"
 #include "config/zuOptionSpecs.h"
 
 // ZuOption.flags: values of this option hold resources to release; its
@@ -56,7 +55,6 @@ extern const Tcl_ObjType zuOptionObjType;
 
 // The resource option types through one set of calls (optionResource.cc).
 enum ZuOptResource { ZU_OPT_RES_COLOR, ZU_OPT_RES_BORDER, ZU_OPT_RES_FONT, ZU_OPT_RES_STYLE };
-bool ZuOptResourceLinked(int kind);
 void *ZuOptAllocResource(int kind, Tcl_Interp *interp, Zu_Window zuwin, Tcl_Obj *objPtr);
 void ZuOptFreeResource(int kind, void *resource);
 void ZuOptFreeResourceFromObj(int kind, Zu_Window zuwin, Tcl_Obj *objPtr);

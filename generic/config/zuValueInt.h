@@ -91,8 +91,8 @@ void ZuDrawInsetFocusHighlight(Zu_Window zuwin, GC gc, int width, Drawable drawa
 int ZuBackgroundEvalObjv(Tcl_Interp *interp, int objc, Tcl_Obj *const *objv, int flags);
 void ZuSendVirtualEvent(Zu_Window target, const char *eventName);
 
-// The value types of this module, and those of the bitmap and cursor
-// module that ZuRegisterObjTypes registers when it is linked in. (The font
+// The value types of this module and of the bitmap and cursor module, which
+// ZuRegisterObjTypes registers at start-up. (The font
 // and text-index types stay private to their modules, which register them
 // when they start.)
 extern const Tcl_ObjType zuPixelObjType;
@@ -101,7 +101,7 @@ extern const Tcl_ObjType zuWindowObjType;
 extern const Tcl_ObjType zuStateKeyObjType;
 extern const Tcl_ObjType zuColorObjType;
 extern const Tcl_ObjType zuBorderObjType;
-ZU_LATER extern const Tcl_ObjType zuBitmapObjType;
-ZU_LATER extern const Tcl_ObjType zuCursorObjType;
+extern const Tcl_ObjType zuBitmapObjType;
+extern const Tcl_ObjType zuCursorObjType;
 
 #endif  // ZU_VALUE_INT_H

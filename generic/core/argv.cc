@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The option database entry point used by the option-setting entry types.
-ZU_LATER void Zu_AddOption(Zu_Window zuwin, const char *name, const char *value, int priority);
-
 namespace {
 
 const Zu_ArgvInfo defaultTable[] = {
@@ -187,17 +184,13 @@ extern "C" int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, c
             Tcl_SetErrorCode(interp, "ZU", "ARG", "HELP", nullptr);
             return TCL_ERROR;
         case ZU_ARGV_CONST_OPTION:
-            if (ZuHave(Zu_AddOption)) {
-                Zu_AddOption(zuwin, static_cast<const char *>(p->dst),
-                             static_cast<const char *>(p->src), interactivePriority);
-            }
+            Zu_AddOption(zuwin, static_cast<const char *>(p->dst),
+                         static_cast<const char *>(p->src), interactivePriority);
             break;
         case ZU_ARGV_OPTION_VALUE:
             if (argc == 0) return missing();
-            if (ZuHave(Zu_AddOption)) {
-                Zu_AddOption(zuwin, static_cast<const char *>(p->dst), argv[srcIndex],
-                             interactivePriority);
-            }
+            Zu_AddOption(zuwin, static_cast<const char *>(p->dst), argv[srcIndex],
+                         interactivePriority);
             srcIndex++;
             argc--;
             break;
@@ -206,9 +199,7 @@ extern "C" int Zu_ParseArgv(Tcl_Interp *interp, Zu_Window zuwin, int *argcPtr, c
                 return ZuError(interp, {"ZU", "ARG", "NAME_VALUE", curArg},
                                "\"%s\" option requires two following arguments", curArg);
             }
-            if (ZuHave(Zu_AddOption)) {
-                Zu_AddOption(zuwin, argv[srcIndex], argv[srcIndex + 1], interactivePriority);
-            }
+            Zu_AddOption(zuwin, argv[srcIndex], argv[srcIndex + 1], interactivePriority);
             srcIndex += 2;
             argc -= 2;
             break;

@@ -1,13 +1,13 @@
 // builtins.cc -- the table of built-in commands each application gets, and
 // the command that replaces them once the application is destroyed.
 //
-// Each entry's procedure is a weak reference: a command appears in the
-// table's order as soon as the module that implements it is linked in.
+// Commands are created in the table's order, then the widget classes again
+// under ::zu::.
 
 #include "zuInt.h"
 
 // Command procedures of the modules (object interface unless noted).
-#define ZU_OBJ_CMD(name) ZU_LATER int name(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
+#define ZU_OBJ_CMD(name) int name(ClientData, Tcl_Interp *, int, Tcl_Obj *const[])
 ZU_OBJ_CMD(Zu_BellObjCmd);
 ZU_OBJ_CMD(Zu_BindObjCmd);
 ZU_OBJ_CMD(Zu_BindtagsObjCmd);
@@ -46,8 +46,8 @@ ZU_OBJ_CMD(Zu_SpinboxObjCmd);
 ZU_OBJ_CMD(Zu_TextObjCmd);
 ZU_OBJ_CMD(Zu_ToplevelObjCmd);
 #undef ZU_OBJ_CMD
-ZU_LATER int Zu_ScrollbarCmd(ClientData, Tcl_Interp *, int, const char **);
-ZU_LATER int ZuInitZuCmd(Tcl_Interp *, ClientData);
+int Zu_ScrollbarCmd(ClientData, Tcl_Interp *, int, const char **);
+int ZuInitZuCmd(Tcl_Interp *, ClientData);
 int ZuCreateMenuCmd(Tcl_Interp *);
 
 namespace {
@@ -118,12 +118,6 @@ const BuiltinCmd *Table() {
     return table;
 }
 
-bool Present(const BuiltinCmd &cmd) {
-    if (cmd.flags & IS_INIT) return cmd.initProc != nullptr;
-    if (cmd.flags & USE_STRING) return cmd.strProc != nullptr;
-    return cmd.objProc != nullptr;
-}
-
 void CreateOne(Tcl_Interp *interp, const BuiltinCmd &cmd, const char *name, ClientData cd,
                int isSafe) {
     if (cmd.flags & IS_INIT) {
@@ -154,14 +148,13 @@ void ZuCreateBuiltinCommands(Tcl_Interp *interp, ZuWindow *mainWinPtr, int isSaf
     const BuiltinCmd *table = Table();
     for (int i = 0; i < numBuiltins; i++) {
         const BuiltinCmd &cmd = table[i];
-        if (!Present(cmd)) continue;  // its module is not part of this build
         ClientData cd =
             (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, cmd.name, cd, isSafe);
     }
     for (int i = 0; i < numBuiltins; i++) {
         const BuiltinCmd &cmd = table[i];
-        if (!(cmd.flags & WIDGET_CMD) || !Present(cmd)) continue;
+        if (!(cmd.flags & WIDGET_CMD)) continue;
         ClientData cd =
             (cmd.flags & PASS_MAIN_WINDOW) ? static_cast<ClientData>(mainWinPtr) : nullptr;
         CreateOne(interp, cmd, (std::string("::zu::") + cmd.name).c_str(), cd, isSafe);

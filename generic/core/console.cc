@@ -15,6 +15,8 @@
 
 #include "zuInt.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ConsoleInfo {
@@ -22,6 +24,10 @@ struct ConsoleInfo {
     Tcl_Interp *interp;         // the interpreter whose channels are redirected
     int refCount;
     int outputDepth;  // output being handed over right now
+    // The words of every output call but its text, kept so that the
+    // procedure's name stays resolved from one write to the next.
+    Tcl_Obj *outputWords[3];  // zu::ConsoleOutput, stdout, stderr
+    Tcl_Encoding utf8;
 };
 
 // One console channel.
@@ -41,11 +47,20 @@ ConsoleInfo *NewInfo() {
     info->interp = nullptr;
     info->refCount = 0;
     info->outputDepth = 0;
+    static const char *const words[] = {"zu::ConsoleOutput", "stdout", "stderr"};
+    for (int i = 0; i < 3; i++) {
+        info->outputWords[i] = Tcl_NewStringObj(words[i], -1);
+        Tcl_IncrRefCount(info->outputWords[i]);
+    }
+    info->utf8 = Tcl_GetEncoding(nullptr, "utf-8");
     return info;
 }
 
 void ReleaseInfo(ConsoleInfo *info) {
-    if (--info->refCount <= 0) ZuFree(info);
+    if (--info->refCount > 0) return;
+    for (Tcl_Obj *word : info->outputWords) Tcl_DecrRefCount(word);
+    Tcl_FreeEncoding(info->utf8);
+    ZuFree(info);
 }
 
 int ConsoleClose(ClientData instanceData, Tcl_Interp *) {
@@ -81,29 +96,35 @@ int ConsoleOutput(ClientData instanceData, const char *buf, int toWrite, int *er
     if (consoleInterp == nullptr || Tcl_InterpDeleted(consoleInterp) || info->outputDepth > 0) {
         return toWrite;
     }
-    Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
-    Tcl_DString text;
-    Tcl_ExternalToUtfDString(utf8, buf, toWrite, &text);
-    Tcl_FreeEncoding(utf8);
-
-    Tcl_Obj *cmd = Tcl_NewListObj(0, nullptr);
-    Tcl_ListObjAppendElement(nullptr, cmd, Tcl_NewStringObj("zu::ConsoleOutput", -1));
-    Tcl_ListObjAppendElement(nullptr, cmd,
-                             Tcl_NewStringObj(data->type == TCL_STDERR ? "stderr" : "stdout", -1));
-    Tcl_ListObjAppendElement(nullptr, cmd,
-                             Tcl_NewStringObj(Tcl_DStringValue(&text), Tcl_DStringLength(&text)));
-    Tcl_DStringFree(&text);
-    Tcl_IncrRefCount(cmd);
+    // The words are those of the list {zu::ConsoleOutput channel text},
+    // evaluated as a command of its own. Text without NULs and bytes past
+    // 0x7F is the same in UTF-8 and in Tcl's own form.
+    Tcl_Obj *textObj;
+    auto plain = [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte != 0 && byte < 0x80;
+    };
+    if (std::all_of(buf, buf + toWrite, plain)) {
+        textObj = Tcl_NewStringObj(buf, toWrite);
+    } else {
+        Tcl_DString text;
+        Tcl_ExternalToUtfDString(info->utf8, buf, toWrite, &text);
+        textObj = Tcl_NewStringObj(Tcl_DStringValue(&text), Tcl_DStringLength(&text));
+        Tcl_DStringFree(&text);
+    }
+    Tcl_Obj *words[3] = {info->outputWords[0], info->outputWords[data->type == TCL_STDERR ? 2 : 1],
+                         textObj};
+    for (Tcl_Obj *word : words) Tcl_IncrRefCount(word);
     info->refCount++;
     info->outputDepth++;
     {
         ZuPreserved keep(consoleInterp);
-        Tcl_EvalObjEx(consoleInterp, cmd, TCL_EVAL_GLOBAL);
+        Tcl_EvalObjv(consoleInterp, 3, words, TCL_EVAL_GLOBAL);
         Tcl_ResetResult(consoleInterp);
     }
     info->outputDepth--;
     ReleaseInfo(info);
-    Tcl_DecrRefCount(cmd);
+    for (Tcl_Obj *word : words) Tcl_DecrRefCount(word);
     return toWrite;
 }
 
@@ -304,6 +325,7 @@ extern "C" void Zu_InitConsoleChannels(Tcl_Interp *interp) {
     ConsoleInfo *info = NewInfo();
     static const char *const names[] = {"console0", "console1", "console2"};
     for (int i = 0; i < 3; i++) {
+        Tcl_Channel old = Tcl_GetStdChannel(stdTypes[i]);
         auto *data = ZuAlloc<ChannelData>();
         data->info = info;
         data->type = stdTypes[i];
@@ -321,6 +343,14 @@ extern "C" void Zu_InitConsoleChannels(Tcl_Interp *interp) {
             Tcl_ResetResult(interp);
             Tcl_RegisterChannel(interp, chan);
         }
+        // Tcl caches the channel a name such as "stdout" stood for in the
+        // name's value (`puts text` uses one such value for the whole
+        // thread) until the channel leaves an interpreter. The old channel
+        // leaves and comes back, so that those lookups find the new one.
+        if (old != nullptr && Tcl_DetachChannel(interp, old) == TCL_OK) {
+            Tcl_RegisterChannel(interp, old);
+        }
+        Tcl_ResetResult(interp);
     }
 }
 

@@ -20,7 +20,7 @@ void ZuCloseDisplay(ZuDisplay *dispPtr) {
     }
     ZuDeleteAtomTables(dispPtr);
     ZuFreeErrorHandlers(dispPtr);
-    if (ZuHave(ZuGCCleanup)) ZuGCCleanup(dispPtr);
+    ZuGCCleanup(dispPtr);
     ZuBitmapCleanup(dispPtr);
     ZuCursorCleanup(dispPtr);
     // The geometry managers' records went with the windows; the table of

@@ -468,9 +468,10 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
     {
         unsigned long mask = ZuEventMask(eventPtr);
         Window id = eventPtr->xany.window;
-        ZuWindow *winPtr = (knownPtr && id != None && knownPtr->window == id)
-                               ? knownPtr
-                               : ZuWinTableGet(&dispPtr->winTable, id);
+        // A known window takes its events even without an X window (the
+        // DestroyNotify of a window that never had one).
+        ZuWindow *winPtr =
+            (knownPtr && knownPtr->window == id) ? knownPtr : ZuWinTableGet(&dispPtr->winTable, id);
         if (winPtr == nullptr && eventPtr->type == PropertyNotify) {
             // A piece of an INCR transfer is the selection module's alone.
             if (ZuSelPropProc(eventPtr)) goto done;
@@ -491,13 +492,11 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
         if (winPtr->mainPtr != nullptr) {
             int type = eventPtr->type;
             if (type == EnterNotify || type == LeaveNotify || type == FocusIn || type == FocusOut) {
-                if (ZuHave(ZuFocusFilterEvent) && !ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
+                if (!ZuFocusFilterEvent(winPtr, eventPtr)) goto done;
             } else if (type == KeyPress || type == KeyRelease) {
                 dispPtr->lastEventTime = eventPtr->xkey.time;
-                if (ZuHave(ZuFocusKeyEvent)) {
-                    winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
-                    if (winPtr == nullptr) goto done;
-                }
+                winPtr = ZuFocusKeyEvent(winPtr, eventPtr);
+                if (winPtr == nullptr) goto done;
             }
             if (type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
                 type == EnterNotify || type == LeaveNotify) {
@@ -505,7 +504,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
                                          : (type == EnterNotify || type == LeaveNotify)
                                              ? eventPtr->xcrossing.time
                                              : eventPtr->xbutton.time;
-                if (ZuHave(ZuPointerEvent) && !ZuPointerEvent(eventPtr, winPtr)) goto done;
+                if (!ZuPointerEvent(eventPtr, winPtr)) goto done;
             }
         }
 
@@ -537,7 +536,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
             if (ip.winPtr != nullptr && winPtr->geomNodeList && (mask & StructureNotifyMask)) {
                 ZuGeomNodesEvent(winPtr, eventPtr);
             }
-            if (ip.winPtr != nullptr && ZuHave(ZuBindEventProc) &&
+            if (ip.winPtr != nullptr &&
                 !(mask == SubstructureNotifyMask && eventPtr->type != CreateNotify)) {
                 ZuBindEventProc(winPtr, eventPtr);
             }
@@ -546,7 +545,7 @@ void ZuHandleEventOn(ZuDisplay *dispPtr, ZuWindow *knownPtr, XEvent *eventPtr) {
             ZuSelEventProc(ZuHandle(winPtr), eventPtr);
         } else if (eventPtr->type == ClientMessage) {
             if (eventPtr->xclient.message_type == Zu_InternAtom(ZuHandle(winPtr), "WM_PROTOCOLS")) {
-                if (ZuHave(ZuWmProtocolEventProc)) ZuWmProtocolEventProc(winPtr, eventPtr);
+                ZuWmProtocolEventProc(winPtr, eventPtr);
             } else {
                 RunClientMessageHandlers(tsdPtr, winPtr, eventPtr);
             }

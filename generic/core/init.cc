@@ -5,6 +5,10 @@
 
 #include "zuInt.h"
 
+#include <unistd.h>
+
+#include <array>
+
 extern "C" const struct ZuStubs zuStubs;
 
 namespace {
@@ -127,9 +131,26 @@ const char initScript[] =
     "}\n"
     "zuInit";
 
+// EnvLibraryUsable --
+//   True when the environment variable ZU_LIBRARY names a folder holding
+//   zu.tcl, so the library search will find it there.
+bool EnvLibraryUsable(Tcl_Interp *interp) {
+    const char *dir = Tcl_GetVar2(interp, "env", "ZU_LIBRARY", TCL_GLOBAL_ONLY);
+    if (dir == nullptr || *dir == '\0') return false;
+    Tcl_Obj *path = Tcl_NewStringObj(dir, -1);
+    Tcl_IncrRefCount(path);
+    Tcl_Obj *file =
+        Tcl_FSJoinToPath(path, 1, std::array<Tcl_Obj *, 1>{Tcl_NewStringObj("zu.tcl", -1)}.data());
+    Tcl_IncrRefCount(file);
+    bool usable = Tcl_FSAccess(file, R_OK) == 0;
+    Tcl_DecrRefCount(file);
+    Tcl_DecrRefCount(path);
+    return usable;
+}
+
 int Initialize(Tcl_Interp *interp) {
     if (Tcl_InitStubs(interp, "8.6", 0) == nullptr) return TCL_ERROR;
-    if (ZuHave(ZuRegisterObjTypes)) ZuRegisterObjTypes();
+    ZuRegisterObjTypes();
 
     ZuThreadData *tsdPtr = ZuGetThreadData();
     WindowMutexLock lock;
@@ -213,13 +234,8 @@ int Initialize(Tcl_Interp *interp) {
     }
     vec.push_back(nullptr);
 
-    int code = TCL_ERROR;
-    if (!ZuHave(ZuCreateFrame)) {
-        ZuError(interp, {"ZU", "API_ABUSE"}, "no frame module to create the main window");
-    } else {
-        code = ZuCreateFrame(nullptr, interp, static_cast<int>(vec.size()) - 1, vec.data(), 1,
+    int code = ZuCreateFrame(nullptr, interp, static_cast<int>(vec.size()) - 1, vec.data(), 1,
                              Tcl_DStringValue(&appName));
-    }
     Tcl_DStringFree(&appName);
     Tcl_DStringFree(&className);
     if (code != TCL_OK) return TCL_ERROR;
@@ -244,15 +260,18 @@ int Initialize(Tcl_Interp *interp) {
     if (Tcl_PkgRequire(interp, "Tcl", "8.6", 0) == nullptr) return TCL_ERROR;
     if (Tcl_PkgProvideEx(interp, "Zu", ZU_PATCH_LEVEL, &zuStubs) != TCL_OK) return TCL_ERROR;
     Tcl_SetMainLoop(Zu_MainLoop);
-    if (ZuHave(Szu_Init) && Szu_Init(interp) != TCL_OK) return TCL_ERROR;
+    if (Szu_Init(interp) != TCL_OK) return TCL_ERROR;
     lock.Unlock();
 
     code = ZupInit(interp);
     if (code != TCL_OK) return code;
 
     // A library folder known to this build is offered to the search,
-    // after ZU_LIBRARY and an explicitly set zu_library.
-    if (Tcl_GetVar2(interp, "zu_library", nullptr, TCL_GLOBAL_ONLY) == nullptr) {
+    // after ZU_LIBRARY and an explicitly set zu_library. tcl_findLibrary
+    // tries a set zu_library before the environment, so the folder is only
+    // offered when ZU_LIBRARY names no library.
+    if (Tcl_GetVar2(interp, "zu_library", nullptr, TCL_GLOBAL_ONLY) == nullptr &&
+        !EnvLibraryUsable(interp)) {
         if (const char *dir = ZuDefaultLibraryDir()) {
             Tcl_SetVar2(interp, "zu_library", nullptr, dir, TCL_GLOBAL_ONLY);
         }

@@ -176,7 +176,7 @@ ZuWindow *CreateTopLevelWindow(Tcl_Interp *interp, ZuWindow *parentPtr, const ch
             return nullptr;
         }
     }
-    if (ZuHave(ZuWmNewWindow)) ZuWmNewWindow(winPtr);
+    ZuWmNewWindow(winPtr);
     return winPtr;
 }
 
@@ -301,12 +301,12 @@ void FreeMainInfo(ZuMainInfo *mainPtr, ZuWindow *winPtr) {
     ZuBusyDeleteTable(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->busyTable);
     Tcl_DeleteHashTable(&mainPtr->nameTable);
-    if (ZuHave(ZuBindFree)) ZuBindFree(mainPtr);
+    ZuBindFree(mainPtr);
     ZuDeleteAllImages(mainPtr);
     Tcl_DeleteHashTable(&mainPtr->imageTable);
-    if (ZuHave(ZuFontPkgFree)) ZuFontPkgFree(mainPtr);
-    if (ZuHave(ZuFocusFree)) ZuFocusFree(mainPtr);
-    if (ZuHave(ZuStylePkgFree)) ZuStylePkgFree(mainPtr);
+    ZuFontPkgFree(mainPtr);
+    ZuFocusFree(mainPtr);
+    ZuStylePkgFree(mainPtr);
     if (winPtr->flags & ZU_WF_EMBEDDED) XSync(winPtr->dispPtr->display, False);
     ZuFree(mainPtr);
 }
@@ -449,9 +449,9 @@ Zu_Window ZuCreateMainWindow(Tcl_Interp *interp, const char *screenName, const c
     Tcl_InitHashTable(&mainPtr->nameTable, TCL_STRING_KEYS);
     mainPtr->deletionEpoch = 0;
     ZuEventInit();
-    if (ZuHave(ZuBindInit)) ZuBindInit(mainPtr);
-    if (ZuHave(ZuFontPkgInit)) ZuFontPkgInit(mainPtr);
-    if (ZuHave(ZuStylePkgInit)) ZuStylePkgInit(mainPtr);
+    ZuBindInit(mainPtr);
+    ZuFontPkgInit(mainPtr);
+    ZuStylePkgInit(mainPtr);
     Tcl_InitHashTable(&mainPtr->imageTable, TCL_STRING_KEYS);
 
     if (Tcl_LinkVar(interp, "zu_strictMotif", reinterpret_cast<char *>(&mainPtr->strictMotif),
@@ -498,7 +498,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
 
     if (!(hd->flags & ZU_HD_FOCUS)) {
         hd->flags |= ZU_HD_FOCUS;
-        if (ZuHave(ZuFocusDeadWindow)) ZuFocusDeadWindow(winPtr);
+        ZuFocusDeadWindow(winPtr);
     }
 
     if (!(hd->flags & ZU_HD_MAIN_WIN) && winPtr->mainPtr && winPtr->mainPtr->winPtr == winPtr) {
@@ -537,7 +537,10 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     if (!(hd->flags & ZU_HD_DESTROY_EVENT) && winPtr->pathName != nullptr &&
         !(winPtr->flags & ZU_WF_ANONYMOUS)) {
         hd->flags |= ZU_HD_DESTROY_EVENT;
-        if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
+        // A window that never got an X window gets none now: its event
+        // names no X window and goes to the record directly. (Making one
+        // here would restack it among all its later siblings, which made
+        // tearing down many such children quadratic.)
         XEvent event;
         memset(&event, 0, sizeof event);
         event.type = DestroyNotify;
@@ -552,9 +555,9 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
     RemoveHalfdead(tsdPtr, hd);
 
     if (winPtr->flags & ZU_WF_WM_MANAGED) {
-        if (ZuHave(ZuWmDeadWindow)) ZuWmDeadWindow(winPtr);
+        ZuWmDeadWindow(winPtr);
     } else if (winPtr->flags & ZU_WF_IN_COLORMAP_LIST) {
-        if (ZuHave(ZuWmRemoveFromColormapWindows)) ZuWmRemoveFromColormapWindows(winPtr);
+        ZuWmRemoveFromColormapWindows(winPtr);
     }
 
     if (winPtr->window != None) {
@@ -573,10 +576,10 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         XDestroyIC(ZU_EXTRA(winPtr, inputContext));
         if (winPtr->extra) winPtr->extra->inputContext = nullptr;
     }
-    if (ZU_EXTRA(winPtr, tagPtr) != nullptr && ZuHave(ZuFreeBindingTags)) ZuFreeBindingTags(winPtr);
-    if (ZuHave(ZuOptionDeadWindow)) ZuOptionDeadWindow(winPtr);
+    if (ZU_EXTRA(winPtr, tagPtr) != nullptr) ZuFreeBindingTags(winPtr);
+    ZuOptionDeadWindow(winPtr);
     ZuSelDeadWindow(winPtr);
-    if (ZuHave(ZuGrabDeadWindow)) ZuGrabDeadWindow(winPtr);
+    ZuGrabDeadWindow(winPtr);
     if (ZU_EXTRA(winPtr, geometryMaster)) {
         Tcl_Free(ZU_EXTRA(winPtr, geometryMaster));
         if (winPtr->extra) winPtr->extra->geometryMaster = nullptr;
@@ -587,7 +590,7 @@ extern "C" void Zu_DestroyWindow(Zu_Window zuwin) {
         if (winPtr->pathName != nullptr) {
             // A path never interned cannot have bindings.
             Zu_Uid pathUid = ZuFindUid(winPtr->pathName);
-            if (pathUid && mainPtr->bindingTable && ZuHave(Zu_DeleteAllBindings)) {
+            if (pathUid && mainPtr->bindingTable) {
                 Zu_DeleteAllBindings(mainPtr->bindingTable, const_cast<char *>(pathUid));
             }
             Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&mainPtr->nameTable, winPtr->pathName);
@@ -632,8 +635,7 @@ extern "C" void Zu_MakeWindowExist(Zu_Window zuwin) {
         if (parentPtr && parentPtr->maxXChildOrder < winPtr->stackOrder) {
             parentPtr->maxXChildOrder = winPtr->stackOrder;
         }
-        if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap &&
-            ZuHave(ZuWmAddToColormapWindows)) {
+        if (winPtr->parentPtr && winPtr->atts.colormap != winPtr->parentPtr->atts.colormap) {
             ZuWmAddToColormapWindows(winPtr);
             winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
         }
@@ -650,7 +652,7 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
     if (winPtr->flags & ZU_WF_MAPPED) return;
     if (winPtr->window == None) Zu_MakeWindowExist(zuwin);
     if (winPtr->flags & ZU_WF_DEAD) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmMapWindow)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         ZuWmMapWindow(winPtr);
         return;
     }
@@ -671,7 +673,7 @@ extern "C" void Zu_MapWindow(Zu_Window zuwin) {
 extern "C" void Zu_UnmapWindow(Zu_Window zuwin) {
     ZuWindow *winPtr = ZuWin(zuwin);
     if (!(winPtr->flags & ZU_WF_MAPPED) || (winPtr->flags & ZU_WF_DEAD)) return;
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmUnmapWindow)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         ZuWmUnmapWindow(winPtr);
         return;
     }
@@ -695,7 +697,7 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
     ZuWindow *winPtr = ZuWin(zuwin);
     ZuWindow *otherPtr = ZuWin(other);
 
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmRestackToplevel)) {
+    if (winPtr->flags & ZU_WF_WM_MANAGED) {
         while (otherPtr && !(otherPtr->flags & ZU_WF_TOP_HIERARCHY)) otherPtr = otherPtr->parentPtr;
         ZuWmRestackToplevel(winPtr, aboveBelow, otherPtr);
         return TCL_OK;
@@ -732,8 +734,8 @@ extern "C" int Zu_RestackWindow(Zu_Window zuwin, int aboveBelow, Zu_Window other
 extern "C" void Zu_SetClass(Zu_Window zuwin, const char *className) {
     ZuWindow *winPtr = ZuWin(zuwin);
     winPtr->classUid = Zu_GetUid(className);
-    if ((winPtr->flags & ZU_WF_WM_MANAGED) && ZuHave(ZuWmSetClass)) ZuWmSetClass(winPtr);
-    if (ZuHave(ZuOptionClassChanged)) ZuOptionClassChanged(winPtr);
+    if (winPtr->flags & ZU_WF_WM_MANAGED) ZuWmSetClass(winPtr);
+    ZuOptionClassChanged(winPtr);
 }
 
 extern "C" void Zu_SetClassProcs(Zu_Window zuwin, const Zu_ClassProcs *procs,

@@ -186,8 +186,7 @@ extern "C" void Zu_ChangeWindowAttributes(Zu_Window zuwin, unsigned long valueMa
         if (valueMask & CWBorderPixmap) winPtr->dirtyAtts &= ~CWBorderPixel;
     }
     AttributesChanged(winPtr, valueMask);
-    if ((valueMask & CWColormap) && winPtr->window != None && !(winPtr->flags & ZU_WF_WM_MANAGED) &&
-        ZuHave(ZuWmAddToColormapWindows)) {
+    if ((valueMask & CWColormap) && winPtr->window != None && !(winPtr->flags & ZU_WF_WM_MANAGED)) {
         ZuWmAddToColormapWindows(winPtr);
         winPtr->flags |= ZU_WF_IN_COLORMAP_LIST;
     }

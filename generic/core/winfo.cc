@@ -1,10 +1,5 @@
 // winfo.cc -- the winfo command: facts about windows, screens, atoms and
 // the server.
-//
-// Where the module that owns a fact is not part of the build (window
-// manager, send), the answer is computed here from the window records and
-// the server directly; a fact that only such a module can know is reported
-// as unavailable rather than guessed.
 
 #include "zuInt.h"
 
@@ -130,55 +125,13 @@ const char *VisualClassName(int c_class) {
 
 int VisualClass(const Visual *visual) { return visual->c_class; }
 
-// RootCoords --
-//   Root coordinates of a window's inside upper-left corner: through the
-//   window-manager module when present, else by adding positions and
-//   borders up to the top of the hierarchy, whose place the server reports.
-void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
-    if (ZuHave(Zu_GetRootCoords)) {
-        Zu_GetRootCoords(ZuHandle(winPtr), xPtr, yPtr);
-        return;
-    }
-    int x = 0, y = 0;
-    for (ZuWindow *w = winPtr; w; w = w->parentPtr) {
-        int rx, ry;
-        if ((w->flags & ZU_WF_TOP_HIERARCHY) && ZupRootOrigin(w, &rx, &ry)) {
-            x += rx;
-            y += ry;
-            break;
-        }
-        x += w->changes.x + w->changes.border_width;
-        y += w->changes.y + w->changes.border_width;
-        if (w->flags & ZU_WF_TOP_HIERARCHY) break;
-    }
-    *xPtr = x;
-    *yPtr = y;
-}
-
 // PointerCoords --
 //   The pointer relative to the virtual root of the window's screen; -1 and
 //   -1 when the window has no top of hierarchy or the pointer is elsewhere.
 void PointerCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
     *xPtr = *yPtr = -1;
     ZuWindow *topPtr = ZuGetTopHierarchy(winPtr);
-    if (topPtr == nullptr) return;
-    if (ZuHave(ZuGetPointerCoords)) {
-        ZuGetPointerCoords(ZuHandle(topPtr), xPtr, yPtr);
-    } else if (!ZupQueryPointer(topPtr, xPtr, yPtr)) {
-        *xPtr = *yPtr = -1;
-    }
-}
-
-void VRootGeometry(ZuWindow *winPtr, int *xPtr, int *yPtr, int *wPtr, int *hPtr) {
-    if (ZuHave(Zu_GetVRootGeometry)) {
-        Zu_GetVRootGeometry(ZuHandle(winPtr), xPtr, yPtr, wPtr, hPtr);
-        return;
-    }
-    // Without a window-manager module there is no virtual root: the screen.
-    Screen *screen = ScreenOfDisplay(winPtr->dispPtr->display, winPtr->screenNum);
-    *xPtr = *yPtr = 0;
-    *wPtr = WidthOfScreen(screen);
-    *hPtr = HeightOfScreen(screen);
+    if (topPtr != nullptr) ZuGetPointerCoords(ZuHandle(topPtr), xPtr, yPtr);
 }
 
 // GetWindow --
@@ -251,7 +204,7 @@ int OneWindowInfo(Tcl_Interp *interp, int index, ZuWindow *winPtr) {
     case WI_REQWIDTH: result = Tcl_NewIntObj(winPtr->reqWidth); break;
     case WI_ROOTX:
     case WI_ROOTY:
-        RootCoords(winPtr, &x, &y);
+        Zu_GetRootCoords(ZuHandle(winPtr), &x, &y);
         result = Tcl_NewIntObj(index == WI_ROOTX ? x : y);
         break;
     case WI_SCREEN:
@@ -290,7 +243,7 @@ int OneWindowInfo(Tcl_Interp *interp, int index, ZuWindow *winPtr) {
     case WI_VROOTWIDTH:
     case WI_VROOTX:
     case WI_VROOTY:
-        VRootGeometry(winPtr, &x, &y, &w, &h);
+        Zu_GetVRootGeometry(ZuHandle(winPtr), &x, &y, &w, &h);
         result = Tcl_NewIntObj(index == WI_VROOTHEIGHT  ? h
                                : index == WI_VROOTWIDTH ? w
                                : index == WI_VROOTX     ? x
@@ -404,8 +357,7 @@ int Zu_WinfoObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
             Zu_GetPixels(interp, zuwin, Tcl_GetString(objv[3 + skip]), &y) != TCL_OK) {
             return TCL_ERROR;
         }
-        ZuWindow *found = ZuHave(Zu_CoordsToWindow) ? ZuWin(Zu_CoordsToWindow(x, y, zuwin))
-                                                    : ZupCoordsToWindow(ZuWin(zuwin), x, y);
+        ZuWindow *found = ZuWin(Zu_CoordsToWindow(x, y, zuwin));
         if (found) Tcl_SetObjResult(interp, PathObj(found));
         return TCL_OK;
     }

@@ -92,16 +92,7 @@ int CaretCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const
             height = value;
     }
     if (height < 0) height = Zu_Height(zuwin);
-    if (ZuHave(Zu_SetCaretPos)) {
-        Zu_SetCaretPos(zuwin, x, y, height);
-    } else {
-        // Without the key-event module no input method is steered; the
-        // display's caret record is all there is to keep.
-        caret->winPtr = ZuWin(zuwin);
-        caret->x = x;
-        caret->y = y;
-        caret->height = height;
-    }
+    Zu_SetCaretPos(zuwin, x, y, height);
     return TCL_OK;
 }
 

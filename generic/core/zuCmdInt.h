@@ -44,15 +44,6 @@ int ZuInitZuCmd(Tcl_Interp *interp, ClientData clientData);
 
 // X-side helpers of the commands (unix/xcmds.cc).
 void ZupBell(Display *display, bool nice);
-bool ZupRootOrigin(ZuWindow *winPtr, int *xPtr, int *yPtr);
-bool ZupQueryPointer(ZuWindow *winPtr, int *xPtr, int *yPtr);
-ZuWindow *ZupCoordsToWindow(ZuWindow *refPtr, int rootX, int rootY);
-
-// Modules reached when they are linked in; the caret command keeps the
-// plain record otherwise.
-extern "C" {
-ZU_LATER void Zu_SetCaretPos(Zu_Window zuwin, int x, int y, int height);
-}
 
 // Busy windows (busy.cc).
 int Zu_BusyObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]);

@@ -12,6 +12,7 @@
 #include "zuInt.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -144,10 +145,11 @@ class CodeReader {
 };
 
 // ReadImage --
-//   Decodes a frame's LZW data into width x rows RGBA pixels (the buffer
-//   starts transparent).
+//   Decodes a frame's LZW data into width x rows RGBA pixels, rows pitch
+//   pixels apart; pixels the data never delivers are made transparent, so
+//   the memory need not start cleared.
 int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int width, int rows,
-              ColorMap map, bool interlace, int transparent, bool *completePtr) {
+              size_t pitch, ColorMap map, bool interlace, int transparent, bool *completePtr) {
     *completePtr = false;
     unsigned char size;
     if (!src->ReadExactly(&size, 1)) {
@@ -169,9 +171,8 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
     for (int i = 0; i < tableSize; i++) {
         table[static_cast<size_t>(i)] = {0, static_cast<uint16_t>(i), 1};
     }
-    std::vector<uint16_t> stack(kMaxCodes + 1);
+    std::vector<uint32_t> stack(kMaxCodes + 1);
     int codeWidth = size + 1, nextFree = clearCode + 2, prev = -1;
-    unsigned firstChar = 0;
 
     // Pixel values by index: the map's entries, opaque black beyond.
     std::vector<uint32_t> lut(static_cast<size_t>(tableSize));
@@ -182,29 +183,60 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
     // Output position, with the interlace passes.
     static const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
     int pass = 0, row = 0;
-    uint32_t *out = reinterpret_cast<uint32_t *>(pixels);
+    auto *const first = reinterpret_cast<uint32_t *>(pixels);
+    uint32_t *out = first;
     int left = width;
-    // Stores a string of indices; false once the last row is full.
-    auto emit = [&](const uint16_t *s, int n) -> bool {
+    // Moves to the next row; false once the last row is full.
+    auto nextRow = [&]() -> bool {
+        left = width;
+        if (!interlace) {
+            if (++row >= rows) return false;
+            out = first + static_cast<size_t>(row) * pitch;
+            return true;
+        }
+        row += steps[pass];
+        while (row >= rows) {
+            if (++pass >= 4) return false;
+            row = starts[pass];
+        }
+        out = first + static_cast<size_t>(row) * pitch;
+        return true;
+    };
+    // The pixels of code c's string, and its first index again after them
+    // when repeat is set (a code not yet in the table), go out; the
+    // string's first index is returned in *firstPtr. False once the last
+    // row is full.
+    auto put = [&](int c, bool repeat, unsigned *firstPtr) -> bool {
+        int n = table[static_cast<size_t>(c)].length;
+        bool direct = n + (repeat ? 1 : 0) <= left;
+        uint32_t *dst = direct ? out : stack.data();
+        // The chain walks from the last index to the first.
+        int k = n;
+        unsigned firstIndex = 0;
+        for (int walk = c; k > 0;) {
+            const Entry &e = table[static_cast<size_t>(walk)];
+            firstIndex = e.suffix;
+            dst[--k] = lut[e.suffix];
+            if (e.length <= 1) break;
+            walk = e.prefix;
+        }
+        while (k > 0) dst[--k] = lut[firstIndex];
+        if (repeat) dst[n++] = dst[0];
+        *firstPtr = firstIndex;
+        if (direct) {
+            out += n;
+            left -= n;
+            return left > 0 || nextRow();
+        }
         for (int i = 0; i < n; i++) {
-            *out++ = lut[s[i]];
-            if (--left > 0) continue;
-            left = width;
-            if (!interlace) {
-                if (++row >= rows) return *completePtr = true, false;
-                continue;
-            }
-            row += steps[pass];
-            while (row >= rows) {
-                if (++pass >= 4) return *completePtr = true, false;
-                row = starts[pass];
-            }
-            out = reinterpret_cast<uint32_t *>(pixels) + static_cast<size_t>(row) * width;
+            *out++ = stack[static_cast<size_t>(i)];
+            if (--left == 0 && !nextRow()) return false;
         }
         return true;
     };
 
     CodeReader codes(src);
+    bool more = true;
     for (;;) {
         int code = codes.Get(codeWidth);
         if (code < 0 || code > nextFree || code == endCode) break;
@@ -214,40 +246,33 @@ int ReadImage(Tcl_Interp *interp, GifSource *src, unsigned char *pixels, int wid
             prev = -1;
             continue;
         }
-        int n;
+        unsigned firstIndex;
         if (prev < 0) {
             // The first code after a reset stands for its own value.
-            stack[0] = static_cast<uint16_t>(code);
-            n = 1;
-            firstChar = static_cast<unsigned>(code);
+            *out++ = lut[static_cast<size_t>(code)];
+            more = --left > 0 || nextRow();
             prev = code;
-            if (!emit(stack.data(), n)) break;
+            if (!more) break;
             continue;
         }
-        int c = code == nextFree ? prev : code;
-        n = table[static_cast<size_t>(c)].length;
-        int k = n;
-        for (int walk = c; k > 0;) {
-            const Entry &e = table[static_cast<size_t>(walk)];
-            stack[static_cast<size_t>(--k)] = e.suffix;
-            if (e.length <= 1) break;
-            walk = e.prefix;
-        }
-        if (code == nextFree) stack[static_cast<size_t>(n++)] = stack[0];
-        firstChar = stack[0];
-        if (nextFree >= kMaxCodes) {
-            // The table is full: this string is the frame's last.
-            emit(stack.data(), n);
-            break;
-        }
+        bool repeat = code == nextFree;
+        more = put(repeat ? prev : code, repeat, &firstIndex);
+        if (!more) break;
+        if (nextFree >= kMaxCodes) break;  // the table is full: this string is the frame's last
         table[static_cast<size_t>(nextFree)] = {
-            static_cast<uint16_t>(prev), static_cast<uint16_t>(firstChar),
+            static_cast<uint16_t>(prev), static_cast<uint16_t>(firstIndex),
             static_cast<uint16_t>(
                 std::min(table[static_cast<size_t>(prev)].length + 1, kMaxCodes))};
         nextFree++;
         if (nextFree >= (1 << codeWidth) && nextFree < kMaxCodes) codeWidth++;
         prev = code;
-        if (!emit(stack.data(), n)) break;
+    }
+    *completePtr = !more;
+    if (more) {
+        // What the data never delivered is transparent.
+        do {
+            memset(out, 0, static_cast<size_t>(left) * 4);
+        } while (nextRow());
     }
     return TCL_OK;
 }
@@ -281,6 +306,11 @@ bool ReadGIFHeader(GifSource *src, int *widthPtr, int *heightPtr) {
     *heightPtr = buf[8] | (buf[9] << 8);
     return true;
 }
+
+int ReadFrame(Tcl_Interp *interp, GifSource *src, const char *fileName, int index,
+              ColorMap globalMap, const std::function<bool(int64_t)> &backed, Zu_PhotoHandle photo,
+              ZuPhotoDirectPut *direct, int destX, int destY, int width, int height, int srcX,
+              int srcY);
 
 // ReadGIF --
 //   Puts the region (srcX, srcY, width, height) of the selected frame at
@@ -324,8 +354,27 @@ int ReadGIF(Tcl_Interp *interp, GifSource *src, const char *fileName, Tcl_Obj *f
             ZuFormat("GIF image file \"%s\" has dimension(s) larger than its data can fill",
                      fileName));
     }
-    if (Zu_PhotoExpand(interp, photo, destX + width, destY + height) != TCL_OK) return TCL_ERROR;
+    // Into an empty photo the frame goes straight into a new store; until
+    // it does (or if the read fails first) the photo grows as for any read.
+    ZuPhotoDirectPut direct(photo, destX, destY, width, height);
+    if (direct.Pixels() == nullptr &&
+        Zu_PhotoExpand(interp, photo, destX + width, destY + height) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    int result = ReadFrame(interp, src, fileName, index, globalMap, backed, photo, &direct, destX,
+                           destY, width, height, srcX, srcY);
+    if (direct.Pixels() && direct.Abandon(interp) != TCL_OK) return TCL_ERROR;
+    return result;
+}
 
+// ReadFrame --
+//   Finds the selected frame and puts its part in the region; into the
+//   direct store when it fills exactly that.
+int ReadFrame(Tcl_Interp *interp, GifSource *src, const char *fileName, int index,
+              ColorMap globalMap, const std::function<bool(int64_t)> &backed, Zu_PhotoHandle photo,
+              ZuPhotoDirectPut *direct, int destX, int destY, int width, int height, int srcX,
+              int srcY) {
+    const int regionX = destX, regionY = destY, regionW = width, regionH = height;
     int transparent = -1;
     int frame = 0;
     for (;;) {
@@ -398,11 +447,24 @@ int ReadGIF(Tcl_Interp *interp, GifSource *src, const char *fileName, Tcl_Obj *f
                 ZuFormat("GIF image file \"%s\" has dimension(s) larger than its data can fill",
                          fileName));
         }
-        unsigned char *pixels = ZuAllocPixels(static_cast<uint64_t>(frameW) * frameH * 4);
-        if (pixels == nullptr) return ZuPhotoNoMemory(interp);
+        const bool interlace = (d[8] & 0x40) != 0;
         bool complete;
-        int result = ReadImage(interp, src, pixels, frameW, frameH, map, (d[8] & 0x40) != 0,
-                               transparent, &complete);
+        if (direct->Pixels() && srcX == 0 && srcY == 0 && width == frameW && height == frameH &&
+            destX == regionX && destY == regionY && width == regionW && height == regionH) {
+            if (ReadImage(interp, src, direct->Pixels(), frameW, frameH, direct->Pitch() / 4, map,
+                          interlace, transparent, &complete) != TCL_OK) {
+                return TCL_ERROR;
+            }
+            direct->Commit(true, !(complete && transparent < 0));
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("gif", -1));
+            return TCL_OK;
+        }
+        if (direct->Pixels() && direct->Abandon(interp) != TCL_OK) return TCL_ERROR;
+        // ReadImage writes every pixel: the buffer need not be cleared.
+        unsigned char *pixels = ZuAllocPixels(static_cast<uint64_t>(frameW) * frameH * 4, false);
+        if (pixels == nullptr) return ZuPhotoNoMemory(interp);
+        int result = ReadImage(interp, src, pixels, frameW, frameH, static_cast<size_t>(frameW),
+                               map, interlace, transparent, &complete);
         if (result == TCL_OK) {
             Zu_PhotoImageBlock block;
             block.pixelPtr = pixels + (static_cast<size_t>(srcY) * frameW + srcX) * 4;

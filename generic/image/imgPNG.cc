@@ -9,6 +9,8 @@
 
 #include "zuInt.h"
 
+#include <optional>
+
 namespace {
 
 const unsigned char kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
@@ -66,6 +68,8 @@ struct PNGImage {
     Zu_PhotoImageBlock block{};
     std::vector<unsigned char> pixels;  // grown line by line when the input size is unknown
     unsigned char *buffer = nullptr;    // or all of it, once the input is known to back it
+    unsigned char *out = nullptr;       // where decoded rows go: buffer, or the photo's own store
+    size_t outPitch = 0;
     int paletteLen = 0;
     bool useTRNS = false;
     unsigned char palette[256][4];
@@ -136,8 +140,7 @@ int ReadData(PNGImage *png, unsigned char *dst, int len, uint32_t *crcPtr) {
     } else {
         int got = 0;
         while (got < len) {
-            int n = Tcl_Read(png->channel, reinterpret_cast<char *>(dst) + got,
-                             std::min(len - got, 1024));
+            int n = Tcl_Read(png->channel, reinterpret_cast<char *>(dst) + got, len - got);
             if (n < 0) {
                 Tcl_ResetResult(png->interp);
                 Tcl_AppendResult(png->interp, "channel read failed: ", Tcl_PosixError(png->interp),
@@ -449,8 +452,8 @@ int DecodeLine(PNGImage *png) {
     int passWidth = PassWidth(png->phase, png->width);
     Zu_PhotoImageBlock &b = png->block;
     unsigned char *row;
-    if (png->buffer) {
-        row = png->buffer + static_cast<size_t>(png->currentLine) * b.pitch;
+    if (png->out) {
+        row = png->out + static_cast<size_t>(png->currentLine) * png->outPitch;
     } else {
         size_t need = (static_cast<size_t>(png->currentLine) + 1) * static_cast<size_t>(b.pitch);
         if (png->pixels.size() < need) png->pixels.resize(need);
@@ -572,24 +575,28 @@ int ReadIDAT(PNGImage *png, uint32_t length, uint32_t crc) {
     if (Tcl_ZlibStreamEof(png->stream)) {
         return PngError(png, "EXTRA_DATA", "compressed data after stream finalize in PNG data");
     }
-    unsigned char buf[1024];
-    Tcl_Obj *inObj = Tcl_NewObj();
-    Tcl_IncrRefCount(inObj);
+    // Big pieces, each in an object of its own (the stream keeps the one it
+    // is reading from).
+    const uint32_t piece = 256 * 1024;
     int result = TCL_OK;
     while (length > 0) {
         if (Tcl_ZlibStreamEof(png->stream)) {
             result = PngError(png, "EXTRA_DATA", "extra data after end of zlib stream");
             break;
         }
-        int n = static_cast<int>(std::min<uint32_t>(length, sizeof buf));
+        int n = static_cast<int>(std::min(length, piece));
+        Tcl_Obj *inObj = Tcl_NewByteArrayObj(nullptr, n);
+        Tcl_IncrRefCount(inObj);
+        unsigned char *buf = Tcl_GetByteArrayFromObj(inObj, nullptr);
         if (ReadData(png, buf, n, &crc) != TCL_OK) {
+            Tcl_DecrRefCount(inObj);
             result = TCL_ERROR;
             break;
         }
         length -= static_cast<uint32_t>(n);
-        Tcl_SetByteArrayObj(inObj, buf, n);
-        if (Tcl_ZlibStreamPut(png->stream, inObj, TCL_ZLIB_NO_FLUSH) != TCL_OK ||
-            DrainLines(png) != TCL_OK) {
+        int put = Tcl_ZlibStreamPut(png->stream, inObj, TCL_ZLIB_NO_FLUSH);
+        Tcl_DecrRefCount(inObj);
+        if (put != TCL_OK || DrainLines(png) != TCL_OK) {
             result = TCL_ERROR;
             break;
         }
@@ -599,7 +606,6 @@ int ReadIDAT(PNGImage *png, uint32_t length, uint32_t crc) {
             break;
         }
     }
-    Tcl_DecrRefCount(inObj);
     if (result != TCL_OK) return result;
     return CheckCRC(png, crc);
 }
@@ -679,9 +685,25 @@ int DecodePNG(Tcl_Interp *interp, PNGImage *png, Tcl_Obj *format, Zu_PhotoHandle
         return png->objDataPtr ? PngError(png, "EARLY_END", "unexpected end of image data")
                                : PngError(png, "EOF", "unexpected end of file");
     }
+    // With the input known to back the image, rows go straight into a new
+    // photo's store when they are in its layout (8-bit RGBA samples), else
+    // into a buffer put as a block at the end.
+    std::optional<ZuPhotoDirectPut> direct;
     if (left >= 0) {
-        png->buffer = ZuAllocPixels(static_cast<uint64_t>(png->block.pitch) * png->block.height);
-        if (png->buffer == nullptr) return ZuPhotoNoMemory(interp);
+        if (png->block.pixelSize == 4 && png->bitDepth <= 8) {
+            direct.emplace(photo, destX, destY, png->width, png->height);
+            if (direct->Pixels() == nullptr) direct.reset();
+        }
+        if (direct) {
+            png->out = direct->Pixels();
+            png->outPitch = direct->Pitch();
+        } else {
+            png->buffer =
+                ZuAllocPixels(static_cast<uint64_t>(png->block.pitch) * png->block.height, false);
+            if (png->buffer == nullptr) return ZuPhotoNoMemory(interp);
+            png->out = png->buffer;
+            png->outPitch = static_cast<size_t>(png->block.pitch);
+        }
     }
     png->lastLineObj = Tcl_NewObj();
     png->thisLineObj = Tcl_NewObj();
@@ -719,16 +741,17 @@ int DecodePNG(Tcl_Interp *interp, PNGImage *png, Tcl_Obj *format, Zu_PhotoHandle
     if (CheckCRC(png, crc) != TCL_OK) return TCL_ERROR;
 
     Zu_PhotoImageBlock &b = png->block;
-    if (png->buffer) {
-        b.pixelPtr = png->buffer;
+    if (png->out) {
+        b.pixelPtr = png->out;
     } else {
         png->pixels.resize(static_cast<size_t>(b.pitch) * b.height);
         b.pixelPtr = png->pixels.data();
+        png->outPitch = static_cast<size_t>(b.pitch);
     }
     if (png->alpha != 1.0) {
         bool wide = png->bitDepth == 16;
         for (int y = 0; y < b.height; y++) {
-            unsigned char *p = b.pixelPtr + static_cast<size_t>(y) * b.pitch + b.offset[3];
+            unsigned char *p = b.pixelPtr + static_cast<size_t>(y) * png->outPitch + b.offset[3];
             for (int x = 0; x < b.width; x++, p += b.pixelSize) {
                 if (wide) {
                     auto v = static_cast<unsigned>(((p[0] << 8) | p[1]) * png->alpha);
@@ -739,6 +762,10 @@ int DecodePNG(Tcl_Interp *interp, PNGImage *png, Tcl_Obj *format, Zu_PhotoHandle
                 }
             }
         }
+    }
+    if (direct) {
+        direct->Commit(true, true);
+        return TCL_OK;
     }
     if (Zu_PhotoExpand(interp, photo, destX + b.width, destY + b.height) != TCL_OK)
         return TCL_ERROR;

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <bit>
+
 namespace {
 
 struct Layout {
@@ -30,7 +32,8 @@ Layout BlockLayout(const Zu_PhotoImageBlock *blockPtr) {
 }
 
 // Adds to the valid region every run of pixels with non-zero alpha in the
-// rectangle; true when some alpha there is neither 0 nor 255.
+// rectangle; true when some alpha there is neither 0 nor 255. Once one
+// such value is seen, the rest is only split into runs.
 bool AddAlphaRuns(PhotoMaster *masterPtr, int x, int y, int width, int height) {
     std::vector<ZuRun> runs;
     bool complex = false;
@@ -42,9 +45,14 @@ bool AddAlphaRuns(PhotoMaster *masterPtr, int x, int y, int width, int height) {
         while (c < width) {
             while (c < width && p[static_cast<size_t>(c) * 4] == 0) c++;
             int start = c;
-            while (c < width && p[static_cast<size_t>(c) * 4] != 0) {
-                complex = complex || p[static_cast<size_t>(c) * 4] != 255;
-                c++;
+            if (complex) {
+                while (c < width && p[static_cast<size_t>(c) * 4] != 0) c++;
+            } else {
+                while (c < width && p[static_cast<size_t>(c) * 4] == 255) c++;
+                if (c < width && p[static_cast<size_t>(c) * 4] != 0) {
+                    complex = true;
+                    while (c < width && p[static_cast<size_t>(c) * 4] != 0) c++;
+                }
             }
             if (c > start) runs.push_back({x + start, x + c});
         }
@@ -81,7 +89,7 @@ std::vector<int> AxisMap(int size, int zoom, int subsample, int n) {
 
 }  // namespace
 
-unsigned char *ZuAllocPixels(uint64_t numBytes) {
+unsigned char *ZuAllocPixels(uint64_t numBytes, bool zeroed) {
     if (numBytes == 0) numBytes = 1;
     // A store larger than the machine's memory could never be filled.
     static const uint64_t physical = [] {
@@ -90,7 +98,8 @@ unsigned char *ZuAllocPixels(uint64_t numBytes) {
                                            : static_cast<uint64_t>(PTRDIFF_MAX);
     }();
     if (numBytes > physical || numBytes > static_cast<uint64_t>(PTRDIFF_MAX)) return nullptr;
-    return static_cast<unsigned char *>(calloc(static_cast<size_t>(numBytes), 1));
+    return static_cast<unsigned char *>(zeroed ? calloc(static_cast<size_t>(numBytes), 1)
+                                               : malloc(static_cast<size_t>(numBytes)));
 }
 
 int ZuPhotoNoMemory(Tcl_Interp *interp) {
@@ -108,55 +117,45 @@ bool ZuImgPhotoHasComplexAlpha(PhotoMaster *masterPtr) {
     return false;
 }
 
-// ZuImgPhotoSetSize --
-//   Resizes the store, keeping the pixels of the valid region that still
-//   fit, and moves the dither point back to what was dithered and kept.
-int ZuImgPhotoSetSize(PhotoMaster *masterPtr, int width, int height) {
-    if (masterPtr->userWidth > 0) width = masterPtr->userWidth;
-    if (masterPtr->userHeight > 0) height = masterPtr->userHeight;
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    bool changed = width != masterPtr->width || height != masterPtr->height;
-    if (changed || masterPtr->pix32 == nullptr) {
-        unsigned char *newPix = nullptr;
-        if (width > 0 && height > 0) {
-            newPix =
-                ZuAllocPixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4);
-            if (newPix == nullptr) return TCL_ERROR;
-        }
-        masterPtr->validRegion->Intersect(width, height);
-        int bx, by, bw, bh;
-        masterPtr->validRegion->Bounds(&bx, &by, &bw, &bh);
-        if (masterPtr->pix32 && newPix && bw > 0) {
-            if (width == masterPtr->width) {
-                memcpy(newPix + static_cast<size_t>(by) * width * 4,
-                       masterPtr->pix32 + static_cast<size_t>(by) * width * 4,
-                       static_cast<size_t>(bh) * width * 4);
-            } else {
-                for (int r = by; r < by + bh; r++) {
-                    memcpy(newPix + (static_cast<size_t>(r) * width + bx) * 4,
-                           masterPtr->pix32 + (static_cast<size_t>(r) * masterPtr->width + bx) * 4,
-                           static_cast<size_t>(bw) * 4);
-                }
+namespace {
+
+// InstallStore --
+//   Makes newPix (width x height, or NULL for an empty photo) the store,
+//   keeping the pixels of the valid region that still fit, and moves the
+//   dither point back to what was dithered and kept.
+void InstallStore(PhotoMaster *masterPtr, unsigned char *newPix, int width, int height) {
+    masterPtr->validRegion->Intersect(width, height);
+    int bx, by, bw, bh;
+    masterPtr->validRegion->Bounds(&bx, &by, &bw, &bh);
+    if (masterPtr->pix32 && newPix && bw > 0) {
+        if (width == masterPtr->width) {
+            memcpy(newPix + static_cast<size_t>(by) * width * 4,
+                   masterPtr->pix32 + static_cast<size_t>(by) * width * 4,
+                   static_cast<size_t>(bh) * width * 4);
+        } else {
+            for (int r = by; r < by + bh; r++) {
+                memcpy(newPix + (static_cast<size_t>(r) * width + bx) * 4,
+                       masterPtr->pix32 + (static_cast<size_t>(r) * masterPtr->width + bx) * 4,
+                       static_cast<size_t>(bw) * 4);
             }
         }
-        // Only what was dithered and kept counts as dithered.
-        if (bx > 0 || by > 0) {
-            masterPtr->ditherX = masterPtr->ditherY = 0;
-        } else if (bw == width) {
-            if (bh < masterPtr->ditherY) {
-                masterPtr->ditherX = 0;
-                masterPtr->ditherY = bh;
-            }
-        } else if (masterPtr->ditherY > 0 || bw < masterPtr->ditherX) {
-            masterPtr->ditherX = bw;
-            masterPtr->ditherY = 0;
-        }
-        free(masterPtr->pix32);
-        masterPtr->pix32 = newPix;
-        masterPtr->width = width;
-        masterPtr->height = height;
     }
+    // Only what was dithered and kept counts as dithered.
+    if (bx > 0 || by > 0) {
+        masterPtr->ditherX = masterPtr->ditherY = 0;
+    } else if (bw == width) {
+        if (bh < masterPtr->ditherY) {
+            masterPtr->ditherX = 0;
+            masterPtr->ditherY = bh;
+        }
+    } else if (masterPtr->ditherY > 0 || bw < masterPtr->ditherX) {
+        masterPtr->ditherX = bw;
+        masterPtr->ditherY = 0;
+    }
+    free(masterPtr->pix32);
+    masterPtr->pix32 = newPix;
+    masterPtr->width = width;
+    masterPtr->height = height;
     // Resizing keeps a subset of the pixels: only a set flag can change.
     if ((masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA) && !ZuImgPhotoHasComplexAlpha(masterPtr)) {
         masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
@@ -164,7 +163,120 @@ int ZuImgPhotoSetSize(PhotoMaster *masterPtr, int width, int height) {
     for (PhotoInstance *p = masterPtr->instancePtr; p; p = p->nextPtr) {
         ZuImgPhotoInstanceSetSize(p);
     }
+}
+
+// FinishPut --
+//   What follows the pixels of a put into (x, y, width, height): the valid
+//   region, the complex-alpha flag, the instances' dithering and the
+//   change notice.
+void FinishPut(PhotoMaster *masterPtr, int x, int y, int width, int height, bool hasAlpha,
+               int compRule, bool sourceIsSimplePhoto) {
+    bool regionComplex = false;
+    if (!hasAlpha) {
+        masterPtr->validRegion->AddRect(x, y, width, height);
+    } else {
+        if (compRule == ZU_PHOTO_COMPOSITE_SET)
+            masterPtr->validRegion->RemoveRect(x, y, width, height);
+        regionComplex = AddAlphaRuns(masterPtr, x, y, width, height);
+    }
+    bool wholeImage = x == 0 && y == 0 && width == masterPtr->width && height == masterPtr->height;
+
+    // Complex alpha.
+    const size_t stride = static_cast<size_t>(masterPtr->width) * 4;
+    if (!sourceIsSimplePhoto && height == 1) {
+        if (RowHasComplexAlpha(
+                masterPtr->pix32 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4,
+                width)) {
+            masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
+        }
+    } else if (hasAlpha || (masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA)) {
+        // The region's own scan tells when it is the whole image.
+        if ((wholeImage && hasAlpha) ? regionComplex : ZuImgPhotoHasComplexAlpha(masterPtr)) {
+            masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
+        } else {
+            masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
+        }
+    }
+
+    Zu_PhotoHandle handle = ZuPhotoHandleOf(masterPtr);
+    Zu_DitherPhoto(handle, x, y, width, height);
+    Zu_ImageChanged(masterPtr->zuMaster, x, y, width, height, masterPtr->width, masterPtr->height);
+}
+
+// Moves the dither point back to a put at (x, y).
+void PutBeforeDitherPoint(PhotoMaster *masterPtr, int x, int y) {
+    if (y < masterPtr->ditherY || (y == masterPtr->ditherY && x < masterPtr->ditherX)) {
+        masterPtr->ditherX = x;
+        masterPtr->ditherY = y;
+    }
+}
+
+}  // namespace
+
+// ZuImgPhotoSetSize --
+//   Resizes the store, keeping the pixels of the valid region that still
+//   fit.
+int ZuImgPhotoSetSize(PhotoMaster *masterPtr, int width, int height) {
+    if (masterPtr->userWidth > 0) width = masterPtr->userWidth;
+    if (masterPtr->userHeight > 0) height = masterPtr->userHeight;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    bool changed = width != masterPtr->width || height != masterPtr->height;
+    if (!changed && masterPtr->pix32 != nullptr) {
+        // Resizing keeps a subset of the pixels: only a set flag can change.
+        if ((masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA) && !ZuImgPhotoHasComplexAlpha(masterPtr)) {
+            masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
+        }
+        for (PhotoInstance *p = masterPtr->instancePtr; p; p = p->nextPtr) {
+            ZuImgPhotoInstanceSetSize(p);
+        }
+        return TCL_OK;
+    }
+    unsigned char *newPix = nullptr;
+    if (width > 0 && height > 0) {
+        newPix = ZuAllocPixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4);
+        if (newPix == nullptr) return TCL_ERROR;
+    }
+    InstallStore(masterPtr, newPix, width, height);
     return TCL_OK;
+}
+
+ZuPhotoDirectPut::ZuPhotoDirectPut(Zu_PhotoHandle handle, int x, int y, int width, int height)
+    : masterPtr_(ZuPhotoMasterOf(handle)), x_(x), y_(y), width_(width), height_(height) {
+    PhotoMaster *m = masterPtr_;
+    if (m->width != 0 || m->height != 0 || m->userWidth > 0 || m->userHeight > 0 || x < 0 ||
+        y < 0 || width <= 0 || height <= 0 || static_cast<int64_t>(x) + width > INT_MAX ||
+        static_cast<int64_t>(y) + height > INT_MAX) {
+        return;
+    }
+    storeWidth_ = x + width;
+    storeHeight_ = y + height;
+    // The caller fills the region; only a store larger than it must start
+    // transparent.
+    pix_ = ZuAllocPixels(static_cast<uint64_t>(storeWidth_) * storeHeight_ * 4, x > 0 || y > 0);
+}
+
+ZuPhotoDirectPut::~ZuPhotoDirectPut() { free(pix_); }
+
+unsigned char *ZuPhotoDirectPut::Pixels() const {
+    return pix_ ? pix_ + (static_cast<size_t>(y_) * storeWidth_ + x_) * 4 : nullptr;
+}
+
+int ZuPhotoDirectPut::Abandon(Tcl_Interp *interp) {
+    free(pix_);
+    pix_ = nullptr;
+    return Zu_PhotoExpand(interp, ZuPhotoHandleOf(masterPtr_), storeWidth_, storeHeight_);
+}
+
+void ZuPhotoDirectPut::Commit(bool color, bool hasAlpha) {
+    PhotoMaster *m = masterPtr_;
+    unsigned char *pix = pix_;
+    pix_ = nullptr;
+    InstallStore(m, pix, storeWidth_, storeHeight_);
+    Zu_ImageChanged(m->zuMaster, 0, 0, 0, 0, m->width, m->height);
+    PutBeforeDitherPoint(m, x_, y_);
+    if (color) m->flags |= ZU_PHOTO_COLOR_IMAGE;
+    FinishPut(m, x_, y_, width_, height_, hasAlpha, ZU_PHOTO_COMPOSITE_SET, false);
 }
 
 PhotoMaster *ZuNewDetachedPhoto() {
@@ -236,10 +348,7 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
         int newH = std::max(static_cast<int>(needH), masterPtr->height);
         if (ZuImgPhotoSetSize(masterPtr, newW, newH) != TCL_OK) return ZuPhotoNoMemory(interp);
     }
-    if (y < masterPtr->ditherY || (y == masterPtr->ditherY && x < masterPtr->ditherX)) {
-        masterPtr->ditherX = x;
-        masterPtr->ditherY = y;
-    }
+    PutBeforeDitherPoint(masterPtr, x, y);
 
     Layout l = BlockLayout(&block);
     if (l.green != 0 || l.blue != 0) masterPtr->flags |= ZU_PHOTO_COLOR_IMAGE;
@@ -280,13 +389,22 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
                 const unsigned char *s = srcRow;
                 const int step = block.pixelSize;
                 if (step == 3 && l.green == 1 && l.blue == 2 && !l.hasAlpha) {
-                    // Packed RGB, the common case of PPM and colour lists.
-                    for (int c = 0; c < width; c++, dst += 4, s += 3) {
-                        dst[0] = s[0];
-                        dst[1] = s[1];
-                        dst[2] = s[2];
-                        dst[3] = 255;
+                    // Packed RGB, the common case of PPM and colour lists:
+                    // four bytes read at once, the fourth made opaque (the
+                    // last pixel alone, so as not to read past the row).
+                    constexpr uint32_t opaque =
+                        std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+                    int c = 0;
+                    for (; c + 1 < width; c++, dst += 4, s += 3) {
+                        uint32_t v;
+                        memcpy(&v, s, 4);
+                        v |= opaque;
+                        memcpy(dst, &v, 4);
                     }
+                    dst[0] = s[0];
+                    dst[1] = s[1];
+                    dst[2] = s[2];
+                    dst[3] = 255;
                     continue;
                 }
                 for (int c = 0; c < width; c++, dst += 4, s += step) {
@@ -328,35 +446,7 @@ extern "C" int Zu_PhotoPutZoomedBlock(Tcl_Interp *interp, Zu_PhotoHandle handle,
         }
     }
 
-    // The valid region.
-    bool regionComplex = false;
-    if (!l.hasAlpha) {
-        masterPtr->validRegion->AddRect(x, y, width, height);
-    } else {
-        if (compRule == ZU_PHOTO_COMPOSITE_SET)
-            masterPtr->validRegion->RemoveRect(x, y, width, height);
-        regionComplex = AddAlphaRuns(masterPtr, x, y, width, height);
-    }
-    bool wholeImage = x == 0 && y == 0 && width == masterPtr->width && height == masterPtr->height;
-
-    // Complex alpha.
-    if (!sourceIsSimplePhoto && height == 1) {
-        if (RowHasComplexAlpha(
-                masterPtr->pix32 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4,
-                width)) {
-            masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
-        }
-    } else if (l.hasAlpha || (masterPtr->flags & ZU_PHOTO_COMPLEX_ALPHA)) {
-        // The region's own scan tells when it is the whole image.
-        if ((wholeImage && l.hasAlpha) ? regionComplex : ZuImgPhotoHasComplexAlpha(masterPtr)) {
-            masterPtr->flags |= ZU_PHOTO_COMPLEX_ALPHA;
-        } else {
-            masterPtr->flags &= ~ZU_PHOTO_COMPLEX_ALPHA;
-        }
-    }
-
-    Zu_DitherPhoto(handle, x, y, width, height);
-    Zu_ImageChanged(masterPtr->zuMaster, x, y, width, height, masterPtr->width, masterPtr->height);
+    FinishPut(masterPtr, x, y, width, height, l.hasAlpha, compRule, sourceIsSimplePhoto);
     return TCL_OK;
 }
 

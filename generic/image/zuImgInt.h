@@ -122,9 +122,41 @@ void ZuFreeDetachedPhoto(PhotoMaster *masterPtr);
 // The valid region of the photo.
 ZuPhotoRegion *ZuPhotoGetValidRegion(Zu_PhotoHandle handle);
 
-// Memory for pixel stores: zeroed, NULL when the size does not fit the
-// address space or the machine, never an abort.
-unsigned char *ZuAllocPixels(uint64_t numBytes);
+// Memory for pixel stores: zeroed unless asked otherwise (for a store
+// that is filled completely before anyone reads it), NULL when the size
+// does not fit the address space or the machine, never an abort.
+unsigned char *ZuAllocPixels(uint64_t numBytes, bool zeroed = true);
+
+// A decoder's put straight into a new store, for the usual case of an
+// image read into an empty photo: no block to copy and no store to clear.
+// The store covers (0, 0) to the region's far corner, is not the photo's
+// until Commit, and is freed if never committed; Pixels() is NULL when
+// the photo is not empty, has a size set by -width/-height, or the
+// memory cannot be had: the caller then puts a block as usual.
+class ZuPhotoDirectPut {
+ public:
+    ZuPhotoDirectPut(Zu_PhotoHandle handle, int x, int y, int width, int height);
+    ~ZuPhotoDirectPut();
+    ZuPhotoDirectPut(const ZuPhotoDirectPut &) = delete;
+    ZuPhotoDirectPut &operator=(const ZuPhotoDirectPut &) = delete;
+    // The region's first pixel (RGBA); rows are Pitch() bytes apart. The
+    // caller must write every pixel of the region.
+    unsigned char *Pixels() const;
+    size_t Pitch() const { return static_cast<size_t>(storeWidth_) * 4; }
+    // Makes the store the photo's, as a put of the region with the "set"
+    // rule would: size, valid region, dithering, change notices. color:
+    // the pixels are not all grey; hasAlpha: some may be transparent.
+    void Commit(bool color, bool hasAlpha);
+    // Frees the store and grows the photo to cover the region, as a read
+    // that ends without pixels does; TCL_ERROR when the memory cannot be had.
+    int Abandon(Tcl_Interp *interp);
+
+ private:
+    PhotoMaster *masterPtr_;
+    int x_, y_, width_, height_;
+    int storeWidth_ = 0, storeHeight_ = 0;
+    unsigned char *pix_ = nullptr;
+};
 // The message and code for a store that could not be had.
 int ZuPhotoNoMemory(Tcl_Interp *interp);
 
@@ -220,6 +252,20 @@ void ZuImgPhotoInstanceSetSize(PhotoInstance *instancePtr);
 void ZuImgDitherInstance(PhotoInstance *instancePtr, int x, int y, int width, int height);
 void ZuImgResetDither(PhotoInstance *instancePtr);
 void ZuImgDisposeInstance(ClientData clientData);
+
+// Shared-memory staging of instance puts (unix/imgShm.cc). Each photo
+// instance holds its display's stage while it exists. ZuImgShmImage gives
+// a ZPixmap image of the given width over the display's segment, *linesPtr
+// of height rows (a band), or NULL when the server cannot read our
+// memory; call ZuImgShmWait before writing into it (an earlier put may
+// still be reading), ZuImgShmPut to send a band, ZuImgShmDone after.
+void ZuImgShmHold(Display *display);
+void ZuImgShmRelease(Display *display);
+XImage *ZuImgShmImage(Display *display, Visual *visual, int depth, int width, int height,
+                      int *linesPtr);
+void ZuImgShmWait(Display *display);
+void ZuImgShmPut(Display *display, Drawable d, GC gc, XImage *img, int x, int y, int lines);
+void ZuImgShmDone(XImage *img);
 
 // Colour tables (unix/imgColorTable.cc).
 ColorTable *ZuImgGetColorTable(PhotoInstance *instancePtr);

@@ -157,8 +157,11 @@ std::string Field(ZuWindow *winPtr, char c, XEvent *e, KeySym keySym, bool *lite
         return none;
     case 'T': return Number(e->type);
     case 'W': {
-        Zu_Window w = Zu_IdToWindow(e->xany.display, e->xany.window);
-        if (w != nullptr && ZuWin(w)->pathName) return ZuWin(w)->pathName;
+        // An event naming no X window (the DestroyNotify of a window that
+        // never had one) is the bound window's own.
+        ZuWindow *w =
+            e->xany.window != None ? ZuWin(Zu_IdToWindow(e->xany.display, e->xany.window)) : winPtr;
+        if (w != nullptr && w->pathName) return w->pathName;
         return none;
     }
     case 'X':

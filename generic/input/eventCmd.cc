@@ -85,22 +85,6 @@ void DoWarp(ClientData clientData) {
     dispPtr->flags &= ~ZU_DISPLAY_IN_WARP;
 }
 
-// RootCoords --
-//   The root position of a window's upper-left corner.
-void RootCoords(ZuWindow *winPtr, int *xPtr, int *yPtr) {
-    if (ZuHave(Zu_GetRootCoords)) {  // the window manager module's, when linked in
-        Zu_GetRootCoords(ZuHandle(winPtr), xPtr, yPtr);
-        return;
-    }
-    *xPtr = *yPtr = 0;
-    if (winPtr->window != None) {
-        Window child;
-        XTranslateCoordinates(winPtr->dispPtr->display, winPtr->window,
-                              RootWindow(winPtr->dispPtr->display, winPtr->screenNum), 0, 0, xPtr,
-                              yPtr, &child);
-    }
-}
-
 enum GenOption {
     EVENT_WHEN,
     EVENT_ABOVE,
@@ -456,7 +440,7 @@ int HandleEventGenerate(Tcl_Interp *interp, ZuWindow *mainWinPtr, int objc, Tcl_
             if (GetDistance(interp, winPtr, valueObj, &number) != TCL_OK) return TCL_ERROR;
             if (cat & ZU_EV_KEY_BUTTON_MOTION_CROSSING) {
                 int rx, ry;
-                RootCoords(winPtr, &rx, &ry);
+                Zu_GetRootCoords(ZuHandle(winPtr), &rx, &ry);
                 if (isX) {
                     e->xkey.x = number;
                     if (e->xkey.x_root == -1) e->xkey.x_root = rx + number;

@@ -114,6 +114,7 @@ void TreeviewCleanup(void *recordPtr) {
     TreeState *s = tv->tree.state;
     Zu_DeleteEventHandler(tv->core.zuwin, kBindMask, ItemEventProc, tv);
     if (s->scrollPending) Tcl_CancelIdleCall(ScrollNotify, tv);
+    TreeFreeImages(tv);
     s->items.ForEach([s](TreeItem *item) {
         Zu_FreeConfigOptions(item, s->itemTable, nullptr);
         Tcl_Free(reinterpret_cast<char *>(item));
@@ -322,6 +323,7 @@ void DrawRow(Treeview *tv, const AreaPainter &paint, TreeItem *item, int y, Tcl_
         Szu_Box cell = Szu_MakeBox(x, y, c->width, g.rowHeight);
         if (c == &s->treeColumn) {
             FillItemDisplay(tv, item);
+            TreeShowImage(tv, s->display0.imageObj);
             paint.Draw(s->itemLayout, state, ItemBox(tv, item, cell));
         } else {
             FillCellDisplay(tv, item, c);
@@ -339,6 +341,9 @@ void DrawHeadings(Treeview *tv, const AreaPainter &paint) {
         TreeColumn *c = s->shown[i];
         int x = TreeColumnX(tv, i);
         right = x + c->width;
+        // Every heading's image counts, shown or scrolled off: they set the
+        // headings' height.
+        TreeShowImage(tv, c->headingImageObj);
         if (right <= g.area.x || x >= g.area.x + g.area.width) continue;
         s->display0 = TreeDisplay{};
         s->display0.textObj = c->headingTextObj;
@@ -378,6 +383,7 @@ void TreeviewDisplay(void *recordPtr, Drawable d) {
     // The field shows through where no row is.
     XCopyArea(display, d, s->area, gc, g.area.x, g.area.y, w, h, 0, 0);
     AreaPainter paint{tv, s->area};
+    TreeBeginImagePass(tv);
     DrawHeadings(tv, paint);
     int bottom = g.area.y + g.area.height;
     // Striped: the odd rows of the whole list (so the stripes scroll with
@@ -394,6 +400,7 @@ void TreeviewDisplay(void *recordPtr, Drawable d) {
         item = ItemOf(SzuTree::NextShown(&s->root->node, &item->node));
     }
     s->display0 = TreeDisplay{};
+    TreeEndImagePass(tv);
     XCopyArea(display, s->area, d, SzuScratchGC(Szu_GetResourceCache(tv->core.interp), zuwin), 0, 0,
               w, h, g.area.x, g.area.y);
 }
@@ -667,6 +674,7 @@ void TreeUpdateGeometry(Treeview *tv) {
                 s->display0 = TreeDisplay{};
                 s->display0.textObj = c->headingTextObj;
                 if (NonEmpty(c->headingImageObj)) s->display0.imageObj = c->headingImageObj;
+                TreeShowImage(tv, s->display0.imageObj);
                 int w, h;
                 Szu_LayoutSize(s->headingLayout, c->headingState, &w, &h);
                 g.headingHeight = std::max(g.headingHeight, h);

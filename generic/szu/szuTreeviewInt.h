@@ -16,6 +16,7 @@
 #include "szu/szuIdTable.h"
 #include "szu/szuTreeModel.h"
 
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -91,6 +92,13 @@ struct TreeGeometry {
 
 struct TreeState;  // the widget's C++ side (szuTreeview.cc)
 
+// An image specification the widget shows, held with a change callback
+// (szuTreeImages.cc).
+struct TreeHeldImage {
+    Szu_ImageSpec *spec = nullptr;
+    unsigned long pass = 0;  // the last draw or measure that showed it
+};
+
 struct TreeviewPart {
     // Widget options.
     Tcl_Obj *columnsObj;
@@ -152,6 +160,9 @@ struct TreeState {
     int areaWidth, areaHeight;
     bool measured;  // rowHeight, indent and headingHeight are up to date
     std::unordered_set<TreeItem *> selection;
+    // The images shown, by the text of their specification.
+    std::unordered_map<std::string, TreeHeldImage> images;
+    unsigned long imagePass = 0;
 };
 
 // ---- szuTreeview.cc ------------------------------------------------
@@ -200,6 +211,18 @@ const char *TreeIdentifyElement(Treeview *tv, int x, int y);
 
 // The treeview's elements in every built-in theme (szuTreeElements.cc).
 void SzuTreeElements_Init(Tcl_Interp *interp);
+
+// ---- szuTreeImages.cc ---------------------------------------------
+
+// TreeShowImage --
+//   The widget shows (or measures) an image specification in this pass:
+//   it holds the images, hearing of their changes. NULL or "" shows none.
+void TreeShowImage(Treeview *tv, Tcl_Obj *imageObj);
+// A draw starts a pass; at its end the images it did not show are let go.
+void TreeBeginImagePass(Treeview *tv);
+void TreeEndImagePass(Treeview *tv);
+// The widget is going: every image is let go.
+void TreeFreeImages(Treeview *tv);
 
 // ---- szuTreeItems.cc ----------------------------------------------
 

@@ -77,10 +77,8 @@ int TextFetchSelection(ClientData clientData, int offset, char *buffer, int maxB
 }  // namespace
 
 void ZuTextSelectionInit(ZuText *textPtr) {
-    if (ZuHave(Zu_CreateSelHandler)) {
-        Zu_CreateSelHandler(textPtr->core.zuwin, XA_PRIMARY, XA_STRING, TextFetchSelection, textPtr,
-                            XA_STRING);
-    }
+    Zu_CreateSelHandler(textPtr->core.zuwin, XA_PRIMARY, XA_STRING, TextFetchSelection, textPtr,
+                        XA_STRING);
 }
 
 void ZuTextSelectionRelease(ZuText *textPtr) { textPtr->flags &= ~GOT_SELECTION; }

@@ -459,6 +459,15 @@ void ZuTextSetYView(ZuText *textPtr, ZuTextIndex *indexPtr, int pickPlace) {
     ZuTextIndex lineStart = index;
     if (lineStart.byteIndex != 0) ZuTextFindDisplayLineEnd(textPtr, &lineStart, 0, nullptr);
     int lineHeight = CalculateDisplayLineHeight(textPtr, &lineStart, nullptr, nullptr);
+    if (lineHeight >= areaHeight) {
+        // A line that cannot fit (every line, before the window has its
+        // size) shows its top: aligning its bottom with the window's would
+        // hide the start of the line, and the index with it.
+        textPtr->topIndex = lineStart;
+        dInfoPtr->newTopPixelOffset = 0;
+        ScheduleView(textPtr);
+        return;
+    }
     bool centre = true, atBottom = false;
     if (!below) {
         ZuTextIndex reach;

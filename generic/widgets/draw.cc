@@ -33,10 +33,28 @@ ZuWindowBuffer::ZuWindowBuffer(Zu_Window zuwin, GC copyGC, int inset)
 ZuWindowBuffer::~ZuWindowBuffer() {
     if (pixmap_ == None) return;
     if (copy_ && copyW_ > 0 && copyH_ > 0) {
+        // The window remembers the copy, so that exposures it painted over
+        // are not drawn again. A GC of the widget's own may carry a clip,
+        // and then the copy may paint less than its rectangle.
+        ZuWindowExtra *extra = ZuWinExtra(ZuWin(zuwin_));
+        bool whole = ZuGCIsShared(display_, copyGC_);
+        extra->copySerial = NextRequest(display_);
+        extra->copyRect.x = static_cast<short>(copyX_);
+        extra->copyRect.y = static_cast<short>(copyY_);
+        extra->copyRect.width = whole ? static_cast<unsigned short>(copyW_) : 0;
+        extra->copyRect.height = static_cast<unsigned short>(copyH_);
         XCopyArea(display_, pixmap_, Zu_WindowId(zuwin_), copyGC_, copyX_, copyY_,
                   static_cast<unsigned>(copyW_), static_cast<unsigned>(copyH_), copyX_, copyY_);
     }
     Zu_FreePixmap(display_, pixmap_);
+}
+
+bool ZuBufferPaintedOver(Zu_Window zuwin, const XExposeEvent &e) {
+    const ZuWindowExtra *extra = ZuWin(zuwin)->extra;
+    if (extra == nullptr || extra->copyRect.width == 0) return false;
+    const XRectangle &r = extra->copyRect;
+    return static_cast<long>(e.serial - extra->copySerial) < 0 && e.x >= r.x && e.y >= r.y &&
+           e.x + e.width <= r.x + r.width && e.y + e.height <= r.y + r.height;
 }
 
 ZuOwnGC::ZuOwnGC(Display *display, Drawable drawable, unsigned long valueMask, XGCValues *values)

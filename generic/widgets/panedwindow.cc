@@ -408,10 +408,13 @@ void DisplayPanedWindow(void *recordPtr) {
         sashW = winW - 2 * border;
         sashH = pw->sashWidth;
     }
+    // A flat sash is the background the whole window was filled with: only
+    // sashes with a relief are drawn over it.
+    bool drawSashes = pw->sashRelief != ZU_RELIEF_FLAT && sashW > 0 && sashH > 0;
     for (int i = 0; i < pw->numSlaves - 1; i++) {
         ZuPane *p = pw->slaves[i];
         if (p->hide) continue;
-        if (sashW > 0 && sashH > 0) {
+        if (drawSashes) {
             Zu_Fill3DRectangle(zuwin, d, pw->background, p->sashx, p->sashy, sashW, sashH, 1,
                                pw->sashRelief);
         }

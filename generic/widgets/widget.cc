@@ -171,6 +171,7 @@ void DisplayWhenIdle(ClientData clientData) {
     ZuWidgetCore *core = Core(clientData);
     core->flags &= ~ZU_WIDGET_REDRAW_PENDING;
     if (core->zuwin == nullptr || !Zu_IsMapped(core->zuwin)) return;
+    core->displays++;
     core->classPtr->displayProc(clientData);
 }
 
@@ -227,7 +228,11 @@ void EventProc(ClientData clientData, XEvent *eventPtr) {
     }
     switch (eventPtr->type) {
     case Expose:
-        if (eventPtr->xexpose.count == 0) Redraw(core);
+        // Moving or shrinking children uncovers strips of the window after
+        // the redisplay that follows the layout was sent; its copy paints
+        // them, so one redisplay answers each change. Any area not painted
+        // over asks for one, whatever its place in the series.
+        if (!ZuBufferPaintedOver(core->zuwin, eventPtr->xexpose)) Redraw(core);
         break;
     case ConfigureNotify:
         if (classPtr->resizedProc) classPtr->resizedProc(core);
@@ -488,6 +493,7 @@ extern "C" void ZuWidgetRedrawNow(void *recordPtr) {
         !Zu_IsMapped(core->zuwin)) {
         return;
     }
+    core->displays++;
     core->classPtr->displayProc(recordPtr);
 }
 

@@ -127,6 +127,14 @@ class ZuWindowBuffer {
     int copyX_, copyY_, copyW_, copyH_;  // what is copied at scope exit
 };
 
+// ZuBufferPaintedOver --
+//   True if the last copy of a ZuWindowBuffer to zuwin painted over the
+//   area of an Expose: the server sent the event before it handled the
+//   copy (the event's serial is older), and the area lies inside the copy.
+//   Whatever part of it a child or another window covered then is exposed
+//   again, by a later event, once it is uncovered.
+bool ZuBufferPaintedOver(Zu_Window zuwin, const XExposeEvent &e);
+
 // A GC of one widget's own, not shared, so it may be clipped and changed;
 // freed at scope exit or with the object that holds it.
 class ZuOwnGC {

@@ -13,6 +13,7 @@
 //            Display ran), eval script (then touches the record),
 //            destroyself (destroys the window, then touches the record),
 //            seen (the traced variable's last value written)
+//   zutest::displays path: how often any classic widget's display ran
 
 #include "zutest.h"
 
@@ -209,8 +210,33 @@ int WidgetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     return ZuWidgetCreate(&testClass, interp, objc, objv);
 }
 
+// zutest::displays path -- how often the display procedure of a widget on
+// the classic base ran. A widget's command is known by its procedure,
+// the one the main window's command has.
+int BaseDisplaysCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "path");
+        return TCL_ERROR;
+    }
+    Tcl_CmdInfo info, mainInfo;
+    Zu_Window zuwin = Zu_NameToWindow(interp, Tcl_GetString(objv[1]), Zu_MainWindow(interp));
+    if (zuwin == nullptr) return TCL_ERROR;
+    if (!Tcl_GetCommandInfo(interp, Tcl_GetString(objv[1]), &info) ||
+        !Tcl_GetCommandInfo(interp, ".", &mainInfo) || info.objProc != mainInfo.objProc ||
+        static_cast<ZuWidgetCore *>(info.objClientData)->zuwin != zuwin) {
+        Tcl_SetObjResult(interp,
+                         Tcl_ObjPrintf("\"%s\" is not a classic widget", Tcl_GetString(objv[1])));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(
+        interp,
+        Tcl_NewIntObj(static_cast<int>(static_cast<ZuWidgetCore *>(info.objClientData)->displays)));
+    return TCL_OK;
+}
+
 int Init(Tcl_Interp *interp) {
     Tcl_CreateObjCommand(interp, "::zutest::widget", WidgetCmd, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "::zutest::displays", BaseDisplaysCmd, nullptr, nullptr);
     return TCL_OK;
 }
 

@@ -48,6 +48,7 @@ namespace {
 
 struct HandlerRec {
     Tcl_Interp *interp;
+    std::string path;  // the window the handler is on
     std::string script;
     unsigned long mask;
     bool active;
@@ -90,8 +91,12 @@ const char *EventName(int type) {
 void HandlerProc(ClientData clientData, XEvent *eventPtr) {
     auto *rec = static_cast<HandlerRec *>(clientData);
     Tcl_Interp *interp = rec->interp;
+    // An event naming no X window (the DestroyNotify of a window that never
+    // had one) is about the handler's own window.
     Zu_Window zuwin = Zu_IdToWindow(eventPtr->xany.display, eventPtr->xany.window);
-    const char *path = zuwin && Zu_PathName(zuwin) ? Zu_PathName(zuwin) : "";
+    const char *path = zuwin && Zu_PathName(zuwin)     ? Zu_PathName(zuwin)
+                       : eventPtr->xany.window == None ? rec->path.c_str()
+                                                       : "";
     Tcl_Obj *cmd = Tcl_NewStringObj(rec->script.c_str(), -1);
     Tcl_IncrRefCount(cmd);
     Tcl_Obj *ev = Tcl_NewListObj(0, nullptr);
@@ -171,6 +176,7 @@ int HandlerCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) 
             rec = it->second;
         }
         rec->interp = interp;
+        rec->path = Tcl_GetString(objv[2]);
         rec->script = Tcl_GetString(objv[5]);
         rec->mask = mask;
         rec->active = true;

@@ -1,7 +1,7 @@
-// driftCaller.cc -- a fixture for the weak-reference check: calls into a
-// "later" module through weak references whose declarations drifted from
-// the definitions in driftModule.cc (other linkage, other parameters), so
-// the references stay unresolved although the module is linked.
+// driftCaller.cc -- a fixture for the weak-reference check: calls through
+// weak references, two of whose declarations drifted from the definitions
+// in driftModule.cc (other linkage, other parameters), so they stay
+// unresolved although the definitions are linked, and one never defined.
 
 extern "C" int printf(const char *, ...);
 
