@@ -6,7 +6,11 @@
 // A maintained slave is positioned in its own parent at the master's
 // position plus the offsets of every window between them; structure
 // handlers on the master and those windows schedule one idle check that
-// moves the slaves along and maps or unmaps them with their master.
+// moves the slaves along and maps or unmaps them with their master. A
+// master finds a slave's record by hash and unlinks it in constant time, so
+// maintaining many slaves in one master stays linear. Moving and mapping
+// a slave runs event scripts, which may end the maintenance of any slave
+// or destroy any window: every step finds its slave again afterwards.
 
 #include "zuInt.h"
 
@@ -19,13 +23,25 @@ struct MaintainSlave {
     ZuWindow *master;
     int x, y, width, height;
     MaintainSlave *nextPtr;
+    MaintainSlave *prevPtr;
 };
 
 struct MaintainMaster {
     ZuWindow *ancestor;  // first window up from the master without a handler
     int checkScheduled;
     MaintainSlave *slavePtr;
+    Tcl_HashTable slaves;  // slave window -> its MaintainSlave
+    bool gone;             // the last slave left; freed once nobody holds it
 };
+
+// FindMaintained --
+//   The record of a slave maintained in masterPtr, or null. slave is only
+//   a key here: it may be a window an event script has freed.
+MaintainSlave *FindMaintained(MaintainMaster *masterPtr, ZuWindow *slave) {
+    if (masterPtr->gone) return nullptr;
+    Tcl_HashEntry *hPtr = Tcl_FindHashEntry(&masterPtr->slaves, reinterpret_cast<char *>(slave));
+    return hPtr ? static_cast<MaintainSlave *>(Tcl_GetHashValue(hPtr)) : nullptr;
+}
 
 Tcl_HashTable *MaintainTable(ZuDisplay *dispPtr) {
     if (!dispPtr->geomInit) {
@@ -71,12 +87,13 @@ void MaintainMasterProc(ClientData clientData, XEvent *eventPtr) {
         }
         break;
     case DestroyNotify: {
-        // The last unmaintain frees masterPtr; stop touching it then.
-        while (true) {
+        // Unmapping a slave may run scripts that end the maintenance of
+        // others; the last one leaving marks the record gone.
+        ZuPreserved keep(masterPtr);
+        while (!masterPtr->gone && masterPtr->slavePtr) {
             MaintainSlave *s = masterPtr->slavePtr;
-            bool last = (s->nextPtr == nullptr);
             Zu_UnmaintainGeometry(ZuHandle(s->slave), ZuHandle(s->master));
-            if (last) break;
+            if (!masterPtr->gone && masterPtr->slavePtr == s) break;  // not ours: stop
         }
         break;
     }
@@ -99,16 +116,24 @@ void MaintainSlaveProc(ClientData clientData, XEvent *eventPtr) {
 void MaintainCheckProc(ClientData clientData) {
     auto *masterPtr = static_cast<MaintainMaster *>(clientData);
     masterPtr->checkScheduled = 0;
-    for (MaintainSlave *s = masterPtr->slavePtr; s; s = s->nextPtr) {
+    // Works through a copy of the list: scripts run by the moves and maps
+    // may take any slave out of it.
+    ZuPreserved keep(masterPtr);
+    std::vector<ZuWindow *> slaves;
+    for (MaintainSlave *s = masterPtr->slavePtr; s; s = s->nextPtr) slaves.push_back(s->slave);
+    for (ZuWindow *slave : slaves) {
+        MaintainSlave *s = FindMaintained(masterPtr, slave);
+        if (s == nullptr) continue;
         int x, y;
         bool map = SlavePosition(s, &x, &y);
-        if (x != s->slave->changes.x || y != s->slave->changes.y) {
-            Zu_MoveWindow(ZuHandle(s->slave), x, y);
+        if (x != slave->changes.x || y != slave->changes.y) {
+            Zu_MoveWindow(ZuHandle(slave), x, y);
+            if (FindMaintained(masterPtr, slave) == nullptr) continue;
         }
         if (map) {
-            Zu_MapWindow(ZuHandle(s->slave));
+            Zu_MapWindow(ZuHandle(slave));
         } else {
-            Zu_UnmapWindow(ZuHandle(s->slave));
+            Zu_UnmapWindow(ZuHandle(slave));
         }
     }
 }
@@ -121,7 +146,15 @@ extern "C" void Zu_ManageGeometry(Zu_Window zuwin, const Zu_GeomMgr *mgrPtr,
     const Zu_GeomMgr *oldPtr = winPtr->geomMgrPtr;
     if (oldPtr && mgrPtr && (oldPtr != mgrPtr || winPtr->geomData != clientData) &&
         oldPtr->lostSlaveProc) {
+        // The old manager may unmap the window, and its Unmap scripts may
+        // destroy it: a destroyed window gets no manager.
+        ZuPreserved keep(winPtr);
         oldPtr->lostSlaveProc(winPtr->geomData, zuwin);
+        if (winPtr->flags & ZU_WF_DEAD) {
+            winPtr->geomMgrPtr = nullptr;
+            winPtr->geomData = nullptr;
+            return;
+        }
     }
     winPtr->geomMgrPtr = mgrPtr;
     winPtr->geomData = clientData;
@@ -209,11 +242,16 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     ZuWindow *parent = slavePtr->parentPtr;
     masterWin->flags |= ZU_WF_GEOM_MASTER;
     if (masterWin == parent) {
+        // A Configure script may destroy the slave (and with it the
+        // master's hold on it).
+        ZuPreserved keep(slavePtr);
         if (x != slavePtr->changes.x || y != slavePtr->changes.y ||
             width != slavePtr->changes.width || height != slavePtr->changes.height) {
             Zu_MoveResizeWindow(slave, x, y, width, height);
         }
-        if (masterWin->flags & ZU_WF_MAPPED) Zu_MapWindow(slave);
+        if (!(slavePtr->flags & ZU_WF_DEAD) && (masterWin->flags & ZU_WF_MAPPED)) {
+            Zu_MapWindow(slave);
+        }
         return;
     }
 
@@ -226,19 +264,27 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
         mPtr->ancestor = masterWin;
         mPtr->checkScheduled = 0;
         mPtr->slavePtr = nullptr;
+        mPtr->gone = false;
+        Tcl_InitHashTable(&mPtr->slaves, TCL_ONE_WORD_KEYS);
         Tcl_SetHashValue(hPtr, mPtr);
     } else {
         mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
     }
 
-    MaintainSlave *s = mPtr->slavePtr;
-    while (s && s->slave != slavePtr) s = s->nextPtr;
-    if (s == nullptr) {
+    Tcl_HashEntry *sPtr =
+        Tcl_CreateHashEntry(&mPtr->slaves, reinterpret_cast<char *>(slavePtr), &isNew);
+    MaintainSlave *s;
+    if (!isNew) {
+        s = static_cast<MaintainSlave *>(Tcl_GetHashValue(sPtr));
+    } else {
         s = ZuAlloc<MaintainSlave>();
         s->slave = slavePtr;
         s->master = masterWin;
+        s->prevPtr = nullptr;
         s->nextPtr = mPtr->slavePtr;
+        if (s->nextPtr) s->nextPtr->prevPtr = s;
         mPtr->slavePtr = s;
+        Tcl_SetHashValue(sPtr, s);
         Zu_CreateEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
         // Handlers on the master and every window up to (not including)
         // the slave's parent; some may be there already for other slaves.
@@ -258,7 +304,10 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     bool map = SlavePosition(s, &px, &py);
     if (px != slavePtr->changes.x || py != slavePtr->changes.y ||
         width != slavePtr->changes.width || height != slavePtr->changes.height) {
+        // A Configure script may end the maintenance or destroy the slave.
+        ZuPreserved keep(mPtr);
         Zu_MoveResizeWindow(slave, px, py, width, height);
+        if (FindMaintained(mPtr, slavePtr) == nullptr) return;
     }
     if (map) {
         Zu_MapWindow(slave);
@@ -267,20 +316,19 @@ extern "C" void Zu_MaintainGeometry(Zu_Window slave, Zu_Window master, int x, in
     }
 }
 
-extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
+void ZuDropMaintenance(Zu_Window slave, Zu_Window master) {
     ZuWindow *slavePtr = ZuWin(slave), *masterWin = ZuWin(master);
     if (masterWin == slavePtr->parentPtr) return;
-    if (!(slavePtr->flags & ZU_WF_DEAD)) Zu_UnmapWindow(slave);
-
     Tcl_HashTable *table = MaintainTable(slavePtr->dispPtr);
     Tcl_HashEntry *hPtr = Tcl_FindHashEntry(table, reinterpret_cast<char *>(masterWin));
     if (hPtr == nullptr) return;
     auto *mPtr = static_cast<MaintainMaster *>(Tcl_GetHashValue(hPtr));
-    MaintainSlave **pp = &mPtr->slavePtr;
-    while (*pp && (*pp)->slave != slavePtr) pp = &(*pp)->nextPtr;
-    MaintainSlave *s = *pp;
-    if (s == nullptr) return;
-    *pp = s->nextPtr;
+    Tcl_HashEntry *sPtr = Tcl_FindHashEntry(&mPtr->slaves, reinterpret_cast<char *>(slavePtr));
+    if (sPtr == nullptr) return;
+    auto *s = static_cast<MaintainSlave *>(Tcl_GetHashValue(sPtr));
+    Tcl_DeleteHashEntry(sPtr);
+    (s->prevPtr ? s->prevPtr->nextPtr : mPtr->slavePtr) = s->nextPtr;
+    if (s->nextPtr) s->nextPtr->prevPtr = s->prevPtr;
     Zu_DeleteEventHandler(slave, StructureNotifyMask, MaintainSlaveProc, s);
     ZuFree(s);
     if (mPtr->slavePtr != nullptr) return;
@@ -290,7 +338,18 @@ extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
     }
     if (mPtr->checkScheduled) Tcl_CancelIdleCall(MaintainCheckProc, mPtr);
     Tcl_DeleteHashEntry(hPtr);
-    ZuFree(mPtr);
+    Tcl_DeleteHashTable(&mPtr->slaves);
+    mPtr->gone = true;
+    Tcl_EventuallyFree(mPtr, TCL_DYNAMIC);
+}
+
+extern "C" void Zu_UnmaintainGeometry(Zu_Window slave, Zu_Window master) {
+    ZuWindow *slavePtr = ZuWin(slave);
+    if (ZuWin(master) == slavePtr->parentPtr) return;
+    // The records go before the slave is unmapped: its Unmap scripts may
+    // destroy the slave or the master.
+    ZuDropMaintenance(slave, master);
+    if (!(slavePtr->flags & ZU_WF_DEAD)) Zu_UnmapWindow(slave);
 }
 
 bool ZuGeomWouldLoop(Zu_Window slave, Zu_Window master) {

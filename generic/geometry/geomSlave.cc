@@ -14,7 +14,46 @@ ZuGeomRegistration *&Registrations() {
 
 inline ZuWindow *Win(const ZuGeomNode *n) { return ZuWin(n->zuwin); }
 
+// The unmaps a manager's command asked for, waiting for its end (see
+// ZuGeomCommandScope). The windows are kept by X id, which the toolkit
+// forgets when a window is destroyed (preserving thousands of records at
+// once would make each preservation slower).
+struct DeferredUnmaps {
+    int depth = 0;
+    std::vector<std::pair<Display *, Window>> windows;
+};
+
+DeferredUnmaps &Deferred() {
+    thread_local DeferredUnmaps deferred;
+    return deferred;
+}
+
 }  // namespace
+
+ZuGeomCommandScope::ZuGeomCommandScope() { Deferred().depth++; }
+
+ZuGeomCommandScope::~ZuGeomCommandScope() {
+    DeferredUnmaps &d = Deferred();
+    if (--d.depth > 0 || d.windows.empty()) return;
+    // The scripts run now may use the managers again, which defer their
+    // own unmaps in a list of their own.
+    std::vector<std::pair<Display *, Window>> windows;
+    windows.swap(d.windows);
+    for (auto [display, id] : windows) {
+        if (Zu_Window w = Zu_IdToWindow(display, id)) Zu_UnmapWindow(w);
+    }
+}
+
+void ZuGeomUnmapSlave(Zu_Window slave) {
+    DeferredUnmaps &d = Deferred();
+    ZuWindow *w = ZuWin(slave);
+    // A mapped window has its X window; an unmapped one needs nothing.
+    if (d.depth == 0 || !(w->flags & ZU_WF_MAPPED) || w->window == None) {
+        Zu_UnmapWindow(slave);
+        return;
+    }
+    d.windows.emplace_back(w->dispPtr->display, w->window);
+}
 
 ZuGeomRegistration::ZuGeomRegistration(const ZuGeomManager *m) : mgrPtr(m) {
     nextPtr = Registrations();
@@ -89,46 +128,40 @@ ZuGeomArrangement::~ZuGeomArrangement() {
 
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr) {
     ZuWin(masterPtr->zuwin)->flags |= ZU_WF_GEOM_MASTER;
+    masterPtr->listChanges++;
     slavePtr->masterPtr = masterPtr;
-    if (prevPtr == nullptr) {
-        slavePtr->nextPtr = masterPtr->slavePtr;
-        masterPtr->slavePtr = slavePtr;
+    slavePtr->prevPtr = prevPtr;
+    ZuGeomNode **linkPtr = prevPtr ? &prevPtr->nextPtr : &masterPtr->slavePtr;
+    slavePtr->nextPtr = *linkPtr;
+    *linkPtr = slavePtr;
+    if (slavePtr->nextPtr) {
+        slavePtr->nextPtr->prevPtr = slavePtr;
     } else {
-        slavePtr->nextPtr = prevPtr->nextPtr;
-        prevPtr->nextPtr = slavePtr;
+        masterPtr->lastSlavePtr = slavePtr;
     }
-    if (slavePtr->nextPtr == nullptr) masterPtr->lastSlavePtr = slavePtr;
 }
 
-ZuGeomNode *ZuGeomPrevious(const ZuGeomNode *slavePtr) {
-    ZuGeomNode *p = slavePtr->masterPtr->slavePtr;
-    if (p == slavePtr) return nullptr;
-    while (p && p->nextPtr != slavePtr) p = p->nextPtr;
-    return p;
-}
+ZuGeomNode *ZuGeomPrevious(const ZuGeomNode *slavePtr) { return slavePtr->prevPtr; }
 
 void ZuGeomUnlink(ZuGeomNode *slavePtr) {
     ZuGeomNode *masterPtr = slavePtr->masterPtr;
     if (masterPtr == nullptr) return;
-    ZuGeomNode *prevPtr = nullptr;
-    if (masterPtr->slavePtr == slavePtr) {
-        masterPtr->slavePtr = slavePtr->nextPtr;
-    } else {
-        prevPtr = masterPtr->slavePtr;
-        while (prevPtr && prevPtr->nextPtr != slavePtr) prevPtr = prevPtr->nextPtr;
-        if (prevPtr == nullptr) {
-            // The placer has always said it in its own words.
-            Tcl_Panic(strcmp(masterPtr->mgrPtr->type.name, "place") == 0
-                          ? "UnlinkSlave couldn't find slave to unlink"
-                          : "Unlink couldn't find previous window");
-        }
-        prevPtr->nextPtr = slavePtr->nextPtr;
+    ZuGeomNode *prevPtr = slavePtr->prevPtr, *nextPtr = slavePtr->nextPtr;
+    ZuGeomNode **linkPtr = prevPtr ? &prevPtr->nextPtr : &masterPtr->slavePtr;
+    ZuGeomNode **backPtr = nextPtr ? &nextPtr->prevPtr : &masterPtr->lastSlavePtr;
+    if (*linkPtr != slavePtr || *backPtr != slavePtr) {
+        // The placer has always said it in its own words.
+        Tcl_Panic(strcmp(masterPtr->mgrPtr->type.name, "place") == 0
+                      ? "UnlinkSlave couldn't find slave to unlink"
+                      : "Unlink couldn't find previous window");
     }
-    if (masterPtr->lastSlavePtr == slavePtr) masterPtr->lastSlavePtr = prevPtr;
+    *linkPtr = nextPtr;
+    *backPtr = prevPtr;
+    masterPtr->listChanges++;
     ZuGeomScheduleArrange(masterPtr);
     slavePtr->masterPtr = nullptr;
-    slavePtr->nextPtr = nullptr;
-    if (masterPtr->mgrPtr->slaveLeftProc) masterPtr->mgrPtr->slaveLeftProc(masterPtr);
+    slavePtr->nextPtr = slavePtr->prevPtr = nullptr;
+    if (masterPtr->mgrPtr->slaveLeftProc) masterPtr->mgrPtr->slaveLeftProc(masterPtr, slavePtr);
     if (masterPtr->slavePtr == nullptr) ZuGeomUnclaim(masterPtr);
 }
 
@@ -173,23 +206,44 @@ int ZuGeomPropagate(Tcl_Interp *interp, ZuGeomNode *masterPtr, Tcl_Obj *valueObj
 // ---- Releasing slaves -----------------------------------------------
 
 void ZuGeomUnmaintain(Zu_Window slave, Zu_Window master) {
-    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) {
-        Zu_UnmaintainGeometry(slave, master);
-    }
+    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) ZuGeomHideSlave(slave, master);
 }
 
 void ZuGeomRelease(ZuGeomNode *slavePtr) {
     if (slavePtr->masterPtr == nullptr) return;
-    Zu_Window slave = slavePtr->zuwin;
-    ZuGeomUnmaintain(slave, slavePtr->masterPtr->zuwin);
+    Zu_Window slave = slavePtr->zuwin, master = slavePtr->masterPtr->zuwin;
+    // Unlinked first: unmapping runs scripts, which may destroy the slave.
     ZuGeomUnlink(slavePtr);
-    Zu_UnmapWindow(slave);
+    ZuGeomHideSlave(slave, master);
 }
 
 void ZuGeomForget(ZuGeomNode *slavePtr) {
     if (slavePtr->masterPtr == nullptr) return;
     Zu_ManageGeometry(slavePtr->zuwin, nullptr, nullptr);
     ZuGeomRelease(slavePtr);
+}
+
+int ZuGeomTakeSlave(Tcl_Interp *interp, ZuGeomNode *slavePtr, ZuGeomNode *masterPtr) {
+    Zu_Window slave = slavePtr->zuwin;
+    ZuWindow *w = ZuWin(slave);
+    const Zu_GeomMgr *type = &slavePtr->mgrPtr->type;
+    if (w->geomMgrPtr == nullptr || (w->geomMgrPtr == type && w->geomData == slavePtr)) {
+        Zu_ManageGeometry(slave, type, slavePtr);  // nobody loses it: nothing runs
+        return TCL_OK;
+    }
+    // The old manager lets the slave go. A widget keeping its slaves its
+    // own way may unmap it at once, and the slave's Unmap scripts may
+    // destroy the slave or the master (whose destruction releases it).
+    ZuPreserved keepSlave(slavePtr), keepMaster(masterPtr);
+    std::string slaveName = Zu_PathName(slave), masterName = Zu_PathName(masterPtr->zuwin);
+    Zu_ManageGeometry(slave, type, slavePtr);
+    const std::string *gone = slavePtr->zuwin == nullptr    ? &slaveName
+                              : masterPtr->zuwin == nullptr ? &masterName
+                                                            : nullptr;
+    if (gone == nullptr) return TCL_OK;
+    if (slavePtr->zuwin) Zu_ManageGeometry(slave, nullptr, nullptr);
+    return ZuError(interp, {"ZU", "LOOKUP", "WINDOW", gone->c_str()}, "bad window path name \"%s\"",
+                   gone->c_str());
 }
 
 void ZuGeomRequestProc(ClientData clientData, Zu_Window) {
@@ -230,20 +284,31 @@ void ZuGeomStructureEvent(ZuGeomNode *nodePtr, XEvent *eventPtr) {
     case MapNotify:
         if (nodePtr->slavePtr) ZuGeomQueueArrange(nodePtr);
         break;
-    case UnmapNotify:
-        for (ZuGeomNode *s = nodePtr->slavePtr; s; s = s->nextPtr) Zu_UnmapWindow(s->zuwin);
+    case UnmapNotify: {
+        // Unmapping a slave runs its scripts, which may take any slave out
+        // of the list and free it: after a change start over (slaves
+        // already unmapped are passed at once).
+        ZuPreserved keep(nodePtr);
+        for (ZuGeomNode *s = nodePtr->slavePtr; s;) {
+            unsigned changes = nodePtr->listChanges;
+            Zu_UnmapWindow(s->zuwin);
+            s = nodePtr->listChanges == changes ? s->nextPtr : nodePtr->slavePtr;
+        }
         break;
+    }
     case DestroyNotify:
         ZuGeomUnlink(nodePtr);
-        for (ZuGeomNode *s = nodePtr->slavePtr; s;) {
-            ZuGeomNode *next = s->nextPtr;
+        // Each slave leaves the list before its Unmap scripts run, so that
+        // whatever they destroy finds the list whole.
+        while (ZuGeomNode *s = nodePtr->slavePtr) {
+            nodePtr->slavePtr = s->nextPtr;
+            if (s->nextPtr) s->nextPtr->prevPtr = nullptr;
+            s->masterPtr = nullptr;
+            s->nextPtr = s->prevPtr = nullptr;
+            nodePtr->listChanges++;
             Zu_ManageGeometry(s->zuwin, nullptr, nullptr);
             Zu_UnmapWindow(s->zuwin);
-            s->masterPtr = nullptr;
-            s->nextPtr = nullptr;
-            s = next;
         }
-        nodePtr->slavePtr = nullptr;
         nodePtr->lastSlavePtr = nullptr;
         ZuGeomCancelArrange(nodePtr);
         if (nodePtr->abortPtr) *nodePtr->abortPtr = 1;
@@ -284,8 +349,7 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
             if (ZuWin(master)->flags & ZU_WF_MAPPED) Zu_MapWindow(slave);
         }
     } else if (empty) {
-        Zu_UnmaintainGeometry(slave, master);
-        Zu_UnmapWindow(slave);
+        Zu_UnmaintainGeometry(slave, master);  // which unmaps it
     } else {
         Zu_MaintainGeometry(slave, master, x, y, width, height);
     }
@@ -295,8 +359,8 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
 }
 
 void ZuGeomHideSlave(Zu_Window slave, Zu_Window master) {
-    ZuGeomUnmaintain(slave, master);
-    Zu_UnmapWindow(slave);
+    if (master && master != ZuHandle(ZuWin(slave)->parentPtr)) ZuDropMaintenance(slave, master);
+    ZuGeomUnmapSlave(slave);
 }
 
 // ---- Which window a slave is arranged in ----------------------------

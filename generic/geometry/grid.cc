@@ -14,12 +14,16 @@ using namespace zugrid;
 namespace {
 
 void ArrangeGrid(ClientData clientData);
-void SetGridSize(Gridder *masterPtr);
+void UncountSlave(Gridder *masterPtr, Gridder *slavePtr);
 void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr);
 
 const ZuGeomManager gridder = {
-    {"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},         ArrangeGrid, "grid",
-    [](ZuGeomNode *masterPtr) { SetGridSize(G(masterPtr)); }, nullptr,     GridStructureProc};
+    {"grid", ZuGeomRequestProc, ZuGeomLostSlaveProc},
+    ArrangeGrid,
+    "grid",
+    [](ZuGeomNode *masterPtr, ZuGeomNode *slavePtr) { UncountSlave(G(masterPtr), G(slavePtr)); },
+    nullptr,
+    GridStructureProc};
 ZuGeomRegistration registration(&gridder);
 
 // CheckSlotData modes.
@@ -45,6 +49,42 @@ SlotInfo *NewSlots(int n) {
     auto *p = ZuAlloc<SlotInfo>(static_cast<size_t>(n));
     memset(p, 0, sizeof(SlotInfo) * static_cast<size_t>(n));
     return p;
+}
+
+// GrownSpace --
+//   The new length of an array that must hold index `needed`: at least
+//   needed + PREALLOC, and doubled, so that a table growing one row at a
+//   time copies its arrays a logarithmic number of times.
+int GrownSpace(int space, int needed) { return std::max(needed + PREALLOC, 2 * space); }
+
+// AddEdge, RemoveEdge --
+//   Count a slave's far edge in, or out of, one axis of its master and
+//   move the axis's End with it. Only when the last slave at the End
+//   leaves is the next edge down searched for.
+void AddEdge(EdgeCounts &edges, int &end, int edge) {
+    if (edge <= 0) return;
+    if (edge >= edges.space) {
+        int newSpace = GrownSpace(edges.space, edge);
+        auto *grown = ZuAlloc<int>(static_cast<size_t>(newSpace));
+        memset(grown, 0, sizeof(int) * static_cast<size_t>(newSpace));
+        if (edges.count) {
+            memcpy(grown, edges.count, sizeof(int) * static_cast<size_t>(edges.space));
+            ZuFree(edges.count);
+        }
+        edges.count = grown;
+        edges.space = newSpace;
+    }
+    edges.count[edge]++;
+    if (edge > end) end = edge;
+}
+
+void RemoveEdge(EdgeCounts &edges, int &end, int edge) {
+    if (edge <= 0) return;
+    if (edge >= edges.space || edges.count[edge] == 0) {
+        Tcl_Panic("RemoveEdge: edge %d of a grid slave was not counted", edge);
+    }
+    if (--edges.count[edge] > 0 || edge != end) return;
+    while (end > 0 && edges.count[end] == 0) end--;
 }
 
 // InitMasterData --
@@ -73,7 +113,7 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
     int &space = (slotType == ROW) ? m->rowSpace : m->columnSpace;
     SlotInfo *&slots = (slotType == ROW) ? m->rowPtr : m->columnPtr;
     if (slot >= space) {
-        int newSpace = slot + PREALLOC;
+        int newSpace = GrownSpace(space, slot);
         auto *grown = NewSlots(newSpace);
         memcpy(grown, slots, sizeof(SlotInfo) * static_cast<size_t>(space));
         ZuFree(slots);
@@ -84,19 +124,125 @@ int CheckSlotData(Gridder *masterPtr, int slot, int slotType, int mode) {
     return TCL_OK;
 }
 
-// SetGridSize --
-//   Recomputes how many columns and rows the slaves cover.
-void SetGridSize(Gridder *masterPtr) {
-    int maxX = 0, maxY = 0;
-    for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
-        if (s->column + s->numCols > maxX) maxX = s->column + s->numCols;
-        if (s->row + s->numRows > maxY) maxY = s->row + s->numRows;
+// CellKey --
+//   The key of a slave's first column and last row in bottomCells, or -1
+//   for a cell no slave can have.
+int CellKey(int column, int bottomRow) {
+    if (column < -1 || column >= MAX_ELEMENT || bottomRow < -1 || bottomRow >= MAX_ELEMENT) {
+        return -1;
     }
+    return (column + 1) * (MAX_ELEMENT + 1) + bottomRow + 1;
+}
+
+Tcl_HashEntry *FindCell(GridMaster *m, int key) {
+    return Tcl_FindHashEntry(m->bottomCells, reinterpret_cast<char *>(static_cast<intptr_t>(key)));
+}
+
+// IndexCell, UnindexCell --
+//   A counted slave enters or leaves bottomCells (when there is one).
+void IndexCell(GridMaster *m, Gridder *s) {
+    s->cellKey = -1;
+    int key = CellKey(s->column, s->row + s->numRows - 1);
+    if (m->bottomCells == nullptr || key < 0) return;
+    s->cellKey = key;
+    int isNew;
+    Tcl_HashEntry *hPtr = Tcl_CreateHashEntry(
+        m->bottomCells, reinterpret_cast<char *>(static_cast<intptr_t>(s->cellKey)), &isNew);
+    s->cellPrevPtr = nullptr;
+    s->cellNextPtr = isNew ? nullptr : static_cast<Gridder *>(Tcl_GetHashValue(hPtr));
+    if (s->cellNextPtr) s->cellNextPtr->cellPrevPtr = s;
+    Tcl_SetHashValue(hPtr, s);
+}
+
+void UnindexCell(GridMaster *m, Gridder *s) {
+    if (m->bottomCells == nullptr || s->cellKey < 0) return;
+    if (s->cellNextPtr) s->cellNextPtr->cellPrevPtr = s->cellPrevPtr;
+    if (s->cellPrevPtr) {
+        s->cellPrevPtr->cellNextPtr = s->cellNextPtr;
+    } else if (Tcl_HashEntry *hPtr = FindCell(m, s->cellKey)) {
+        if (s->cellNextPtr) {
+            Tcl_SetHashValue(hPtr, s->cellNextPtr);
+        } else {
+            Tcl_DeleteHashEntry(hPtr);
+        }
+    }
+    s->cellNextPtr = s->cellPrevPtr = nullptr;
+    s->cellKey = -1;
+}
+
+// CountSlave, UncountSlave --
+//   A slave's cells enter or leave its master's counts of far edges
+//   (columnEnd and rowEnd follow). A slave is counted while it is in the
+//   master's list; edgeColumn and edgeRow remember what was counted, so a
+//   slave whose settings were reset before it left still comes out right.
+void CountSlave(Gridder *slavePtr) {
+    Gridder *masterPtr = MasterOf(slavePtr);
     InitMasterData(masterPtr);
-    masterPtr->masterDataPtr->columnEnd = maxX;
-    masterPtr->masterDataPtr->rowEnd = maxY;
-    CheckSlotData(masterPtr, maxX, COLUMN, CHECK_SPACE);
-    CheckSlotData(masterPtr, maxY, ROW, CHECK_SPACE);
+    GridMaster *m = masterPtr->masterDataPtr;
+    slavePtr->edgeColumn = std::max(0, slavePtr->column + slavePtr->numCols);
+    slavePtr->edgeRow = std::max(0, slavePtr->row + slavePtr->numRows);
+    AddEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
+    AddEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
+    IndexCell(m, slavePtr);
+}
+
+void UncountSlave(Gridder *masterPtr, Gridder *slavePtr) {
+    GridMaster *m = masterPtr->masterDataPtr;
+    RemoveEdge(m->columnEdges, m->columnEnd, slavePtr->edgeColumn);
+    RemoveEdge(m->rowEdges, m->rowEnd, slavePtr->edgeRow);
+    slavePtr->edgeColumn = slavePtr->edgeRow = 0;
+    UnindexCell(m, slavePtr);
+}
+
+// Recount --
+//   A gridded slave moved or changed its span.
+void Recount(Gridder *slavePtr) {
+    if (MasterOf(slavePtr) == nullptr) return;
+    UncountSlave(MasterOf(slavePtr), slavePtr);
+    CountSlave(slavePtr);
+}
+
+// Link --
+//   Puts a slave at the head of the master's list and counts its cells.
+void Link(Gridder *slavePtr, Gridder *masterPtr) {
+    ZuGeomLink(&slavePtr->node, &masterPtr->node, nullptr);
+    InitMasterData(masterPtr);
+    slavePtr->linkStamp = ++masterPtr->masterDataPtr->links;
+    CountSlave(slavePtr);
+}
+
+// SlaveEndingAt --
+//   What "^" extends: the first slave in the master's list whose first
+//   column is `column`, whose last row is `row` and which spans at most
+//   `width` columns, or null. The index is made on first use.
+Gridder *SlaveEndingAt(Gridder *masterPtr, int column, int row, int width) {
+    InitMasterData(masterPtr);
+    GridMaster *m = masterPtr->masterDataPtr;
+    if (m->bottomCells == nullptr) {
+        m->bottomCells = ZuAlloc<Tcl_HashTable>();
+        Tcl_InitHashTable(m->bottomCells, TCL_ONE_WORD_KEYS);
+        for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) IndexCell(m, s);
+    }
+    int key = CellKey(column, row);
+    Tcl_HashEntry *hPtr = key < 0 ? nullptr : FindCell(m, key);
+    Gridder *match = nullptr;
+    for (auto *s = hPtr ? static_cast<Gridder *>(Tcl_GetHashValue(hPtr)) : nullptr; s;
+         s = s->cellNextPtr) {
+        if (s->numCols <= width && (match == nullptr || s->linkStamp > match->linkStamp)) {
+            match = s;
+        }
+    }
+    return match;
+}
+
+// SetGridSize --
+//   Makes sure the master's slot arrays hold the columns and rows its
+//   slaves cover (columnEnd and rowEnd are kept up to date as slaves
+//   come, go and move).
+void SetGridSize(Gridder *masterPtr) {
+    InitMasterData(masterPtr);
+    CheckSlotData(masterPtr, masterPtr->masterDataPtr->columnEnd, COLUMN, CHECK_SPACE);
+    CheckSlotData(masterPtr, masterPtr->masterDataPtr->rowEnd, ROW, CHECK_SPACE);
 }
 
 // SetSlaveColumn, SetSlaveRow --
@@ -111,6 +257,7 @@ int SetSlaveColumn(Tcl_Interp *interp, Gridder *s, int column, int numCols) {
     }
     s->column = newColumn;
     s->numCols = newNumCols;
+    Recount(s);
     return TCL_OK;
 }
 
@@ -122,13 +269,14 @@ int SetSlaveRow(Tcl_Interp *interp, Gridder *s, int row, int numRows) {
     }
     s->row = newRow;
     s->numRows = newNumRows;
+    Recount(s);
     return TCL_OK;
 }
 
 void ScheduleArrange(Gridder *masterPtr) { ZuGeomScheduleArrange(&masterPtr->node); }
 
 // Unlink, ReleaseSlave --
-//   The base's steps; the slot counts follow through slaveLeftProc.
+//   The base's steps; the edge counts follow through slaveLeftProc.
 void Unlink(Gridder *slavePtr) { ZuGeomUnlink(&slavePtr->node); }
 void ReleaseSlave(Gridder *slavePtr) { ZuGeomForget(&slavePtr->node); }
 
@@ -349,24 +497,26 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             int index, tmp;
             Tcl_GetIndexFromObj(nullptr, objv[i], optionStrings, "option", 0, &index);
             Tcl_Obj *value = objv[i + 1];
-            const char *vs = Tcl_GetString(value);
+            // The text of a value, asked for only when needed: values are
+            // often integers computed by a script, with no text yet.
+            auto vs = [value] { return Tcl_GetString(value); };
             switch (index) {
             case CONF_COLUMN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "COLUMN"},
-                                   "bad column value \"%s\": must be a non-negative integer", vs);
+                                   "bad column value \"%s\": must be a non-negative integer", vs());
                 }
                 if (SetSlaveColumn(interp, slavePtr, tmp, -1) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_COLUMNSPAN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
                     return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                   "bad columnspan value \"%s\": must be a positive integer", vs);
+                                   "bad columnspan value \"%s\": must be a positive integer", vs());
                 }
                 if (SetSlaveColumn(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_IN: {
-                Zu_Window other = Zu_NameToWindow(interp, vs, mainWin);
+                Zu_Window other = Zu_NameToWindow(interp, vs(), mainWin);
                 if (other == nullptr) return TCL_ERROR;
                 if (other == slave) {
                     return ZuError(interp, {"ZU", "GEOMETRY", "SELF"},
@@ -404,17 +554,17 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             case CONF_ROWSPAN:
                 if (Tcl_GetIntFromObj(nullptr, value, &tmp) != TCL_OK || tmp <= 0) {
                     return ZuError(interp, {"ZU", "VALUE", "SPAN"},
-                                   "bad rowspan value \"%s\": must be a positive integer", vs);
+                                   "bad rowspan value \"%s\": must be a positive integer", vs());
                 }
                 if (SetSlaveRow(interp, slavePtr, -1, tmp) != TCL_OK) return TCL_ERROR;
                 break;
             case CONF_STICKY:
-                tmp = StringToSticky(vs);
+                tmp = StringToSticky(vs());
                 if (tmp < 0) {
                     return ZuError(interp, {"ZU", "VALUE", "STICKY"},
                                    "bad stickyness value \"%s\": must be a string "
                                    "containing n, e, s, and/or w",
-                                   vs);
+                                   vs());
                 }
                 slavePtr->sticky = tmp;
                 break;
@@ -434,7 +584,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             ZuGeomUnmaintain(slave, WinOf(MasterOf(slavePtr)));
             Unlink(slavePtr);
         }
-        if (MasterOf(slavePtr) == nullptr) ZuGeomLink(&slavePtr->node, &target->node, nullptr);
+        if (MasterOf(slavePtr) == nullptr) Link(slavePtr, target);
 
         // The slave's parent must be the master or one of its ancestors
         // below any top-level, and the master must not lie inside the
@@ -453,7 +603,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
                            targetName);
         }
 
-        Zu_ManageGeometry(slave, &gridder.type, slavePtr);
+        if (ZuGeomTakeSlave(interp, &slavePtr->node, &target->node) != TCL_OK) return TCL_ERROR;
         if (ZuGeomClaim(interp, &target->node) != TCL_OK) {
             Zu_ManageGeometry(slave, nullptr, nullptr);
             Unlink(slavePtr);
@@ -506,14 +656,7 @@ int ConfigureSlaves(Tcl_Interp *interp, Zu_Window mainWin, int objc, Tcl_Obj *co
             lastColumn = otherPtr->column + otherPtr->numCols;
         }
         lastColumn += numSkip;
-        Gridder *match = nullptr;
-        for (Gridder *s = FirstSlave(masterPtr); s; s = Next(s)) {
-            if (s->column == lastColumn && s->row + s->numRows - 1 == lastRow &&
-                s->numCols <= width) {
-                match = s;
-                break;
-            }
-        }
+        Gridder *match = SlaveEndingAt(masterPtr, lastColumn, lastRow, width);
         if (match == nullptr) {
             return ZuError(interp, {"ZU", "GRID", "SHORTCUT_USAGE"},
                            "can't find slave to extend with \"^\"");
@@ -543,10 +686,16 @@ void GridStructureProc(ZuGeomNode *nodePtr, XEvent *eventPtr) {
     ZuGeomRemoveNode(zuwin, &g->node);
     Tcl_EventuallyFree(g, [](char *p) {
         auto *gp = reinterpret_cast<Gridder *>(p);
-        if (gp->masterDataPtr) {
-            ZuFree(gp->masterDataPtr->columnPtr);
-            ZuFree(gp->masterDataPtr->rowPtr);
-            ZuFree(gp->masterDataPtr);
+        if (GridMaster *m = gp->masterDataPtr) {
+            ZuFree(m->columnPtr);
+            ZuFree(m->rowPtr);
+            if (m->columnEdges.count) ZuFree(m->columnEdges.count);
+            if (m->rowEdges.count) ZuFree(m->rowEdges.count);
+            if (m->bottomCells) {
+                Tcl_DeleteHashTable(m->bottomCells);
+                ZuFree(m->bottomCells);
+            }
+            ZuFree(m);
         }
         if (gp->in) Tcl_DecrRefCount(gp->in);
         ZuFree(gp);
@@ -906,11 +1055,17 @@ int GridRowColumnConfigureCommand(Tcl_Interp *interp, Zu_Window mainWin, int obj
                 break;
             }
         }
-        for (Gridder *s = FirstSlave(masterPtr); s && code == TCL_OK; s = Next(s)) {
-            if (only && s != only) continue;
+        auto applySlots = [&](const Gridder *s) {
             int first = slotType == COLUMN ? s->column : s->row;
             int span = slotType == COLUMN ? s->numCols : s->numRows;
             for (int k = first; k < first + span && code == TCL_OK; k++) code = apply(k);
+        };
+        if (only) {
+            applySlots(only);
+        } else {
+            for (Gridder *s = FirstSlave(masterPtr); s && code == TCL_OK; s = Next(s)) {
+                applySlots(s);
+            }
         }
     }
     trim();
@@ -992,6 +1147,7 @@ int Zu_GridObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         GRID_SLAVES
     };
     auto mainWin = static_cast<Zu_Window>(clientData);
+    ZuGeomCommandScope scope;
 
     if (objc >= 2) {
         char c = Tcl_GetString(objv[1])[0];

@@ -30,6 +30,16 @@ struct SlotInfo {
     int temp;
 };
 
+// EdgeCounts --
+//   The far edges of a master's slaves along one axis: count[e] is how many
+//   slaves end just before slot e (first slot + span = e). The axis's End
+//   is the largest counted edge, kept as slaves come, go and move, so that
+//   no step walks all the slaves.
+struct EdgeCounts {
+    int *count;  // null until the first slave
+    int space;   // allocated length of count
+};
+
 struct GridMaster {
     SlotInfo *columnPtr;
     SlotInfo *rowPtr;
@@ -42,6 +52,13 @@ struct GridMaster {
     int startX;
     int startY;
     Zu_Anchor anchor;
+    EdgeCounts columnEdges;  // what columnEnd is the largest of
+    EdgeCounts rowEdges;     // what rowEnd is the largest of
+    // The slaves by first column and last row, for "^" to find the slave
+    // above a cell: made on the first "^", null before. Each entry holds
+    // a chain (Gridder.cellNextPtr) of the slaves with that key.
+    Tcl_HashTable *bottomCells;
+    unsigned long long links;  // slaves linked so far: the next link stamp
 };
 
 struct Gridder {
@@ -56,6 +73,12 @@ struct Gridder {
     int sticky;
     Gridder *binNextPtr;
     int size;
+    int edgeColumn, edgeRow;  // the far edges counted in the master's EdgeCounts
+    // In the master's bottomCells: the key, the chain, and when the slave
+    // was linked (the list is newest first, so a higher stamp comes first).
+    int cellKey;
+    Gridder *cellNextPtr, *cellPrevPtr;
+    unsigned long long linkStamp;
 };
 static_assert(offsetof(Gridder, node) == 0, "a gridder record is its node");
 

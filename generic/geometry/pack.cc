@@ -310,7 +310,7 @@ int Insert(Tcl_Interp *interp, Packer *slavePtr, Packer *masterPtr, Packer *prev
         ZuGeomUnlink(&slavePtr->node);
     }
     ZuGeomLink(&slavePtr->node, &masterPtr->node, prevPtr ? &prevPtr->node : nullptr);
-    Zu_ManageGeometry(WinOf(slavePtr), &packer.type, slavePtr);
+    if (ZuGeomTakeSlave(interp, &slavePtr->node, &masterPtr->node) != TCL_OK) return TCL_ERROR;
     if (ZuGeomClaim(interp, &masterPtr->node) != TCL_OK) {
         Zu_ManageGeometry(WinOf(slavePtr), nullptr, nullptr);
         ZuGeomUnlink(&slavePtr->node);
@@ -633,6 +633,7 @@ int Zu_PackObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *
         PACK_UNPACK
     };
     auto mainWin = static_cast<Zu_Window>(clientData);
+    ZuGeomCommandScope scope;
 
     if (objc >= 2 && Tcl_GetString(objv[1])[0] == '.') {
         return ConfigureSlaves(interp, mainWin, objc - 1, objv + 1);

@@ -124,7 +124,9 @@ void FreeSlave(Slave *slavePtr) {
     Tcl_Obj **objs[] = {&slavePtr->xPtr,      &slavePtr->yPtr,        &slavePtr->widthPtr,
                         &slavePtr->heightPtr, &slavePtr->relWidthPtr, &slavePtr->relHeightPtr};
     for (Tcl_Obj **slot : objs) SetObj(slot, nullptr);
-    ZuFree(slavePtr);
+    // Kept while a caller holds it (ZuGeomTakeSlave), with no window.
+    slavePtr->node.zuwin = nullptr;
+    Tcl_EventuallyFree(slavePtr, TCL_DYNAMIC);
 }
 
 void ScheduleRecompute(Master *masterPtr) {
@@ -279,10 +281,15 @@ void PlaceRequestProc(ClientData clientData, Zu_Window) {
 
 // PlaceLostSlaveProc --
 //   Another geometry manager took the slave.
-void PlaceLostSlaveProc(ClientData clientData, Zu_Window) {
+void PlaceLostSlaveProc(ClientData clientData, Zu_Window zuwin) {
     auto *slavePtr = static_cast<Slave *>(clientData);
-    ZuGeomRelease(&slavePtr->node);
+    Master *masterPtr = MasterOf(slavePtr);
+    Zu_Window master = masterPtr ? WinOf(masterPtr) : nullptr;
+    // The record goes before the slave is hidden: its Unmap scripts may
+    // destroy it.
+    ZuGeomUnlink(&slavePtr->node);
     DropSlave(slavePtr);
+    if (masterPtr) ZuGeomHideSlave(zuwin, master);
 }
 
 // SlaveStructureProc --
@@ -305,7 +312,7 @@ void MasterStructureProc(ClientData clientData, XEvent *eventPtr) {
         for (Slave *s = FirstSlave(masterPtr), *next; s != nullptr; s = next) {
             next = Next(s);
             s->node.masterPtr = nullptr;
-            s->node.nextPtr = nullptr;
+            s->node.nextPtr = s->node.prevPtr = nullptr;
             s->inZuwin = nullptr;  // the window is going away
         }
         masterPtr->node.slavePtr = masterPtr->node.lastSlavePtr = nullptr;
@@ -515,8 +522,11 @@ int ConfigureSlave(Tcl_Interp *interp, Zu_Window zuwin, int objc, Tcl_Obj *const
 
     slavePtr->inZuwin = in;
     if (MasterOf(slavePtr) == nullptr) {
-        ZuGeomLink(&slavePtr->node, &CreateMaster(in)->node, nullptr);
-        Zu_ManageGeometry(zuwin, &placer.type, slavePtr);
+        Master *masterPtr = CreateMaster(in);
+        ZuGeomLink(&slavePtr->node, &masterPtr->node, nullptr);
+        if (ZuGeomTakeSlave(interp, &slavePtr->node, &masterPtr->node) != TCL_OK) {
+            return TCL_ERROR;
+        }
     }
     ScheduleRecompute(MasterOf(slavePtr));
     return TCL_OK;
@@ -570,6 +580,7 @@ void PlaceInfo(Tcl_Interp *interp, const Slave *s) {
 
 int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[]) {
     Zu_Window mainWin = ZuHandle(static_cast<ZuWindow *>(clientData));
+    ZuGeomCommandScope scope;
     if (objc < 3) {
         Tcl_WrongNumArgs(interp, 1, objv, "option|pathName args");
         return TCL_ERROR;
@@ -618,14 +629,14 @@ int Zu_PlaceObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj 
         // record left by a failed configure must not disturb another
         // manager's slave.
         bool managed = ZuWin(zuwin)->geomMgrPtr == &placer.type;
-        if (MasterOf(slavePtr)) {
-            ZuGeomUnmaintain(zuwin, WinOf(MasterOf(slavePtr)));
-            ZuGeomUnlink(&slavePtr->node);
-        }
+        Zu_Window master = MasterOf(slavePtr) ? WinOf(MasterOf(slavePtr)) : nullptr;
+        ZuGeomUnlink(&slavePtr->node);
         DropSlave(slavePtr);
         if (managed) {
             Zu_ManageGeometry(zuwin, nullptr, nullptr);
-            Zu_UnmapWindow(zuwin);
+            ZuGeomHideSlave(zuwin, master);
+        } else {
+            ZuGeomUnmaintain(zuwin, master);
         }
         return TCL_OK;
     }

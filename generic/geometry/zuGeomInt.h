@@ -16,6 +16,12 @@ void ZuFreeGeometryMaster(Zu_Window zuwin, const char *name);
 //   built on the slave base answer through it (geometry/zuGeomSlave.h).
 Zu_Window ZuGeomMasterOf(Zu_Window zuwin);
 
+// ZuDropMaintenance --
+//   The bookkeeping of Zu_UnmaintainGeometry without the unmapping: the
+//   slave is no longer kept in place inside master (nothing when master is
+//   its parent or does not maintain it). Runs no scripts.
+void ZuDropMaintenance(Zu_Window slave, Zu_Window master);
+
 // ZuGeomWouldLoop --
 //   True when arranging slave in master would make the master's place
 //   depend on the slave's, through parents or any manager's masters: each

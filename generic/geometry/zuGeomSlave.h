@@ -5,8 +5,9 @@
 // own structures (a widget's panes, canvas items, text segments) use too.
 //
 // A node is the first member of a manager's record. A window used as
-// master has its slaves in `slavePtr` (a list in the manager's order);
-// a slave points at its master's node. An arrangement runs at idle time
+// master has its slaves in `slavePtr` (a doubly linked list in the
+// manager's order, so a slave leaves it in constant time); a slave points
+// at its master's node. An arrangement runs at idle time
 // once per change (ZU_GEOM_ARRANGE_PENDING); while it runs, `abortPtr`
 // points at its abort flag, and anything that changes the slaves, a
 // slave's request or the master's size sets the flag, so the run stops
@@ -32,9 +33,11 @@ struct ZuGeomNode {
     const ZuGeomManager *mgrPtr;
     ZuGeomNode *masterPtr;     // the master this slave is arranged in
     ZuGeomNode *nextPtr;       // the next slave of the same master
+    ZuGeomNode *prevPtr;       // the slave before it, null for the first
     ZuGeomNode *slavePtr;      // as master: the first slave
     ZuGeomNode *lastSlavePtr;  // as master: the last slave
     int *abortPtr;             // as master: the abort flag of a running arrangement
+    unsigned listChanges;      // as master: counts links and unlinks of slaves
     int flags;
     int doubleBw;             // twice the X border width the last arrangement used
     ZuGeomNode *nextNodePtr;  // the window's next manager record (ZuWindow.geomNodeList)
@@ -47,8 +50,9 @@ struct ZuGeomManager {
     Zu_GeomMgr type;
     Tcl_IdleProc *arrangeProc;  // lays out a master; client data: its node
     const char *claimName;      // the name masters are claimed under; null: no claims
-    // Called after a slave left the master (optional).
-    void (*slaveLeftProc)(ZuGeomNode *masterPtr);
+    // Called after a slave left the master (optional); the slave is
+    // already out of the list, its fields are as they were.
+    void (*slaveLeftProc)(ZuGeomNode *masterPtr, ZuGeomNode *slavePtr);
     // For managers whose geometry data is not a node: the window a slave
     // is arranged in (optional; nodes answer through masterPtr).
     Zu_Window (*masterOfProc)(ClientData geomData);
@@ -99,6 +103,7 @@ void ZuGeomCancelArrange(ZuGeomNode *masterPtr);
 
 // ZuGeomLink --
 //   Puts the slave into the master's list after prevPtr (first when null).
+//   Linking, unlinking and ZuGeomPrevious take constant time.
 void ZuGeomLink(ZuGeomNode *slavePtr, ZuGeomNode *masterPtr, ZuGeomNode *prevPtr);
 // ZuGeomPrevious --
 //   The slave before this one in its master's list, or null.
@@ -121,10 +126,18 @@ int ZuGeomPropagate(Tcl_Interp *interp, ZuGeomNode *masterPtr, Tcl_Obj *valueObj
 
 // ZuGeomRelease --
 //   The slave leaves its master (forget, another manager took it): it is
-//   no longer maintained, unlinked and unmapped. ZuGeomForget also gives
-//   up the management.
+//   unlinked, no longer maintained and unmapped (last: the unmapping runs
+//   scripts). ZuGeomForget also gives up the management.
 void ZuGeomRelease(ZuGeomNode *slavePtr);
 void ZuGeomForget(ZuGeomNode *slavePtr);
+
+// ZuGeomTakeSlave --
+//   Makes the slave's manager its window's manager (Zu_ManageGeometry),
+//   the slave being linked to masterPtr already. Fails with the error of a
+//   window that no longer exists when the old manager's letting go ran
+//   scripts that destroyed the slave or the master; the caller then stops
+//   and touches neither record again.
+int ZuGeomTakeSlave(Tcl_Interp *interp, ZuGeomNode *slavePtr, ZuGeomNode *masterPtr);
 
 // The request and lost-slave procedures of a node manager: the master is
 // arranged again; the slave is released.
@@ -183,9 +196,27 @@ bool ZuGeomPlaceSlave(Zu_Window slave, Zu_Window master, int x, int y, int width
                       const int *abortPtr);
 
 // ZuGeomHideSlave --
-//   Takes a slave off the screen: unmapped, and no longer maintained when
-//   master is not its parent.
+//   Takes a slave off the screen: no longer maintained when master is not
+//   its parent, and unmapped (ZuGeomUnmapSlave).
 void ZuGeomHideSlave(Zu_Window slave, Zu_Window master);
+
+// ZuGeomUnmapSlave --
+//   Unmaps a slave a manager let go, at once or, while a ZuGeomCommandScope
+//   is open, when the outermost one closes.
+void ZuGeomUnmapSlave(Zu_Window slave);
+
+// ZuGeomCommandScope --
+//   Open while a manager's command runs: the unmaps its steps ask for
+//   through ZuGeomUnmapSlave wait for the end of the command. Unmap
+//   scripts may destroy any window; run at the end, they find every
+//   manager's records whole and nothing touches the windows after them.
+class ZuGeomCommandScope {
+ public:
+    ZuGeomCommandScope();
+    ~ZuGeomCommandScope();
+    ZuGeomCommandScope(const ZuGeomCommandScope &) = delete;
+    ZuGeomCommandScope &operator=(const ZuGeomCommandScope &) = delete;
+};
 
 // ZuGeomParseIPad --
 //   An internal pad (-ipadx when x, else -ipady): a screen distance from 0
@@ -193,7 +224,8 @@ void ZuGeomHideSlave(Zu_Window slave, Zu_Window master);
 int ZuGeomParseIPad(Tcl_Interp *interp, Zu_Window slave, Tcl_Obj *value, bool x, int *iPadPtr);
 
 // ZuGeomUnmaintain --
-//   Ends the maintenance of a slave whose master is not its parent.
+//   Ends the maintenance of a slave whose master is not its parent, which
+//   unmaps it (ZuGeomUnmapSlave).
 void ZuGeomUnmaintain(Zu_Window slave, Zu_Window master);
 
 #endif  // ZU_GEOM_SLAVE_H
