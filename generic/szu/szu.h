@@ -5,7 +5,7 @@
  * comes from the current theme and from style settings made by scripts.
  * This header gives what an extension needs to add elements, themes and
  * layouts, and to use the state, box and padding arithmetic: widget state
- * bits with state specifications and state maps, themes and styles,
+ * bits with state lists and state maps, themes and styles,
  * element classes and factories, the resource cache, layout templates and
  * layout instances, the content manager and variable traces.
  *
@@ -29,7 +29,7 @@ extern "C" {
 #endif
 
 /* ------------------------------------------------------------------ */
-/* State bits, state specifications and state maps.                    */
+/* State bits, state lists and state maps.                             */
 /* ------------------------------------------------------------------ */
 
 typedef unsigned int Szu_State;
@@ -60,7 +60,7 @@ typedef struct Szu_StateSpec {
 #define Szu_StateMatches(state, spec) \
     (((state) & ((spec)->onbits | (spec)->offbits)) == (spec)->onbits)
 
-/* A state map: a list of state specification, value, specification, ... */
+/* A state map: a list of state list, value, state list, ... */
 typedef Tcl_Obj *Szu_StateMap;
 
 /* A state table for compiled element code; the last entry must match

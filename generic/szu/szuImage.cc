@@ -1,4 +1,4 @@
-// szuImage.cc -- image specifications (a base image and images for states)
+// szuImage.cc -- image values (a base image and images for states)
 // and the "image" element factory, whose elements draw an image stretched
 // over their box by nine-patch tiling: corners once, edges and centre
 // repeated.

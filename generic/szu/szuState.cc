@@ -1,5 +1,5 @@
 // szuState.cc -- widget state bits: the "StateSpec" value type (a list of
-// state names, each maybe negated with "!"), state maps (specification,
+// state names, each maybe negated with "!"), state maps (state list,
 // value, ... lists) and the state tables of compiled element code.
 //
 // A state spec value keeps offbits in the low 16 bits and onbits in the

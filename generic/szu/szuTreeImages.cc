@@ -4,8 +4,8 @@
 //
 // The image elements look their images up afresh on every draw, which
 // tells the widget of no change. So the widget keeps one handle on each
-// image specification it drew in its last pass (and on the heading images
-// it measured), keyed by the specification's text: items that share an
+// image value it drew in its last pass (and on the heading images
+// it measured), keyed by that value's text: items that share an
 // image share one handle. A pass forgets what it no longer showed, so an
 // image of rows scrolled out of view or items deleted is let go at the
 // next draw.

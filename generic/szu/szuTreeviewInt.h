@@ -92,7 +92,7 @@ struct TreeGeometry {
 
 struct TreeState;  // the widget's C++ side (szuTreeview.cc)
 
-// An image specification the widget shows, held with a change callback
+// An image value the widget shows, held with a change callback
 // (szuTreeImages.cc).
 struct TreeHeldImage {
     Szu_ImageSpec *spec = nullptr;
@@ -160,7 +160,7 @@ struct TreeState {
     int areaWidth, areaHeight;
     bool measured;  // rowHeight, indent and headingHeight are up to date
     std::unordered_set<TreeItem *> selection;
-    // The images shown, by the text of their specification.
+    // The images shown, by the text of their image value.
     std::unordered_map<std::string, TreeHeldImage> images;
     unsigned long imagePass = 0;
 };
@@ -215,7 +215,7 @@ void SzuTreeElements_Init(Tcl_Interp *interp);
 // ---- szuTreeImages.cc ---------------------------------------------
 
 // TreeShowImage --
-//   The widget shows (or measures) an image specification in this pass:
+//   The widget shows (or measures) an image value in this pass:
 //   it holds the images, hearing of their changes. NULL or "" shows none.
 void TreeShowImage(Treeview *tv, Tcl_Obj *imageObj);
 // A draw starts a pass; at its end the images it did not show are let go.
